@@ -1,0 +1,314 @@
+// The main window driven as a user would, on real files in a temporary directory.
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+
+#include "fake_dialogs.h"
+#include "settings/last_directory.h"
+#include "support/temp_dir.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Corvane批量修改文件名工具");
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TempDir> home_;   // beside the program: config.ini and dir.txt
+  std::unique_ptr<TempDir> files_;  // the user's files
+  std::unique_ptr<AppState> state_;
+  FakeDialogs dialogs_;
+  std::unique_ptr<MainWindow> window_;
+
+  void Open(int autoPreview, int previewCount = 10) {
+    home_ = std::make_unique<TempDir>();
+    files_ = std::make_unique<TempDir>();
+    state_ = std::make_unique<AppState>();
+    state_->ConfigPath = home_->Path() + "config.ini";
+    state_->LastDirPath = home_->Path() + "dir.txt";
+    settings::Settings s;
+    settings::SetDefaultSettings(s);
+    s.AutoPreview = autoPreview;
+    s.PreviewCount = previewCount;
+    QVERIFY(settings::SaveSettings(s, state_->ConfigPath));
+    dialogs_ = FakeDialogs();
+    window_ = std::make_unique<MainWindow>(*state_, dialogs_);
+    window_->show();
+  }
+
+  // Adds files through the answered open dialog.
+  void AddFiles(const QStringList& names) {
+    QStringList paths;
+    for (const QString& name : names) {
+      files_->Write(name.toStdString(), "data " + name.toStdString());
+      paths << QString::fromStdString(files_->Path()) + name;
+    }
+    dialogs_.NextFiles = paths;
+    window_->AddFiles();
+  }
+
+  QTableView* List() { return window_->findChild<QTableView*>(QStringLiteral("显示超级列表框")); }
+  QString Cell(int row, int column) {
+    return List()->model()->index(row, column).data().toString();
+  }
+  QString Pane(int i) {
+    return window_->findChild<QLabel*>(QStringLiteral("状态条窗格%1").arg(i))->text();
+  }
+  QLineEdit* Edit(const char* name) {
+    return window_->findChild<QLineEdit*>(QString::fromUtf8(name));
+  }
+  int FilledNewNames() {
+    int filled = 0;
+    for (int r = 0; r < List()->model()->rowCount(); ++r) filled += !Cell(r, 1).isEmpty();
+    return filled;
+  }
+
+ private slots:
+  void cleanup() {
+    window_.reset();
+    state_.reset();
+  }
+
+  void StateAfterCreation() {
+    Open(0);
+    QCOMPARE(window_->windowTitle(), kCaption);
+    for (int button :
+         {MainWindow::kUndoButton, MainWindow::kPreviewButton, MainWindow::kRenameButton}) {
+      QVERIFY(!window_->ToolbarAction(button)->isEnabled());
+    }
+    QVERIFY(window_->ToolbarAction(MainWindow::kAddFilesButton)->isEnabled());
+    QCOMPARE(window_->ToolbarAction(MainWindow::kRenameButton)->toolTip(),
+             QStringLiteral("开始命名"));
+    QCOMPARE(window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->currentIndex(), 0);
+    QVERIFY(!Edit("新扩展名编辑框")->isEnabled());
+    QVERIFY(Edit("文件名前缀编辑框")->isEnabled());
+    QCOMPARE(Pane(0), QStringLiteral("0个文件"));
+    QCOMPARE(Pane(1), QStringLiteral("进度"));
+    QCOMPARE(Pane(2), QStringLiteral("自动预览－关"));
+    QCOMPARE(List()->model()->headerData(4, Qt::Horizontal).toString(),
+             QStringLiteral("MP3标签状态"));
+    QCOMPARE(List()->columnWidth(2), 200);
+  }
+
+  void AddingFilesWritesDirTxtAndEnablesCommands() {
+    Open(0);
+    QVERIFY(!home_->Exists("dir.txt"));
+    new QAbstractItemModelTester(
+        List()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, window_.get());
+    AddFiles({QStringLiteral("a.txt"), QStringLiteral("中文;名.txt")});
+    QCOMPARE(List()->model()->rowCount(), 2);
+    QCOMPARE(Cell(1, 0), QStringLiteral("中文;名.txt"));
+    QCOMPARE(Cell(1, 2), QString::fromStdString(files_->Path()));
+    QCOMPARE(Pane(0), QStringLiteral("2个文件"));
+    QVERIFY(window_->ToolbarAction(MainWindow::kPreviewButton)->isEnabled());
+    QVERIFY(window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+    QCOMPARE(home_->Read("dir.txt"), files_->Path() + "\r\n");
+    // The next dialog starts there; a cancelled one changes nothing.
+    dialogs_.NextFiles.clear();
+    window_->AddFiles();
+    QCOMPARE(dialogs_.LastStartDirectory, QString::fromStdString(files_->Path()));
+    QCOMPARE(List()->model()->rowCount(), 2);
+  }
+
+  void TypingAPrefixPreviewsWhenAutomatic() {
+    Open(1);
+    AddFiles({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    QCOMPARE(Cell(0, 1), QStringLiteral("0.jpg"));
+    QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("IMG_"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("IMG_0.jpg"));
+    QCOMPARE(Cell(1, 1), QStringLiteral("IMG_1.jpg"));
+    QCOMPARE(Pane(2), QStringLiteral("自动预览－开"));
+  }
+
+  void ManualPreviewDoesNothingWhenOff() {
+    Open(0);
+    AddFiles({QStringLiteral("a.jpg")});
+    QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("x"));
+    window_->DispatchToolbar(MainWindow::kPreviewButton);
+    QCOMPARE(Cell(0, 1), QString());
+  }
+
+  void PreviewButtonFillsEveryRowThenCountAgain() {
+    Open(1, 3);
+    QStringList names;
+    for (int i = 0; i < 25; ++i) names << QStringLiteral("f%1.txt").arg(i);
+    AddFiles(names);
+    QCOMPARE(FilledNewNames(), 3);
+    window_->ToolbarAction(MainWindow::kPreviewButton)->trigger();
+    QCOMPARE(FilledNewNames(), 25);
+    QCOMPARE(Pane(1), QString());
+    QTest::keyClicks(Edit("文件名编辑框"), QStringLiteral("n"));
+    QCOMPARE(FilledNewNames(), 3);
+  }
+
+  void RenameRunAndUndoOnDisk() {
+    Open(1);
+    AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    files_->Write("x1.txt", "in the way");
+    QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("x"));
+    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Text,
+             QStringLiteral("文件总数：3 个文件\r\n\r\n2 个文件更名成功！\r\n1 个文件更名失败！"));
+    QCOMPARE(dialogs_.Messages[0].Title, kCaption);
+    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Warning);
+    QVERIFY(files_->Exists("x0.txt"));
+    QCOMPARE(files_->Read("x1.txt"), std::string("in the way"));
+    QCOMPARE(Cell(0, 0), QStringLiteral("x0.txt"));
+    QCOMPARE(Cell(1, 3), QStringLiteral("更名失败"));
+    QVERIFY(!List()->model()->index(0, 3).data(Qt::DecorationRole).isNull());
+    QCOMPARE(Pane(1), QString());
+    QVERIFY(window_->ToolbarAction(MainWindow::kUndoButton)->isEnabled());
+
+    // Declining the undo changes nothing and shows nothing more.
+    dialogs_.NextAnswer = false;
+    window_->ToolbarAction(MainWindow::kUndoButton)->trigger();
+    QCOMPARE(dialogs_.Questions.size(), 1);
+    QCOMPARE(dialogs_.Questions[0].Text, QStringLiteral("是否真的撤消上一次操作？"));
+    QCOMPARE(dialogs_.Questions[0].Title, QStringLiteral("询问："));
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QVERIFY(files_->Exists("x0.txt"));
+
+    dialogs_.NextAnswer = true;
+    window_->ToolbarAction(MainWindow::kUndoButton)->trigger();
+    QCOMPARE(dialogs_.Messages.size(), 2);
+    QCOMPARE(dialogs_.Messages[1].Text,
+             QStringLiteral("文件总数：3 个文件\r\n\r\n2 个文件撤消成功！\r\n1 个文件撤消失败！"));
+    QCOMPARE(files_->Read("a.txt"), std::string("data a.txt"));
+    QCOMPARE(files_->Read("c.txt"), std::string("data c.txt"));
+    QCOMPARE(Cell(2, 3), QStringLiteral("撤消成功"));
+    QVERIFY(!window_->ToolbarAction(MainWindow::kUndoButton)->isEnabled());
+  }
+
+  void AllRenamedGivesTheShortMessage() {
+    Open(0);
+    AddFiles({QStringLiteral("a.txt")});
+    window_->DispatchToolbar(MainWindow::kRenameButton);
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("文件更名完毕！"));
+    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Information);
+    QVERIFY(files_->Exists("0.txt"));
+  }
+
+  void ContextMenuStates() {
+    Open(0);
+    QMenu* menu = window_->PrepareListMenu();
+    auto enabled = [&](const char* name) {
+      return window_->MenuAction(QString::fromUtf8(name))->isEnabled();
+    };
+    QVERIFY(enabled("添加整个目录菜单"));
+    QVERIFY(enabled("加入文件菜单"));
+    for (const char* name : {"预览菜单", "删除选择的项目菜单", "清空列表菜单", "全选菜单"}) {
+      QVERIFY2(!enabled(name), name);
+    }
+    AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    List()->clearSelection();
+    window_->PrepareListMenu();
+    QVERIFY(enabled("预览菜单"));
+    QVERIFY(enabled("清空列表菜单"));
+    QVERIFY(!enabled("删除选择的项目菜单"));
+    QVERIFY(!enabled("删除无MP3标签项目菜单"));
+    List()->selectRow(1);
+    window_->PrepareListMenu();
+    QVERIFY(enabled("删除选择的项目菜单"));
+    QVERIFY(menu->actions().size() > 10);
+  }
+
+  void DeleteKeyAndClear() {
+    Open(0);
+    AddFiles({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    List()->setFocus();
+    List()->selectRow(1);
+    QTest::keyClick(List(), Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(List()->model()->rowCount(), 2);
+    QCOMPARE(Cell(1, 0), QStringLiteral("c"));
+    QCOMPARE(Pane(0), QStringLiteral("2个文件"));
+    QVERIFY2(files_->Exists("b"), "removing an entry leaves its file alone");
+    window_->MenuAction(QStringLiteral("清空列表菜单"))->trigger();
+    QCOMPARE(List()->model()->rowCount(), 0);
+    QVERIFY(!window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+  }
+
+  void AddingADirectory() {
+    Open(0);
+    files_->Write(".hidden");
+    files_->Write("b.txt");
+    dialogs_.NextDirectory = QString::fromStdString(files_->Path());
+    window_->DispatchToolbar(MainWindow::kAddDirectoryButton);
+    QCOMPARE(List()->model()->rowCount(), 2);
+    // An empty directory still enables preview and rename.
+    TempDir empty;
+    Open(0);
+    dialogs_.NextDirectory = QString::fromStdString(empty.Path());
+    window_->DispatchToolbar(MainWindow::kAddDirectoryButton);
+    QCOMPARE(List()->model()->rowCount(), 0);
+    QVERIFY(window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+  }
+
+  void LayoutRule() {
+    MainWindow::Layout minimum = MainWindow::ComputeLayout(500, 300);
+    QCOMPARE(minimum.Width, 598);
+    QCOMPARE(minimum.Height, 378);
+    MainWindow::Layout oneWay = MainWindow::ComputeLayout(700, 300);
+    QCOMPARE(oneWay.Width, 700);
+    QCOMPARE(oneWay.Height, 378);
+    MainWindow::Layout initial = MainWindow::ComputeLayout(598, 378);
+    QCOMPARE(initial.PanelWidth, 590);
+    QCOMPARE(initial.ListHeight, 152);
+    MainWindow::Layout large = MainWindow::ComputeLayout(800, 500);
+    QCOMPARE(large.PanelWidth, 792);
+    QCOMPARE(large.ListWidth, 792);
+    QCOMPARE(large.ListHeight, 274);
+
+    Open(0);
+    // 800×500 is the outer size, frame included.
+    QSize frame = window_->frameGeometry().size() - window_->size();
+    window_->resize(QSize(800, 500) - frame);
+    QTRY_COMPARE(window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->width(), 792);
+    QCOMPARE(List()->width(), 792);
+    QVERIFY(List()->height() >= 274);
+    window_->resize(300, 200);
+    QVERIFY(window_->width() >= 598);
+  }
+
+  void ShortcutsReachCommandsFromEditBoxes() {
+    Open(0);
+    dialogs_.NextFiles.clear();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    Edit("文件名前缀编辑框")->setFocus();
+    QTest::keyClick(Edit("文件名前缀编辑框"), Qt::Key_F1);
+    QCOMPARE(dialogs_.Urls.size(), 1);
+    QVERIFY(dialogs_.Urls[0].path() == QStringLiteral("/post/11.html"));
+    QTest::keyClick(Edit("文件名前缀编辑框"), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(dialogs_.OpenFilesCalls, 1);
+    // Ctrl+X belongs to the window's exit item even inside an edit box.
+    QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("abc"));
+    QTest::keyClick(Edit("文件名前缀编辑框"), Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(!window_->isVisible());
+  }
+
+  void ExitSavesSettings() {
+    Open(1, 7);
+    window_.reset();
+    settings::Settings s;
+    settings::LoadSettings(s, state_->ConfigPath);
+    QCOMPARE(s.AutoPreview, 1);
+    QCOMPARE(s.PreviewCount, 7);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
