@@ -25,7 +25,7 @@ Trimmed TrimBlanks(std::string_view s) {
   std::size_t end = 0;
   std::size_t lastStart = 0;
   for (std::size_t i = 0; i < s.size(); i += text::CharLength(s, i)) {
-    if (text::CharLength(s, i) == 2 || !IsBlank(s[i])) {
+    if (text::CharLength(s, i) > 1 || !IsBlank(s[i])) {
       lastStart = i;
       end = i + text::CharLength(s, i);
     }

@@ -23,7 +23,7 @@ std::string FieldText(const Id3v1Block& block, std::size_t at, std::size_t lengt
 
 bool IsSpaceAt(std::string_view s, std::size_t i, std::size_t len) {
   if (len == 1) return s[i] == ' ';
-  return s[i] == '\xA1' && s[i + 1] == '\xA1';  // full-width space
+  return len == 2 && s[i] == '\xA1' && s[i + 1] == '\xA1';  // full-width space
 }
 
 // Removes spaces and full-width spaces from both ends, stepping over whole characters.

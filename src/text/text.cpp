@@ -41,8 +41,8 @@ bool MatchesAt(std::string_view haystack, std::size_t pos, std::string_view need
   if (caseSensitive) return haystack.compare(pos, needle.size(), needle) == 0;
   for (std::size_t k = 0; k < needle.size();) {
     std::size_t len = CharLength(needle, k);
-    if (len == 2) {
-      if (haystack[pos + k] != needle[k] || haystack[pos + k + 1] != needle[k + 1]) return false;
+    if (len > 1) {
+      if (haystack.compare(pos + k, len, needle.substr(k, len)) != 0) return false;
     } else if (AsciiLower(haystack[pos + k]) != AsciiLower(needle[k])) {
       return false;
     }
@@ -60,7 +60,7 @@ std::size_t FindText(std::string_view haystack, std::string_view needle, std::si
   // `from` is expected on a boundary; callers pass 0 or the end of an earlier match.
   for (std::size_t i = from; i <= last; i += CharLength(haystack, i)) {
     if (MatchesAt(haystack, i, needle, caseSensitive)) {
-      // A match ending on the lead byte of a double-byte character would split it.
+      // A match ending inside a multi-byte character would split it.
       std::size_t end = i + needle.size();
       if (end == haystack.size() || BoundaryAtOrAfter(haystack, end) == end) return i;
     }

@@ -1,6 +1,6 @@
 // The program's internal text: GB18030 bytes held in std::string (identical to
 // GBK for every GBK character). These helpers are the only code that steps over
-// double-byte characters; everything else calls them.
+// multi-byte characters; everything else calls them.
 #pragma once
 
 #include <cstddef>
@@ -11,14 +11,25 @@ namespace text {
 
 inline constexpr std::size_t npos = std::string_view::npos;
 
-// A byte of 0x80 or above starts a double-byte character together with the byte after it.
+// A byte of 0x80 or above starts a multi-byte character.
 inline bool IsLeadByte(char c) {
   return static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Bytes taken by the character starting at pos: 2 for a lead byte with a byte after it, else 1.
+// Bytes taken by the character starting at pos. A GB18030 four-byte form (lead
+// 0x81-0xFE, digit, lead, digit) is one character of 4; any other lead byte with a
+// byte after it makes a character of 2; everything else is 1. A sequence cut short
+// by the end of the text falls back to the shorter forms and never reads past it.
 inline std::size_t CharLength(std::string_view s, std::size_t pos) {
-  return IsLeadByte(s[pos]) && pos + 1 < s.size() ? 2 : 1;
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  if (byte(pos) < 0x80 || pos + 1 >= s.size()) return 1;
+  auto isDigit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+  auto isFourByteLead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
+  if (isDigit(byte(pos + 1)) && pos + 3 < s.size() && isFourByteLead(byte(pos)) &&
+      isFourByteLead(byte(pos + 2)) && isDigit(byte(pos + 3))) {
+    return 4;
+  }
+  return 2;
 }
 
 // The start of the character holding byte pos (pos itself when it starts one).
@@ -26,13 +37,13 @@ inline std::size_t CharLength(std::string_view s, std::size_t pos) {
 std::size_t CharStartAt(std::string_view s, std::size_t pos);
 
 // A cut after `count` bytes moved back to a character boundary, so that no
-// double-byte character is split: the length of the longest whole-character prefix.
+// character is split: the length of the longest whole-character prefix.
 std::size_t FitLength(std::string_view s, std::size_t count);
 
 // A cut at byte pos moved forward to the end of the character that covers it.
 std::size_t BoundaryAtOrAfter(std::string_view s, std::size_t pos);
 
-// Position of the last single-byte character c, never a byte of a double-byte character.
+// Position of the last single-byte character c, never a byte of a multi-byte character.
 std::size_t FindLastChar(std::string_view s, char c);
 
 // ASCII letters only; every other byte is returned as it is.
@@ -47,15 +58,16 @@ inline bool IsAsciiLetter(char c) {
 }
 
 // First match of needle at or after `from` that starts on a character boundary.
-// Without caseSensitive, single-byte ASCII letters match either case; bytes of
-// double-byte characters always compare exactly.
+// A match also ends on a boundary, so it never covers part of a character. Without
+// caseSensitive, single-byte ASCII letters match either case; bytes of multi-byte
+// characters always compare exactly.
 std::size_t FindText(std::string_view haystack, std::string_view needle, std::size_t from,
                      bool caseSensitive);
 
 // Whether a and b are equal with single-byte ASCII letters compared without regard to case.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
-// Upper or lower case of every single-byte ASCII letter; double-byte characters stay whole.
+// Upper or lower case of every single-byte ASCII letter; multi-byte characters stay whole.
 std::string ToUpperAscii(std::string_view s);
 std::string ToLowerAscii(std::string_view s);
 

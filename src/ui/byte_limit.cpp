@@ -21,8 +21,8 @@ bool Allowed(QChar c, ByteLimitValidator::Chars chars) {
   return true;
 }
 
-// The longest whole-character head of s within maxBytes, as a Qt string. A cut
-// between the two pairs of a four-byte character is stepped back past it.
+// The longest whole-character head of s within maxBytes, as a Qt string. A head
+// that still does not convert (stray bytes) is shortened character by character.
 QString FittedHead(const std::string& s, std::size_t maxBytes) {
   std::size_t keep = text::FitLength(s, maxBytes);
   while (keep > 0) {

@@ -225,6 +225,28 @@ TEST(Id3v1WriteTest, CutsAtACharacterBoundary) {
   EXPECT_EQ(record.Artist, "\xD6\xD0");
 }
 
+TEST(Id3v1WriteTest, FourByteCharactersGoWholeOrNotAtAll) {
+  // 🎵 is 94 39 C1 39 in GB18030: one character of four bytes.
+  const std::string note = "\x94\x39\xC1\x39";
+  struct Case {
+    std::string value;
+    std::size_t kept;
+  } cases[] = {
+      {std::string(28, 'a') + note, 28},               // two bytes short: the whole note goes
+      {std::string(26, 'a') + note, 30},               // fits exactly
+      {std::string(25, 'a') + note + note, 29},        // the second note would end at 33
+      {"\xD6\xD0" + std::string(25, 'b') + note, 27},  // 中 then 25 letters: 27 + 4 > 30
+  };
+  for (const auto& c : cases) {
+    MemoryFile file;
+    ASSERT_TRUE(WriteId3v1(file, c.value, "", "", "", c.value, "", -1));
+    TagRecord record;
+    ASSERT_TRUE(ReadId3v1(file, record));
+    EXPECT_EQ(record.Title, c.value.substr(0, c.kept));
+    EXPECT_EQ(record.Comment, c.value.substr(0, c.kept));
+  }
+}
+
 TEST(Id3v1WriteTest, ChineseTextsAreStoredAsGbkBytes) {
   std::string title = "\xB8\xE8\xC3\xFB";  // 歌名
   MemoryFile file;

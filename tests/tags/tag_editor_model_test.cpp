@@ -123,6 +123,11 @@ TEST(CopyV2ToV1Test, CutsAtWholeCharacters) {
       {"byte 30 inside a character", chinese, std::string(29, 'a')},
       {"exactly 30 bytes", thirty, thirty},
       {"short", "Song", "Song"},
+      // 🎵 (four bytes) from byte 29 to 32: it goes whole.
+      {"four-byte character across byte 30", std::string(28, 'a') + "\x94\x39\xC1\x39",
+       std::string(28, 'a')},
+      {"four-byte character ending at byte 30", std::string(26, 'a') + "\x94\x39\xC1\x39",
+       std::string(26, 'a') + "\x94\x39\xC1\x39"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -66,6 +66,80 @@ TEST(BoundaryTest, CutsNeverSplitACharacter) {
   EXPECT_EQ(text::CharStartAt(s, 2), 1u);
 }
 
+// GB18030 four-byte forms: 귭 82 38 82 38, 가 82 37 CF 35, 귬 82 38 82 37,
+// 😀 94 39 FC 36. Each is one character, never two pairs.
+const std::string kGyub = "\x82\x38\x82\x38";
+const std::string kGa = "\x82\x37\xCF\x35";
+const std::string kGyum = "\x82\x38\x82\x37";
+const std::string kSmile = "\x94\x39\xFC\x36";
+
+TEST(FourByteTest, StepsAndCutsWholeCharacters) {
+  std::string s = "a" + kSmile + kZhong + kGa;  // a | 94 39 FC 36 | D6 D0 | 82 37 CF 35
+  EXPECT_EQ(text::CharLength(s, 1), 4u);
+  EXPECT_EQ(text::CharLength(s, 5), 2u);
+  EXPECT_EQ(text::CharLength(s, 7), 4u);
+  struct Case {
+    std::size_t pos, start, fit, after;
+  } cases[] = {
+      {0, 0, 0, 0}, {1, 1, 1, 1}, {2, 1, 1, 5},  {3, 1, 1, 5},   {4, 1, 1, 5},
+      {5, 5, 5, 5}, {6, 5, 5, 7}, {8, 7, 7, 11}, {10, 7, 7, 11},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::CharStartAt(s, c.pos), c.start) << c.pos;
+    EXPECT_EQ(text::FitLength(s, c.pos), c.fit) << c.pos;
+    EXPECT_EQ(text::BoundaryAtOrAfter(s, c.pos), c.after) << c.pos;
+  }
+  EXPECT_EQ(text::FitLength(s, 11), 11u);
+  // The middle bytes of a four-byte form are neither found nor folded.
+  EXPECT_EQ(text::FindLastChar("x." + kGyub, '8'), text::npos);
+  EXPECT_EQ(text::ToUpperAscii("a" + kGyub + "b"), "A" + kGyub + "B");
+}
+
+TEST(FourByteTest, MatchesNeverStraddleACharacter) {
+  struct Case {
+    std::string haystack, needle;
+    bool caseSensitive;
+    std::size_t found;
+  } cases[] = {
+      // 귭가 holds the bytes of 귬 across its two characters.
+      {kGyub + kGa, kGyum, true, text::npos},
+      {kGyub + kGa, kGyum, false, text::npos},
+      {kGyub + kGa, kGa, false, 4},
+      {"x" + kGyum + kGyub, kGyub, false, 5},
+      // A needle of half a character, or its digit byte, never matches.
+      {kSmile, "\x94\x39", true, text::npos},
+      {kSmile + "9", "9", true, 4},
+      {"A" + kSmile + "b", "a" + kSmile + "B", false, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::FindText(c.haystack, c.needle, 0, c.caseSensitive), c.found);
+  }
+}
+
+TEST(FourByteTest, ShortSequencesAtTheEndStepAsBefore) {
+  // A lead at the end is one byte; lead + digit with nothing after, or with a byte
+  // that cannot continue a four-byte form, is a pair.
+  struct Case {
+    std::string s;
+    std::size_t pos, length;
+  } cases[] = {
+      {"a\x94", 1, 1},
+      {"\x94\x39", 0, 2},
+      {"\x94\x39\xFC", 0, 2},
+      {"\x94\x39x5", 0, 2},
+      {"\x94\x39\xFC"
+       "a",
+       0, 2},
+      {"\xFF\x39\xFC\x36", 0, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::CharLength(c.s, c.pos), c.length) << c.s.size();
+  EXPECT_EQ(text::FitLength("\x94\x39\xFC"
+                            "a",
+                            3),
+            2u);
+  EXPECT_EQ(text::BoundaryAtOrAfter("\x94\x39\xFC", 1), 2u);
+}
+
 TEST(TextToNumberTest, ReadsLeadingDecimalNumber) {
   struct Case {
     std::string in;
