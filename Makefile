@@ -2,14 +2,16 @@
 # missing, configure and build first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# WERROR=ON turns compiler warnings into errors (CI does).
+WERROR ?= OFF
 
-.PHONY: setup configure build run test sanitize fuzz bench format clean
+.PHONY: setup configure build run test sanitize fuzz bench format format-check clean
 
 setup:
 	@./scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -20,11 +22,11 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Every test below the window layer built with AddressSanitizer and UBSan.
+# Every test, the window's included, built with AddressSanitizer and UBSan.
 sanitize: setup
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS) -LE ui
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 # Timings on 100,000 entries, the rename run against the bare system calls.
 bench: build
@@ -32,6 +34,10 @@ bench: build
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails when a tracked source file is not as clang-format writes it.
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/list_commands.h"
-#include "core/preview.h"
-#include "core/rename_run.h"
+#include "core/session.h"
 
 namespace {
 
@@ -48,15 +46,16 @@ int main(int argc, char** argv) {
   int count = argc > 1 ? std::atoi(argv[1]) : 100000;
   std::vector<std::string> names = Names(count);
 
-  core::Workspace workspace;
-  double add = Seconds([&] { workspace.List.AddBatch("/d/", names); });
+  core::Session session;
+  double add = Seconds([&] { session.AddNames("/d/", names); });
   core::RuleInputs inputs;
   inputs.General.NamePrefix = "IMG_";
   inputs.General.NameDigits = "6";
-  double preview = Seconds([&] { core::RefreshPreview(workspace.List, {1, 1, 10}, inputs, 1); });
+  session.SetRule(inputs);
+  double preview = Seconds([&] { session.SetPreviewOptions({true, true, 10}); });
   std::vector<bool> half(count);
   for (int i = 0; i < count; i += 2) half[i] = true;
-  double remove = Seconds([&] { core::DeleteEntries(workspace, half, 1); });
+  double remove = Seconds([&] { session.Remove(half); });
   printf("entries %d: add %.3f s, preview all %.3f s, remove half %.3f s\n", count, add, preview,
          remove);
 
@@ -70,13 +69,14 @@ int main(int argc, char** argv) {
     }
   });
   std::string runDir = MakeDirectory("run", count);
-  core::Workspace run;
-  run.List.AddBatch(runDir, names);
+  core::Session run;
+  run.AddNames(runDir, names);
   inputs.General.NamePrefix = "r";
   inputs.General.NameDigits = "1";
+  run.SetRule(inputs);
   core::RunResult result;
-  double renameRun = Seconds([&] { result = core::RenameRun(run, inputs, nullptr); });
-  double undo = Seconds([&] { core::UndoLastRun(run, nullptr); });
+  double renameRun = Seconds([&] { result = run.Run(); });
+  double undo = Seconds([&] { run.Undo(); });
   printf("rename run %.3f s (%d renamed), bare renames %.3f s, ratio %.2f; undo %.3f s\n",
          renameRun, result.Done, bare, renameRun / bare, undo);
   std::filesystem::remove_all(bareDir);

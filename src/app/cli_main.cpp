@@ -1,29 +1,30 @@
 // corvane-cli: the naming rules and the rename run without a window.
-#include <filesystem>
+#include <cstdio>
+#include <initializer_list>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cli_tags.h"
-#include "core/preview.h"
-#include "core/rename_run.h"
-#include "core/workspace.h"
-#include "platform/files.h"
+#include "core/session.h"
 #include "text/encoding.h"
+#include "text/number.h"
+#include "words/words.h"
 
 namespace {
 
 const char kUsage[] =
-    "Usage: corvane-cli [OPTIONS] PATH...\n"
+    "Usage: corvane-cli [OPTIONS] [--] PATH...\n"
     "       corvane-cli tags FILE [--set-v1 FIELD=VALUE]... [--set-v2 FIELD=VALUE]...\n"
     "                             [--remove-v1] [--remove-v2]\n"
     "\n"
     "Computes new names for the files given (a directory adds the files lying directly\n"
     "in it) and prints one line per file: old name, TAB, new name. With --run the files\n"
     "are renamed, each line ends with TAB and the outcome, and a summary follows.\n"
-    "Values are read as the window's boxes read them (1.9, -3, abc or an empty text).\n"
+    "Values are read as the window's boxes read them (1.9, -3, abc or an empty text);\n"
+    "numbers beyond what the boxes hold are refused. Options of another rule than the\n"
+    "chosen one are refused. -- ends the options.\n"
     "\n"
     "  --rule general|replace|insert|case|mp3  the naming rule (default general)\n"
     "  --run                                rename on disk\n"
@@ -37,7 +38,9 @@ const char kUsage[] =
     "mp3:     --pattern T (#1 artist, #2 title, #3 album, #4 track, #5 year, #6 genre)\n"
     "         --v1-first (read ID3v1 before ID3v2)\n"
     "\n"
-    "Exit status: 0 all succeeded, 1 some entries failed, 2 bad usage.\n";
+    "Files that cannot be added (missing, or named in bytes that are not UTF-8) are\n"
+    "reported on stderr and the others go on.\n"
+    "Exit status: 0 all succeeded, 1 some entries failed or were left out, 2 bad usage.\n";
 
 struct UsageError {
   std::string Message;
@@ -47,37 +50,101 @@ struct UsageError {
   throw UsageError{message};
 }
 
+using core::RuleTab;
+
+// One option of the command line: the rules it belongs to (none: every rule) and
+// whether it takes a value.
+struct OptionSpec {
+  std::string_view Name;
+  bool TakesValue;
+  std::initializer_list<RuleTab> Rules;
+};
+
+constexpr RuleTab kGeneral = RuleTab::General, kReplace = RuleTab::Replace,
+                  kInsert = RuleTab::Insert, kCase = RuleTab::Case, kMp3 = RuleTab::Mp3;
+
+const OptionSpec kOptions[] = {
+    {"--rule", true, {}},
+    {"--run", false, {}},
+    {"--help", false, {}},
+    {"-h", false, {}},
+    {"--scope", true, {kGeneral, kReplace}},
+    {"--prefix", true, {kGeneral}},
+    {"--text", true, {kGeneral}},
+    {"--digits", true, {kGeneral}},
+    {"--suffix", true, {kGeneral}},
+    {"--ext-prefix", true, {kGeneral}},
+    {"--ext-text", true, {kGeneral, kInsert}},
+    {"--ext-digits", true, {kGeneral}},
+    {"--ext-suffix", true, {kGeneral}},
+    {"--start", true, {kGeneral}},
+    {"--step", true, {kGeneral}},
+    {"--find", true, {kReplace}},
+    {"--replace", true, {kReplace}},
+    {"--case-sensitive", false, {kReplace}},
+    {"--name-text", true, {kInsert}},
+    {"--name-pos", true, {kInsert}},
+    {"--ext-pos", true, {kInsert}},
+    {"--name", true, {kCase}},
+    {"--ext", true, {kCase}},
+    {"--pattern", true, {kMp3}},
+    {"--v1-first", false, {kMp3}},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.Name == name) return &spec;
+  }
+  return nullptr;
+}
+
+std::string_view RuleName(RuleTab rule) {
+  switch (rule) {
+    case kGeneral:
+      return "general";
+    case kReplace:
+      return "replace";
+    case kInsert:
+      return "insert";
+    case kCase:
+      return "case";
+    case kMp3:
+      return "mp3";
+  }
+  return {};
+}
+
+template <typename T>
+T Choose(std::string_view option, const std::string& value,
+         std::initializer_list<std::pair<std::string_view, T>> choices) {
+  for (const auto& [name, choice] : choices) {
+    if (name == value) return choice;
+  }
+  Fail("bad value for " + std::string(option) + ": " + value);
+}
+
 std::string Internal(const std::string& utf8) {
   auto text = text::FromUtf8(utf8);
   if (!text) Fail("not valid UTF-8: " + utf8);
   return *text;
 }
 
-template <typename T>
-T Choose(const std::string& option, const std::string& value,
-         const std::map<std::string, T>& choices) {
-  auto found = choices.find(value);
-  if (found == choices.end()) Fail("bad value for " + option + ": " + value);
-  return found->second;
+// A number box's text: refused when its number lies beyond what the box can hold.
+std::string NumberText(std::string_view option, const std::string& value, core::NumberRange range) {
+  std::string internal = Internal(value);
+  long long number = text::TextToNumber(internal);
+  if (number < range.Min || number > range.Max) {
+    Fail(std::string(option) + " must lie between " + std::to_string(range.Min) + " and " +
+         std::to_string(range.Max) + ": " + value);
+  }
+  return internal;
 }
 
-const std::map<std::string, core::Scope> kScopes = {
-    {"name", core::Scope::Name}, {"ext", core::Scope::Extension}, {"both", core::Scope::Both}};
-const std::map<std::string, core::LetterCase> kCases = {
-    {"upper", core::LetterCase::AllUpper},
-    {"lower", core::LetterCase::AllLower},
-    {"first-upper", core::LetterCase::FirstUpper},
-    {"first-lower", core::LetterCase::FirstLower}};
-const std::map<std::string, int> kRules = {{"general", core::kGeneralTab},
-                                           {"replace", core::kReplaceTab},
-                                           {"insert", core::kInsertTab},
-                                           {"case", core::kCaseTab},
-                                           {"mp3", core::kMp3Tab}};
-
 // A position box: "end" picks the end-of-text button, anything else is the box's text.
-void SetInsertPosition(const std::string& value, core::InsertWhere& where, std::string& box) {
+void SetInsertPosition(std::string_view option, const std::string& value, core::InsertWhere& where,
+                       std::string& box) {
   where = value == "end" ? core::InsertWhere::AtEnd : core::InsertWhere::AtPosition;
-  if (value != "end") box = Internal(value);
+  if (value != "end") box = NumberText(option, value, core::kPositionRange);
 }
 
 struct Command {
@@ -87,107 +154,138 @@ struct Command {
   std::vector<std::string> Paths;
 };
 
+void Apply(core::RuleInputs& in, std::string_view name, const std::string& value) {
+  auto scope = [&] {
+    return Choose<core::Scope>(name, value,
+                               {{"name", core::Scope::Name},
+                                {"ext", core::Scope::Extension},
+                                {"both", core::Scope::Both}});
+  };
+  auto letterCase = [&] {
+    return Choose<core::LetterCase>(name, value,
+                                    {{"upper", core::LetterCase::AllUpper},
+                                     {"lower", core::LetterCase::AllLower},
+                                     {"first-upper", core::LetterCase::FirstUpper},
+                                     {"first-lower", core::LetterCase::FirstLower}});
+  };
+  core::GeneralRuleInput& general = in.General;
+  if (name == "--scope") {
+    (in.Tab == kReplace ? in.Replace.Scope : general.Scope) = scope();
+  } else if (name == "--prefix") {
+    general.NamePrefix = Internal(value);
+  } else if (name == "--text") {
+    general.NameText = Internal(value);
+  } else if (name == "--digits") {
+    general.NameDigits = NumberText(name, value, core::kDigitsRange);
+  } else if (name == "--suffix") {
+    general.NameSuffix = Internal(value);
+  } else if (name == "--ext-prefix") {
+    general.ExtPrefix = Internal(value);
+  } else if (name == "--ext-text") {
+    (in.Tab == kInsert ? in.Insert.ExtInsertText : general.ExtText) = Internal(value);
+  } else if (name == "--ext-digits") {
+    general.ExtDigits = NumberText(name, value, core::kExtDigitsRange);
+  } else if (name == "--ext-suffix") {
+    general.ExtSuffix = Internal(value);
+  } else if (name == "--start") {
+    general.Start = NumberText(name, value, core::kStartRange);
+  } else if (name == "--step") {
+    general.Step = NumberText(name, value, core::kStepRange);
+  } else if (name == "--find") {
+    in.Replace.FindText = Internal(value);
+  } else if (name == "--replace") {
+    in.Replace.ReplaceText = Internal(value);
+  } else if (name == "--case-sensitive") {
+    in.Replace.CaseSensitive = true;
+  } else if (name == "--name-text") {
+    in.Insert.NameInsertText = Internal(value);
+  } else if (name == "--name-pos") {
+    SetInsertPosition(name, value, in.Insert.NameWhere, in.Insert.NamePosition);
+  } else if (name == "--ext-pos") {
+    SetInsertPosition(name, value, in.Insert.ExtWhere, in.Insert.ExtPosition);
+  } else if (name == "--name") {
+    in.Case.NameCase = letterCase();
+  } else if (name == "--ext") {
+    in.Case.ExtCase = letterCase();
+  } else if (name == "--pattern") {
+    in.Mp3.Pattern = Internal(value);
+  } else if (name == "--v1-first") {
+    in.Mp3.PreferV1 = true;
+  }
+}
+
 Command ParseArguments(const std::vector<std::string>& args) {
   Command command;
-  core::RuleInputs& in = command.Inputs;
-  std::string scope;
-  // Options that take a value and the box each one fills.
-  const std::map<std::string, std::string*> textOptions = {
-      {"--prefix", &in.General.NamePrefix},
-      {"--text", &in.General.NameText},
-      {"--digits", &in.General.NameDigits},
-      {"--suffix", &in.General.NameSuffix},
-      {"--ext-prefix", &in.General.ExtPrefix},
-      {"--ext-digits", &in.General.ExtDigits},
-      {"--ext-suffix", &in.General.ExtSuffix},
-      {"--start", &in.General.Start},
-      {"--step", &in.General.Step},
-      {"--find", &in.Replace.FindText},
-      {"--replace", &in.Replace.ReplaceText},
-      {"--name-text", &in.Insert.NameInsertText},
-      {"--pattern", &in.Mp3.Pattern}};
-  std::string extText, nameCase, extCase, rule;
-  std::optional<std::string> namePos, extPos;
-  bool haveExtText = false;
-  const std::map<std::string, std::string*> choiceOptions = {
-      {"--rule", &rule}, {"--scope", &scope}, {"--name", &nameCase}, {"--ext", &extCase}};
-
+  // The options in order first: what each one means depends on the rule, which
+  // may come last.
+  std::vector<std::pair<const OptionSpec*, std::string>> options;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto needValue = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) Fail("missing value for " + arg);
-      return args[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      command.Help = true;
-    } else if (arg == "--run") {
-      command.Run = true;
-    } else if (arg == "--v1-first") {
-      in.Mp3.PreferV1 = true;
-    } else if (arg == "--case-sensitive") {
-      in.Replace.CaseSensitive = true;
-    } else if (arg == "--ext-text") {
-      // Shared by the general rule's new extension and the insert rule's extension text.
-      extText = Internal(needValue());
-      haveExtText = true;
-    } else if (arg == "--name-pos") {
-      namePos = needValue();
-    } else if (arg == "--ext-pos") {
-      extPos = needValue();
-    } else if (auto t = textOptions.find(arg); t != textOptions.end()) {
-      *t->second = Internal(needValue());
-    } else if (auto c = choiceOptions.find(arg); c != choiceOptions.end()) {
-      *c->second = needValue();
-      if (c->second->empty()) Fail("empty value for " + arg);
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      Fail("unknown option: " + arg);
-    } else {
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       command.Paths.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const OptionSpec* spec = FindOption(arg);
+    if (!spec) Fail("unknown option: " + arg);
+    std::string value;
+    if (spec->TakesValue) {
+      if (i + 1 >= args.size()) Fail("missing value for " + arg);
+      value = args[++i];
+    }
+    options.emplace_back(spec, std::move(value));
+  }
+  core::RuleInputs& in = command.Inputs;
+  for (const auto& [spec, value] : options) {
+    if (spec->Name == "--rule") {
+      in.Tab = Choose<RuleTab>("--rule", value,
+                               {{"general", kGeneral},
+                                {"replace", kReplace},
+                                {"insert", kInsert},
+                                {"case", kCase},
+                                {"mp3", kMp3}});
+    } else if (spec->Name == "--run") {
+      command.Run = true;
+    } else if (spec->Name == "--help" || spec->Name == "-h") {
+      command.Help = true;
     }
   }
-  if (!rule.empty()) in.Tab = Choose("--rule", rule, kRules);
-  if (!scope.empty()) {
-    core::Scope s = Choose("--scope", scope, kScopes);
-    in.General.Scope = s;
-    in.Replace.Scope = s;
+  for (const auto& [spec, value] : options) {
+    if (spec->Rules.size() == 0) continue;
+    bool belongs = false;
+    for (RuleTab rule : spec->Rules) belongs = belongs || rule == in.Tab;
+    if (!belongs) {
+      Fail(std::string(spec->Name) + " does not belong to --rule " + std::string(RuleName(in.Tab)));
+    }
+    Apply(in, spec->Name, value);
   }
-  if (haveExtText) {
-    in.General.ExtText = extText;
-    in.Insert.ExtInsertText = extText;
-  }
-  if (namePos) SetInsertPosition(*namePos, in.Insert.NameWhere, in.Insert.NamePosition);
-  if (extPos) SetInsertPosition(*extPos, in.Insert.ExtWhere, in.Insert.ExtPosition);
-  if (!nameCase.empty()) in.Case.NameCase = Choose("--name", nameCase, kCases);
-  if (!extCase.empty()) in.Case.ExtCase = Choose("--ext", extCase, kCases);
   if (!command.Help && command.Paths.empty()) Fail("no PATH given");
   return command;
 }
 
-// Adds each path as the window's drop does: a file as itself, a directory as the
-// files lying directly in it. Every path is checked before anything is added.
-void AddPaths(core::Workspace& workspace, const std::vector<std::string>& paths) {
-  struct Batch {
-    std::string Directory;
-    std::vector<std::string> Names;
-  };
-  std::vector<Batch> batches;
-  for (const std::string& path : paths) {
-    std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
-    std::string full = Internal(absolute.string());
-    if (platform::IsDirectory(full)) {
-      if (full.back() != '/') full += '/';
-      auto listing = platform::ListFiles(full);
-      if (!listing) Fail("cannot read directory: " + path);
-      batches.push_back({full, std::move(listing->Names)});
-    } else if (platform::PathExists(full)) {
-      std::string dir = Internal(absolute.parent_path().string());
-      if (dir.back() != '/') dir += '/';
-      batches.push_back({dir, {Internal(absolute.filename().string())}});
+std::string Utf8(std::string_view internal) {
+  return text::ToUtf8Lossy(internal);
+}
+
+// A path as the system spells it, for a terminal: bytes that are no UTF-8 as \xNN.
+std::string Printable(const std::string& systemPath) {
+  if (text::FromUtf8(systemPath)) return systemPath;
+  std::string out;
+  for (char c : systemPath) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
     } else {
-      Fail("no such file or directory: " + path);
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
     }
   }
-  for (const Batch& batch : batches) workspace.List.AddBatch(batch.Directory, batch.Names);
+  return out;
 }
 
 int Main(const std::vector<std::string>& args) {
@@ -196,30 +294,38 @@ int Main(const std::vector<std::string>& args) {
     std::cout << kUsage;
     return 0;
   }
-  core::Workspace workspace;
-  AddPaths(workspace, command.Paths);
-  core::FileList& list = workspace.List;
+  core::Session session;
+  session.SetRule(command.Inputs);
+  core::AddResult added = session.AddPaths(command.Paths);
+  for (const core::LeftOutPath& left : added.LeftOut) {
+    std::cerr << "corvane-cli: 未加入列表：" << Printable(left.Path) << "（"
+              << words::LeftOutText(left.Reason) << "）\n";
+  }
+  int status = added.LeftOut.empty() ? 0 : 1;
+  const core::EntryTable& entries = session.Entries();
   if (!command.Run) {
-    core::ApplyActiveRule(list, command.Inputs, list.FileCount());
-    for (int i = 0; i < list.FileCount(); ++i) {
-      std::cout << text::ToUtf8Lossy(list.OldNames[i]) << '\t'
-                << text::ToUtf8Lossy(list.NewNames[i]) << '\n';
+    core::PreviewOptions all;
+    all.AutoPreview = true;
+    all.PreviewAll = true;
+    session.SetPreviewOptions(all);
+    for (int i = 0; i < entries.Count(); ++i) {
+      std::cout << Utf8(entries.OldName(i)) << '\t' << Utf8(entries.NewName(i)) << '\n';
     }
-    return 0;
+    return status;
   }
-  std::vector<std::string> before = list.OldNames;
-  core::RunResult result = core::RenameRun(workspace, command.Inputs, nullptr);
-  for (int i = 0; i < list.FileCount(); ++i) {
-    std::cout << text::ToUtf8Lossy(before[i]) << '\t' << text::ToUtf8Lossy(list.NewNames[i]) << '\t'
-              << text::ToUtf8Lossy(list.Row(i).Cells[core::kStatusColumn]) << '\n';
+  std::vector<std::string> before;
+  before.reserve(entries.Count());
+  for (int i = 0; i < entries.Count(); ++i) before.push_back(entries.OldName(i));
+  core::RunResult result = session.Run();
+  for (int i = 0; i < entries.Count(); ++i) {
+    // A renamed entry's old name is its new name now; a failed one shows the name tried.
+    const std::string& tried =
+        entries.Status(i) == core::Outcome::Renamed ? entries.OldName(i) : entries.NewName(i);
+    std::cout << Utf8(before[i]) << '\t' << Utf8(tried) << '\t'
+              << words::OutcomeText(entries.Status(i)) << '\n';
   }
-  // The summary's CR LF line breaks become plain newlines on a terminal.
-  std::string summary;
-  for (char c : text::ToUtf8Lossy(core::RenameSummary(result))) {
-    if (c != '\r') summary += c;
-  }
-  std::cout << summary << '\n';
-  return result.Done == result.Total ? 0 : 1;
+  std::cout << words::RenameSummary(result, "\n") << '\n';
+  return result.Done == result.Total ? status : 1;
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string_view>
 
+#include "core/tag_editor_model.h"
 #include "platform/file.h"
 #include "tags/genres.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
-#include "tags/tag_editor_model.h"
 #include "tags/tag_record.h"
 #include "text/encoding.h"
 #include "text/number.h"
@@ -164,9 +164,9 @@ std::optional<int> V1Genre(const std::string& value) {
 std::string V2Genre(const std::string& value, bool numbersToo) {
   if (numbersToo && IsDigits(value) && value.size() <= 3) {
     int n = text::TextToNumber(value);
-    if (n < tags::kGenreCount) return tags::GenreReference(n);
+    if (n < tags::kGenreCount) return core::GenreReference(n);
   }
-  return tags::V2GenreText(value);
+  return core::V2GenreText(value);
 }
 
 struct Request {

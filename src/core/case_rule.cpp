@@ -33,7 +33,7 @@ std::string ToLowerText(const std::string& text) {
 std::string ChangeFirstLetter(const std::string& text, bool upper) {
   std::string result = text;
   // Step by characters: a trail byte that looks like a letter is part of a
-  // double-byte character and has no case.
+  // multi-byte character and has no case.
   for (std::size_t i = 0; i < result.size(); i += text::CharLength(result, i)) {
     if (text::CharLength(result, i) == 1 && text::IsAsciiLetter(result[i])) {
       result[i] = upper ? text::AsciiUpper(result[i]) : text::AsciiLower(result[i]);
@@ -43,12 +43,12 @@ std::string ChangeFirstLetter(const std::string& text, bool upper) {
   return result;
 }
 
-void ApplyCaseRule(const CaseRuleInput& input, FileList& list, int n) {
-  std::vector<std::string> extensionParts = SplitForRule(list, n);
-  for (int i = 0; i < n; ++i) list.NewNames[i] = ApplyCase(list.NewNames[i], input.NameCase);
+std::vector<std::string> ApplyCaseRule(const CaseRuleInput& input, const OldNames& oldNames) {
+  SplitNames parts = SplitForRule(oldNames);
+  for (std::string& base : parts.Bases) base = ApplyCase(base, input.NameCase);
   // The extension's leading dot is no letter, so the same functions pass over it.
-  for (std::string& part : extensionParts) part = ApplyCase(part, input.ExtCase);
-  JoinExtensionParts(list, extensionParts);
+  for (std::string& part : parts.Extensions) part = ApplyCase(part, input.ExtCase);
+  return JoinParts(std::move(parts));
 }
 
 }  // namespace core

@@ -1,41 +1,31 @@
 #include "core/filter.h"
 
-#include <vector>
-
-#include "text/encoding.h"
 #include "text/text.h"
 
 namespace core {
 
-std::string FilterTitle() {
-  return text::Literal("过滤设置");
+FilterRefusal CheckFilter(const FilterInput& input) {
+  if (input.Operation != FilterOperation::Delete && input.Operation != FilterOperation::Keep) {
+    return FilterRefusal::NoOperation;
+  }
+  if (input.ByExtension && input.Extension.empty()) return FilterRefusal::EmptyExtension;
+  if (!input.ByExtension && input.ByContent && input.Content.empty()) {
+    return FilterRefusal::EmptyContent;
+  }
+  return FilterRefusal::None;
 }
 
-std::string ApplyFilter(Workspace& workspace, const FilterInput& input, int autoPreview) {
-  if (input.Operation == kNoOperation) return text::Literal("请选择操作方式！");
-  if (input.ByExtension && input.Extension.empty()) return text::Literal("扩展名不能空！");
-  if (!input.ByExtension && input.ByContent && input.Content.empty()) {
-    return text::Literal("'包含内容'不能空！");
+std::vector<bool> FilterRemovals(const EntryTable& entries, const FilterInput& input) {
+  std::vector<bool> remove(entries.Count());
+  if (!input.ByExtension && !input.ByContent) return remove;
+  bool keep = input.Operation == FilterOperation::Keep;
+  for (int i = 0; i < entries.Count(); ++i) {
+    const std::string& name = entries.OldName(i);
+    bool matches = input.ByExtension ? text::ExtensionMatches(name, input.Extension)
+                                     : text::FindText(name, input.Content, 0, false) != text::npos;
+    remove[i] = matches != keep;
   }
-  FileList& list = workspace.List;
-  if (input.ByExtension || input.ByContent) {
-    std::vector<bool> remove(list.FileCount());
-    for (int i = 0; i < list.FileCount(); ++i) {
-      const std::string& name = list.OldNames[i];
-      bool matches = input.ByExtension
-                         ? text::ExtensionMatches(name, input.Extension)
-                         : text::FindText(name, input.Content, 0, false) != text::npos;
-      remove[i] = matches ? input.Operation != kKeepMatches : input.Operation != kDeleteMatches;
-    }
-    list.RemoveEntries(remove);
-  }
-  list.UpdateStatusBar(autoPreview);
-  if (list.FileCount() == 0) {
-    // The undo keeps its state: the record of the last run still stands.
-    workspace.Commands.Preview = false;
-    workspace.Commands.Rename = false;
-  }
-  return {};
+  return remove;
 }
 
 }  // namespace core

@@ -3,15 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "core/workspace.h"
+#include "core/entry_table.h"
 
 namespace core {
 
-enum FilterOperation { kNoOperation = -1, kDeleteMatches = 0, kKeepMatches = 1 };
+enum class FilterOperation { None, Delete, Keep };
 
 struct FilterInput {
-  int Operation = kDeleteMatches;
+  FilterOperation Operation = FilterOperation::Delete;
   bool ByExtension = true;
   bool ByContent = false;
   std::string Extension;
@@ -19,10 +20,14 @@ struct FilterInput {
   bool CloseAfter = true;
 };
 
-// Empty when the filter ran; otherwise the reason it refused, and nothing changed.
-std::string ApplyFilter(Workspace& workspace, const FilterInput& input, int autoPreview);
+// Why the filter refused to run; nothing changes then.
+enum class FilterRefusal { None, NoOperation, EmptyExtension, EmptyContent };
 
-// The title of the filter's messages.
-std::string FilterTitle();
+// The refusal for input, or None when it can run. An operation that is neither
+// Delete nor Keep is refused, whatever value it holds.
+FilterRefusal CheckFilter(const FilterInput& input);
+
+// Which entries an accepted filter removes.
+std::vector<bool> FilterRemovals(const EntryTable& entries, const FilterInput& input);
 
 }  // namespace core

@@ -34,27 +34,29 @@ void BuildCounterParts(std::vector<std::string>& parts, std::size_t n, const std
   }
 }
 
-void ApplyGeneralRule(const GeneralRuleInput& input, FileList& list, int n) {
-  std::vector<std::string> extensionParts = SplitForRule(list, n);
+std::vector<std::string> ApplyGeneralRule(const GeneralRuleInput& input, const OldNames& oldNames) {
+  SplitNames parts = SplitForRule(oldNames);
+  std::size_t n = oldNames.size();
   std::int32_t start = text::TextToNumber(input.Start);
   std::int32_t step = text::TextToNumber(input.Step);
   if (input.Scope != Scope::Extension) {
-    BuildCounterParts(list.NewNames, n, input.NamePrefix, input.NameText, input.NameSuffix,
+    BuildCounterParts(parts.Bases, n, input.NamePrefix, input.NameText, input.NameSuffix,
                       text::TextToNumber(input.NameDigits), start, step);
   }
   if (input.Scope != Scope::Name) {
+    std::vector<std::string>& extensions = parts.Extensions;
     if (input.ExtPrefix.empty() && input.ExtText.empty() && input.ExtDigits.empty() &&
         input.ExtSuffix.empty()) {
-      std::fill(extensionParts.begin(), extensionParts.end(), std::string());
+      std::fill(extensions.begin(), extensions.end(), std::string());
     } else if (!input.ExtDigits.empty()) {
-      BuildCounterParts(extensionParts, n, input.ExtPrefix, input.ExtText, input.ExtSuffix,
+      BuildCounterParts(extensions, n, input.ExtPrefix, input.ExtText, input.ExtSuffix,
                         text::TextToNumber(input.ExtDigits), start, step);
     } else {
       std::string extension = "." + input.ExtPrefix + input.ExtText + input.ExtSuffix;
-      std::fill(extensionParts.begin(), extensionParts.end(), extension);
+      std::fill(extensions.begin(), extensions.end(), extension);
     }
   }
-  JoinExtensionParts(list, extensionParts);
+  return JoinParts(std::move(parts));
 }
 
 }  // namespace core

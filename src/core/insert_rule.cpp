@@ -23,26 +23,25 @@ std::int32_t ExtensionPosition(const std::string& positionText) {
 std::string InsertAt(const std::string& text, std::int32_t position, const std::string& insertion) {
   long long offset = static_cast<long long>(position) - 1;
   std::size_t at = offset <= 0 ? 0 : std::min(static_cast<std::size_t>(offset), text.size());
-  // A position on the second byte of a double-byte character moves past that character.
+  // A position inside a multi-byte character moves past that character.
   at = text::BoundaryAtOrAfter(text, at);
   std::string result = text;
   result.insert(at, insertion);
   return result;
 }
 
-void ApplyInsertRule(const InsertRuleInput& input, FileList& list, int n) {
+std::vector<std::string> ApplyInsertRule(const InsertRuleInput& input, const OldNames& oldNames) {
   std::int32_t namePosition = text::TextToNumber(input.NamePosition);
   std::int32_t extPosition = ExtensionPosition(input.ExtPosition);
-  std::vector<std::string> extensionParts = SplitForRule(list, n);
-  for (int i = 0; i < n; ++i) {
-    std::string& base = list.NewNames[i];
+  SplitNames parts = SplitForRule(oldNames);
+  for (std::string& base : parts.Bases) {
     if (input.NameWhere == InsertWhere::AtPosition) {
       base = InsertAt(base, namePosition, input.NameInsertText);
     } else {
       base += input.NameInsertText;
     }
   }
-  for (std::string& part : extensionParts) {
+  for (std::string& part : parts.Extensions) {
     if (part.empty()) {
       // A name without extension gets one when there is something to put in it.
       if (!input.ExtInsertText.empty()) part = "." + input.ExtInsertText;
@@ -52,7 +51,7 @@ void ApplyInsertRule(const InsertRuleInput& input, FileList& list, int n) {
       part += input.ExtInsertText;
     }
   }
-  JoinExtensionParts(list, extensionParts);
+  return JoinParts(std::move(parts));
 }
 
 }  // namespace core

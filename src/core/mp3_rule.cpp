@@ -3,8 +3,6 @@
 #include "platform/file.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
-#include "tags/tag_record.h"
-#include "text/encoding.h"
 #include "text/text.h"
 
 namespace core {
@@ -26,15 +24,6 @@ const std::string& FieldFor(const tags::TagRecord& tag, std::uint8_t code) {
     default:
       return tag.Genre;
   }
-}
-
-// Reads the preferred version first and the other one only when the file has no
-// tag of the preferred version. nullopt: the file cannot be opened.
-std::optional<bool> ReadTag(const std::string& path, bool preferV1, tags::TagRecord& tag) {
-  platform::DiskFile file(path, platform::OpenMode::Read);
-  if (!file.IsOpen()) return std::nullopt;
-  if (preferV1) return tags::ReadId3v1(file, tag) || tags::ReadId3v2(file, tag);
-  return tags::ReadId3v2(file, tag) || tags::ReadId3v1(file, tag);
 }
 
 }  // namespace
@@ -64,37 +53,49 @@ std::optional<Mp3Pattern> ParseMp3Pattern(const std::string& pattern) {
   return parsed;
 }
 
-void ApplyMp3Rule(const Mp3RuleInput& input, FileList& list) {
-  int count = list.FileCount();
+TagReader::Found FileTagReader::Read(const std::string& path, bool preferV1, tags::TagRecord& tag) {
+  platform::DiskFile file(path, platform::OpenMode::Read);
+  if (!file.IsOpen()) return Found::Unreadable;
+  bool found = preferV1 ? tags::ReadId3v1(file, tag) || tags::ReadId3v2(file, tag)
+                        : tags::ReadId3v2(file, tag) || tags::ReadId3v1(file, tag);
+  return found ? Found::Tag : Found::NoTag;
+}
+
+NewNames ApplyMp3Rule(const Mp3RuleInput& input, const std::vector<Mp3Entry>& entries,
+                      TagReader& reader) {
+  NewNames result;
+  result.Names.resize(entries.size());
   std::optional<Mp3Pattern> pattern = ParseMp3Pattern(input.Pattern);
-  if (!pattern) {
-    for (int i = 0; i < count; ++i) list.NewNames[i].clear();
-    return;
-  }
-  static const std::string notMp3 = text::Literal("非MP3文件");
-  static const std::string noTag = text::Literal("无标签");
-  for (int i = 0; i < count; ++i) {
-    if (!text::ExtensionMatches(list.OldNames[i], "MP3")) {
-      list.SetCell(i, kTagStatusColumn, notMp3);
-      list.NewNames[i].clear();
+  if (!pattern) return result;
+  result.Kinds.assign(entries.size(), NameKind::Named);
+  std::string path;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!text::ExtensionMatches(entries[i].Name, "MP3")) {
+      result.Kinds[i] = NameKind::NotMp3;
       continue;
     }
+    path.assign(entries[i].Directory);
+    path += entries[i].Name;
     tags::TagRecord tag;
-    std::optional<bool> found = ReadTag(list.FullPath(i), input.PreferV1, tag);
-    if (!found) continue;  // unreadable now: keep what the entry showed
-    if (!*found) {
-      list.SetCell(i, kTagStatusColumn, noTag);
-      list.NewNames[i].clear();
-      continue;
+    switch (reader.Read(path, input.PreferV1, tag)) {
+      case TagReader::Found::Unreadable:
+        result.Kinds[i] = NameKind::Unreadable;
+        continue;
+      case TagReader::Found::NoTag:
+        result.Kinds[i] = NameKind::NoTag;
+        continue;
+      case TagReader::Found::Tag:
+        break;
     }
-    std::string name;
+    std::string& name = result.Names[i];
     for (std::size_t k = 0; k < pattern->Codes.size(); ++k) {
       name += pattern->Literals[k];
       if (pattern->Codes[k] == 0) break;
       name += FieldFor(tag, pattern->Codes[k]);
     }
-    list.NewNames[i] = name.empty() ? name : name + ".mp3";
+    if (!name.empty()) name += ".mp3";
   }
+  return result;
 }
 
 }  // namespace core

@@ -1,14 +1,16 @@
 // The MP3 tag rule: new names built from each MP3 file's tag through a short
-// pattern in which #1 to #6 stand for tag fields.
+// pattern in which #1 to #6 stand for tag fields. Tags come through TagReader, so
+// the rule itself never opens a file.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/file_list.h"
 #include "core/rule_inputs.h"
+#include "tags/tag_record.h"
 
 namespace core {
 
@@ -22,8 +24,41 @@ struct Mp3Pattern {
 // nullopt for an empty pattern.
 std::optional<Mp3Pattern> ParseMp3Pattern(const std::string& pattern);
 
-// Computes the new names of every entry, reading each MP3 file's tag; entries that
-// cannot be named get an empty name and the reason in the tag status column.
-void ApplyMp3Rule(const Mp3RuleInput& input, FileList& list);
+// Reads one file's tag for the rule.
+class TagReader {
+ public:
+  enum class Found { Unreadable, NoTag, Tag };
+  virtual ~TagReader() = default;
+  // The preferred version first, the other one only when the file has no tag of the
+  // preferred version. Fills tag when a tag was found.
+  virtual Found Read(const std::string& path, bool preferV1, tags::TagRecord& tag) = 0;
+};
+
+// The reader over real files.
+class FileTagReader final : public TagReader {
+ public:
+  Found Read(const std::string& path, bool preferV1, tags::TagRecord& tag) override;
+};
+
+struct Mp3Entry {
+  std::string_view Name;
+  std::string_view Directory;  // ends with '/'
+};
+
+// What a rule made of each entry: its new name, and for the MP3 rule why it has none.
+enum class NameKind : std::uint8_t {
+  Named,       // the name is the new name (empty when the fields were empty)
+  NotMp3,      // not an MP3 name: no new name
+  NoTag,       // no tag of either version: no new name
+  Unreadable,  // cannot be read now: the entry keeps what it showed
+};
+struct NewNames {
+  std::vector<std::string> Names;
+  std::vector<NameKind> Kinds;  // empty when every entry is Named
+};
+
+// One name per entry. An empty pattern names every entry with the empty text.
+NewNames ApplyMp3Rule(const Mp3RuleInput& input, const std::vector<Mp3Entry>& entries,
+                      TagReader& reader);
 
 }  // namespace core

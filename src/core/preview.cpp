@@ -2,45 +2,42 @@
 
 #include <algorithm>
 
-#include "core/mp3_rule.h"
 #include "core/rules.h"
 
 namespace core {
 
-void ApplyActiveRule(FileList& list, const RuleInputs& inputs, int count) {
-  count = std::clamp(count, 0, list.FileCount());
+NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, int count,
+                         TagReader& reader) {
+  if (inputs.Tab == RuleTab::Mp3) {
+    std::vector<Mp3Entry> mp3Entries;
+    mp3Entries.reserve(entries.Count());
+    for (int i = 0; i < entries.Count(); ++i) {
+      mp3Entries.push_back({entries.OldName(i), entries.Directory(i)});
+    }
+    return ApplyMp3Rule(inputs.Mp3, mp3Entries, reader);
+  }
+  count = std::clamp(count, 0, entries.Count());
+  OldNames oldNames;
+  oldNames.reserve(count);
+  for (int i = 0; i < count; ++i) oldNames.push_back(entries.OldName(i));
+  NewNames result;
   switch (inputs.Tab) {
-    case kGeneralTab:
-      ApplyGeneralRule(inputs.General, list, count);
+    case RuleTab::General:
+      result.Names = ApplyGeneralRule(inputs.General, oldNames);
       break;
-    case kReplaceTab:
-      ApplyReplaceRule(inputs.Replace, list, count);
+    case RuleTab::Replace:
+      result.Names = ApplyReplaceRule(inputs.Replace, oldNames);
       break;
-    case kInsertTab:
-      ApplyInsertRule(inputs.Insert, list, count);
+    case RuleTab::Insert:
+      result.Names = ApplyInsertRule(inputs.Insert, oldNames);
       break;
-    case kCaseTab:
-      ApplyCaseRule(inputs.Case, list, count);
+    case RuleTab::Case:
+      result.Names = ApplyCaseRule(inputs.Case, oldNames);
       break;
-    case kMp3Tab:
-      ApplyMp3Rule(inputs.Mp3, list);
-      break;
-    default:
+    case RuleTab::Mp3:
       break;
   }
-}
-
-void RefreshPreview(FileList& list, const PreviewOptions& options, const RuleInputs& inputs,
-                    int all) {
-  if (options.AutoPreview != 1) return;
-  int count = list.FileCount();
-  if (all != 1 && options.PreviewAll != 1 && inputs.Tab != kMp3Tab) {
-    // A negative count from a hand-edited config previews nothing rather than failing.
-    count = std::clamp(options.PreviewCount, 0, count);
-  }
-  if (list.FileCount() == 0) return;
-  ApplyActiveRule(list, inputs, count);
-  list.SyncListRows(2, 0, count - 1, {});
+  return result;
 }
 
 }  // namespace core

@@ -1,24 +1,15 @@
-// The preview driver: runs the rule of the current tab and shows the new names.
+// The dispatch from the current tab of the rule panel to its rule.
 #pragma once
 
-#include "core/file_list.h"
+#include "core/entry_table.h"
+#include "core/mp3_rule.h"
 #include "core/rule_inputs.h"
 
 namespace core {
 
-// The three settings the preview reads.
-struct PreviewOptions {
-  int AutoPreview = 0;
-  int PreviewAll = 0;
-  int PreviewCount = 10;
-};
-
-// Runs the rule of inputs.Tab for entries 0..count-1 (the MP3 tab always for all).
-void ApplyActiveRule(FileList& list, const RuleInputs& inputs, int count);
-
-// all = 1 previews every entry; all = 0 as the options say. Does nothing while
-// automatic preview is off.
-void RefreshPreview(FileList& list, const PreviewOptions& options, const RuleInputs& inputs,
-                    int all);
+// The new names of entries 0..count-1 by the rule of inputs.Tab; the MP3 rule always
+// names every entry.
+NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, int count,
+                         TagReader& reader);
 
 }  // namespace core

@@ -9,7 +9,7 @@ std::string ReplaceAll(const std::string& text, const std::string& find,
   if (text.empty() || find.empty()) return text;
   std::size_t skip = start > 1 ? static_cast<std::size_t>(start - 1) : 0;
   if (skip >= text.size()) return text;
-  // Scanning starts on a character boundary, never inside a double-byte character.
+  // Scanning starts on a character boundary, never inside a multi-byte character.
   std::size_t p = text::BoundaryAtOrAfter(text, skip);
   std::string result = text.substr(0, p);
   // Each search resumes after the last match, so a replacement is never searched again.
@@ -22,23 +22,22 @@ std::string ReplaceAll(const std::string& text, const std::string& find,
   return result;
 }
 
-void ApplyReplaceRule(const ReplaceRuleInput& input, FileList& list, int n) {
-  std::vector<std::string> extensionParts = SplitForRule(list, n);
+std::vector<std::string> ApplyReplaceRule(const ReplaceRuleInput& input, const OldNames& oldNames) {
+  SplitNames parts = SplitForRule(oldNames);
   if (input.Scope != Scope::Extension) {
-    for (int i = 0; i < n; ++i) {
-      list.NewNames[i] =
-          ReplaceAll(list.NewNames[i], input.FindText, input.ReplaceText, 1, input.CaseSensitive);
+    for (std::string& base : parts.Bases) {
+      base = ReplaceAll(base, input.FindText, input.ReplaceText, 1, input.CaseSensitive);
     }
   }
   if (input.Scope != Scope::Name) {
-    for (std::string& part : extensionParts) {
+    for (std::string& part : parts.Extensions) {
       // Position 2 leaves the extension's own dot out of the search.
       part = ReplaceAll(part, input.FindText, input.ReplaceText, 2, input.CaseSensitive);
       // A dot with nothing after it is no extension; drop it, found or not.
       if (part == ".") part.clear();
     }
   }
-  JoinExtensionParts(list, extensionParts);
+  return JoinParts(std::move(parts));
 }
 
 }  // namespace core

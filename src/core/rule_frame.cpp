@@ -4,18 +4,21 @@
 
 namespace core {
 
-std::vector<std::string> SplitForRule(FileList& list, int n) {
-  std::vector<std::string> extensionParts(n);
-  for (int i = 0; i < n; ++i) {
-    text::NameParts parts = text::SplitName(list.OldNames[i]);
-    list.NewNames[i] = std::move(parts.Base);
-    extensionParts[i] = std::move(parts.Extension);
+SplitNames SplitForRule(const OldNames& oldNames) {
+  SplitNames split;
+  split.Bases.reserve(oldNames.size());
+  split.Extensions.reserve(oldNames.size());
+  for (std::string_view name : oldNames) {
+    text::NameParts parts = text::SplitName(name);
+    split.Bases.push_back(std::move(parts.Base));
+    split.Extensions.push_back(std::move(parts.Extension));
   }
-  return extensionParts;
+  return split;
 }
 
-void JoinExtensionParts(FileList& list, const std::vector<std::string>& extensionParts) {
-  for (std::size_t i = 0; i < extensionParts.size(); ++i) list.NewNames[i] += extensionParts[i];
+std::vector<std::string> JoinParts(SplitNames&& parts) {
+  for (std::size_t i = 0; i < parts.Bases.size(); ++i) parts.Bases[i] += parts.Extensions[i];
+  return std::move(parts.Bases);
 }
 
 }  // namespace core

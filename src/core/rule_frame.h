@@ -3,17 +3,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "core/file_list.h"
 
 namespace core {
 
-// Splits old names 0..n-1: the base names go into NewNames, the extension parts
-// (with their dot, or empty) are returned.
-std::vector<std::string> SplitForRule(FileList& list, int n);
+using OldNames = std::vector<std::string_view>;
 
-// New name i = new name i followed by extension part i, for every part.
-void JoinExtensionParts(FileList& list, const std::vector<std::string>& extensionParts);
+struct SplitNames {
+  std::vector<std::string> Bases;
+  std::vector<std::string> Extensions;  // with their dot, or empty
+};
+
+SplitNames SplitForRule(const OldNames& oldNames);
+
+// Each base name followed by its extension part.
+std::vector<std::string> JoinParts(SplitNames&& parts);
 
 }  // namespace core

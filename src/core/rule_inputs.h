@@ -5,6 +5,18 @@
 
 namespace core {
 
+// The values a number box of the rule panel can hold; the command line refuses
+// others rather than building names the window never could.
+struct NumberRange {
+  long long Min;
+  long long Max;
+};
+inline constexpr NumberRange kDigitsRange{0, 255};
+inline constexpr NumberRange kExtDigitsRange{-99, 999};
+inline constexpr NumberRange kStartRange{-9999999, 99999999};
+inline constexpr NumberRange kStepRange{-99999, 999999};
+inline constexpr NumberRange kPositionRange{0, 255};
+
 enum class Scope { Name, Extension, Both };
 
 struct GeneralRuleInput {
@@ -52,11 +64,11 @@ struct Mp3RuleInput {
 };
 
 // The tabs of the rule panel, in order.
-enum RuleTab { kGeneralTab = 0, kReplaceTab, kInsertTab, kCaseTab, kMp3Tab };
+enum class RuleTab { General, Replace, Insert, Case, Mp3 };
 
 // The current tab and the input of its rule (the other inputs may stay default).
 struct RuleInputs {
-  int Tab = kGeneralTab;
+  RuleTab Tab = RuleTab::General;
   GeneralRuleInput General;
   ReplaceRuleInput Replace;
   InsertRuleInput Insert;

@@ -193,12 +193,58 @@ std::optional<DirectoryListing> ListFiles(const std::string& dir) {
     }
     std::optional<std::string> internal = text::FromUtf8(name);
     if (!internal) {
-      ++listing.Skipped;
+      listing.Skipped.emplace_back(name);
       continue;
     }
     listing.Names.push_back(std::move(*internal));
   }
   return listing;
+}
+
+namespace {
+
+// The canonical form of an existing directory, as internal text ending with '/'.
+std::optional<std::string> CanonicalDirectory(const char* path) {
+  std::unique_ptr<char, decltype(&free)> real(realpath(path, nullptr), &free);
+  if (!real) return std::nullopt;
+  std::string dir = real.get();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+}  // namespace
+
+ResolvedPath ResolvePath(const std::string& systemPath) {
+  ResolvedPath resolved;
+  if (systemPath.empty() || systemPath.find('\0') != std::string::npos) return resolved;
+  struct stat st;
+  std::optional<std::string> dir;
+  std::string name;
+  if (stat(systemPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    resolved.Kind = PathKind::Directory;
+    dir = CanonicalDirectory(systemPath.c_str());
+  } else if (lstat(systemPath.c_str(), &st) == 0) {
+    resolved.Kind = PathKind::File;
+    std::size_t slash = systemPath.rfind('/');
+    std::string parent = slash == std::string::npos ? "." : systemPath.substr(0, slash + 1);
+    name = slash == std::string::npos ? systemPath : systemPath.substr(slash + 1);
+    dir = CanonicalDirectory(parent.c_str());
+  } else {
+    return resolved;
+  }
+  if (!dir) {
+    resolved.Kind = PathKind::Missing;
+    return resolved;
+  }
+  std::optional<std::string> internalDir = text::FromUtf8(*dir);
+  std::optional<std::string> internalName = text::FromUtf8(name);
+  if (!internalDir || !internalName) {
+    resolved.Kind = PathKind::NotText;
+    return resolved;
+  }
+  resolved.Directory = std::move(*internalDir);
+  resolved.Name = std::move(*internalName);
+  return resolved;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {

@@ -34,14 +34,26 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 // Every entry directly in a directory that is not a directory, in the order the file
 // system gives them; hidden files are included. A symbolic link counts by what it
 // points to (one to a directory is left out, a dangling one is listed). A name that
-// is not valid UTF-8 cannot become internal text: it is left out and counted in
-// Skipped, so the caller can say that some files were not taken.
+// is not valid UTF-8 cannot become internal text: it is left out and its bytes go
+// to Skipped, so the caller can say which files were not taken.
 struct DirectoryListing {
   std::vector<std::string> Names;
-  int Skipped = 0;
+  std::vector<std::string> Skipped;
 };
 // nullopt when dir cannot be opened or read.
 std::optional<DirectoryListing> ListFiles(const std::string& dir);
+
+// A path as the system spells it (bytes, relative to the working directory or
+// absolute), taken apart by the system rather than by text: the directory part is
+// resolved with every symbolic link and "..", so "link/../a" names what the system
+// means by it; the last part stays as it is, so a link to a file is itself renamed.
+enum class PathKind { File, Directory, Missing, NotText };
+struct ResolvedPath {
+  PathKind Kind = PathKind::Missing;
+  std::string Directory;  // internal text, ending with '/': the directory itself or the file's
+  std::string Name;       // internal text: the file's name (empty for a directory)
+};
+ResolvedPath ResolvePath(const std::string& systemPath);
 
 // Whole-file helpers for small files.
 inline constexpr std::size_t kWholeFileLimit = 64 * 1024 * 1024;

@@ -2,10 +2,19 @@
 
 #include "ui/qt_text.h"
 #include "ui/status_images.h"
+#include "words/words.h"
 
-FileListModel::FileListModel(core::FileList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list) {
-  shownRows_ = list_.RowCount();
+namespace {
+
+QString Word(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
+
+FileListModel::FileListModel(core::Session& session, QObject* parent)
+    : QAbstractTableModel(parent), session_(session) {
+  shownRows_ = session_.Count();
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {
@@ -13,18 +22,41 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int FileListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : core::kColumnCount;
+  return parent.isValid() ? 0 : kColumnCount;
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= list_.RowCount()) return {};
-  const core::ListRow& row = list_.Row(index.row());
+  const core::EntryTable& entries = session_.Entries();
+  if (!index.isValid() || index.row() >= entries.Count()) return {};
+  const int row = index.row();
   switch (role) {
     case Qt::DisplayRole:
-      return ToQString(row.Cells[index.column()]);
+      switch (index.column()) {
+        case kOldNameColumn:
+          return ToQString(entries.OldName(row));
+        case kNewNameColumn:
+          return ToQString(entries.NewName(row));
+        case kPathColumn:
+          return ToQString(entries.Directory(row));
+        case kStatusColumn:
+          return Word(words::OutcomeText(entries.Status(row)));
+        case kTagStatusColumn:
+          return Word(words::TagStateText(entries.Tag(row)));
+        default:
+          return {};
+      }
     case Qt::DecorationRole:
-      if (index.column() == core::kStatusColumn && row.Image != core::kNoImage) {
-        return StatusImage(row.Image);
+      if (index.column() == kStatusColumn) {
+        switch (entries.Status(row)) {
+          case core::Outcome::Renamed:
+          case core::Outcome::Restored:
+            return StatusImage(StatusMark::Success);
+          case core::Outcome::RenameFailed:
+          case core::Outcome::RestoreFailed:
+            return StatusImage(StatusMark::Failure);
+          case core::Outcome::None:
+            break;
+        }
       }
       return {};
     case Qt::ForegroundRole:
@@ -38,15 +70,15 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const QString captions[core::kColumnCount] = {
+  static const QString captions[kColumnCount] = {
       QStringLiteral("旧文件名"), QStringLiteral("新文件名"), QStringLiteral("路径"),
       QStringLiteral("命名状态"), QStringLiteral("MP3标签状态")};
-  return section >= 0 && section < core::kColumnCount ? captions[section] : QVariant();
+  return section >= 0 && section < kColumnCount ? captions[section] : QVariant();
 }
 
 void FileListModel::Sync() {
-  core::RowChanges changes = list_.TakeChanges();
-  int rows = list_.RowCount();
+  core::ViewChanges changes = session_.TakeChanges();
+  int rows = session_.Count();
   if (changes.Reshaped || rows < shownRows_) {
     beginResetModel();
     shownRows_ = rows;
@@ -55,7 +87,7 @@ void FileListModel::Sync() {
   }
   if (changes.FirstDirty >= 0 && changes.FirstDirty < shownRows_) {
     int last = std::min(changes.LastDirty, shownRows_ - 1);
-    emit dataChanged(index(changes.FirstDirty, 0), index(last, core::kColumnCount - 1));
+    emit dataChanged(index(changes.FirstDirty, 0), index(last, kColumnCount - 1));
   }
   if (rows > shownRows_) {
     beginInsertRows({}, shownRows_, rows - 1);
@@ -67,5 +99,5 @@ void FileListModel::Sync() {
 void FileListModel::SetColors(const QColor& text, const QColor& background) {
   text_ = text;
   background_ = background;
-  if (shownRows_ > 0) emit dataChanged(index(0, 0), index(shownRows_ - 1, core::kColumnCount - 1));
+  if (shownRows_ > 0) emit dataChanged(index(0, 0), index(shownRows_ - 1, kColumnCount - 1));
 }

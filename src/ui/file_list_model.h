@@ -1,27 +1,31 @@
-// The list view's model: a thin table over the rows that core::FileList owns.
+// The list view's model: a thin table over the entries the session owns. It only
+// turns what the session holds into cells, words and images.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QColor>
 
-#include "core/file_list.h"
+#include "core/session.h"
 
 class FileListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit FileListModel(core::FileList& list, QObject* parent = nullptr);
+  enum Column { kOldNameColumn = 0, kNewNameColumn, kPathColumn, kStatusColumn, kTagStatusColumn };
+  static constexpr int kColumnCount = 5;
+
+  explicit FileListModel(core::Session& session, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  // Tells the view, in one notification, what the last command changed in the rows.
+  // Tells the view, in one notification, what the last command changed.
   void Sync();
   void SetColors(const QColor& text, const QColor& background);
 
  private:
-  core::FileList& list_;
+  core::Session& session_;
   int shownRows_ = 0;  // the rows the view knows of
   QColor text_;
   QColor background_;

@@ -20,11 +20,23 @@ Widget* Make(QWidget* parent, const char* name, const QRect& place) {
   return widget;
 }
 
+QString RefusalText(core::FilterRefusal refusal) {
+  switch (refusal) {
+    case core::FilterRefusal::NoOperation:
+      return QStringLiteral("请选择操作方式！");
+    case core::FilterRefusal::EmptyExtension:
+      return QStringLiteral("扩展名不能空！");
+    case core::FilterRefusal::EmptyContent:
+      return QStringLiteral("'包含内容'不能空！");
+    case core::FilterRefusal::None:
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
-FilterWindow::FilterWindow(Dialogs& dialogs,
-                           std::function<std::string(const core::FilterInput&)> filter,
-                           QWidget* parent)
+FilterWindow::FilterWindow(Dialogs& dialogs, FilterFn filter, QWidget* parent)
     : ButtonClosedDialog(parent), dialogs_(dialogs), filter_(std::move(filter)) {
   setObjectName(QStringLiteral("FilterWindow"));
   setWindowTitle(QStringLiteral("过滤设置"));
@@ -74,10 +86,13 @@ FilterWindow::FilterWindow(Dialogs& dialogs,
 
 core::FilterInput FilterWindow::ReadInput() const {
   core::FilterInput input;
-  // A typed or cleared text names no operation.
+  // Only a chosen item names an operation; a typed or cleared text names none.
   int index = operation_->currentIndex();
   bool chosen = index >= 0 && operation_->currentText() == operation_->itemText(index);
-  input.Operation = chosen ? index : core::kNoOperation;
+  input.Operation = !chosen      ? core::FilterOperation::None
+                    : index == 0 ? core::FilterOperation::Delete
+                    : index == 1 ? core::FilterOperation::Keep
+                                 : core::FilterOperation::None;
   input.ByExtension = byExtension_->isChecked();
   input.ByContent = byContent_->isChecked();
   input.Extension = FromQString(extension_->currentText());
@@ -88,10 +103,9 @@ core::FilterInput FilterWindow::ReadInput() const {
 
 void FilterWindow::Accept() {
   core::FilterInput input = ReadInput();
-  std::string refusal = filter_(input);
-  if (!refusal.empty()) {
-    dialogs_.Message(this, ToQString(refusal), ToQString(core::FilterTitle()),
-                     QMessageBox::Warning);
+  core::FilterRefusal refusal = filter_(input);
+  if (refusal != core::FilterRefusal::None) {
+    dialogs_.Message(this, RefusalText(refusal), QStringLiteral("过滤设置"), QMessageBox::Warning);
     return;
   }
   if (input.CloseAfter) accept();

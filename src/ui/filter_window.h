@@ -16,9 +16,9 @@ class Dialogs;
 class FilterWindow : public ButtonClosedDialog {
   Q_OBJECT
  public:
-  // filter runs the filter on the list and returns its refusal, empty when it ran.
-  FilterWindow(Dialogs& dialogs, std::function<std::string(const core::FilterInput&)> filter,
-               QWidget* parent = nullptr);
+  // filter runs the filter on the list and returns its refusal, None when it ran.
+  using FilterFn = std::function<core::FilterRefusal(const core::FilterInput&)>;
+  FilterWindow(Dialogs& dialogs, FilterFn filter, QWidget* parent = nullptr);
 
   core::FilterInput ReadInput() const;
   // The OK button: filters, or says why not and stays open.
@@ -26,7 +26,7 @@ class FilterWindow : public ButtonClosedDialog {
 
  private:
   Dialogs& dialogs_;
-  std::function<std::string(const core::FilterInput&)> filter_;
+  FilterFn filter_;
   QComboBox* operation_ = nullptr;
   QRadioButton* byExtension_ = nullptr;
   QComboBox* extension_ = nullptr;

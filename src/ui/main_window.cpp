@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,10 +20,7 @@
 #include <QToolBar>
 #include <optional>
 
-#include "core/filter.h"
-#include "core/list_commands.h"
-#include "core/preview.h"
-#include "core/rename_run.h"
+#include "core/session.h"
 #include "platform/files.h"
 #include "settings/last_directory.h"
 #include "text/text.h"
@@ -37,6 +35,7 @@
 #include "ui/site.h"
 #include "ui/tag_editor_window.h"
 #include "ui/window_helpers.h"
+#include "words/words.h"
 
 namespace {
 
@@ -50,6 +49,16 @@ QString DirectoryOf(const QString& path) {
   return slash < 0 ? QString() : path.left(slash + 1);
 }
 
+QString Word(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The progress bar of status pane 1: up to 20 black squares.
+QString ProgressBar(int done, int total) {
+  int squares = total > 0 ? static_cast<int>(static_cast<long long>(done) * 20 / total) : 0;
+  return QString(squares, QChar(0x25A0));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
@@ -60,7 +69,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
   panel_ = new RulePanel(central);
   list_ = new QTableView(central);
   list_->setObjectName(QStringLiteral("显示超级列表框"));
-  model_ = new FileListModel(state_.Workspace.List, this);
+  model_ = new FileListModel(state_.Session, this);
   list_->setModel(model_);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -73,8 +82,8 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
   list_->verticalHeader()->setDefaultSectionSize(18);
   list_->horizontalHeader()->setHighlightSections(false);
   list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  const int widths[core::kColumnCount] = {150, 150, 200, 100, 100};
-  for (int c = 0; c < core::kColumnCount; ++c) list_->setColumnWidth(c, widths[c]);
+  const int widths[FileListModel::kColumnCount] = {150, 150, 200, 100, 100};
+  for (int c = 0; c < FileListModel::kColumnCount; ++c) list_->setColumnWidth(c, widths[c]);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowListMenu);
   connect(list_, &QAbstractItemView::doubleClicked, this, &MainWindow::OnListDoubleClicked);
@@ -82,16 +91,13 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
   CreateMenus();
   CreateToolbar();
   CreateStatusBar();
-  connect(panel_, &RulePanel::PreviewRequested, this, [this] { RefreshPreview(0); });
+  connect(panel_, &RulePanel::PreviewRequested, this, &MainWindow::OnRuleChanged);
 
   // The creation sequence.
   settings::LoadSettings(state_.Settings, state_.ConfigPath);
+  state_.Session.SetRule(panel_->ReadInputs());
   ApplySettings();
-  state_.Workspace.Commands = {};
-  ShowCommandStates();
-  panel_->GreyExtensionGroup();
   setAcceptDrops(true);
-  panel_->RouteSharedHandlers();
   setWindowTitle(kCaption);
 
   // Menu shortcuts must reach their commands from every control, edit boxes included.
@@ -156,7 +162,7 @@ void MainWindow::CreateMenus() {
   listMenu_ = new QMenu(QStringLiteral("右键菜单"), this);
   listMenu_->setObjectName(QStringLiteral("ListMenu"));
   connect(add(listMenu_, QStringLiteral("预览菜单"), QStringLiteral("预览(&V)")),
-          &QAction::triggered, this, [this] { RefreshPreview(1); });
+          &QAction::triggered, this, &MainWindow::Preview);
   listMenu_->addSeparator();
   connect(add(listMenu_, QStringLiteral("添加整个目录菜单"), QStringLiteral("添加整个目录(&O)"), {},
               dirIcon),
@@ -239,7 +245,7 @@ void MainWindow::CreateStatusBar() {
 }
 
 void MainWindow::ShowCommandStates() {
-  const core::CommandStates& commands = state_.Workspace.Commands;
+  const core::CommandStates& commands = state_.Session.Commands();
   toolbarActions_[kUndoButton]->setEnabled(commands.Undo);
   toolbarActions_[kPreviewButton]->setEnabled(commands.Preview);
   toolbarActions_[kRenameButton]->setEnabled(commands.Rename);
@@ -248,21 +254,31 @@ void MainWindow::ShowCommandStates() {
 // Shows what a command changed in the list, the status panes and the commands.
 void MainWindow::FinishCommand() {
   model_->Sync();
-  const auto& panes = state_.Workspace.List.StatusPanes();
-  for (int i : {0, 2}) {
-    if (!panes[i].empty()) panes_[i]->setText(ToQString(panes[i]));
-  }
+  panes_[0]->setText(QString::number(state_.Session.Count()) + QStringLiteral("个文件"));
+  panes_[2]->setText(state_.Session.Options().AutoPreview ? QStringLiteral("自动预览－开")
+                                                          : QStringLiteral("自动预览－关"));
   ShowCommandStates();
 }
 
-void MainWindow::RefreshPreview(int all) {
-  const settings::Settings& s = state_.Settings;
-  core::RuleInputs inputs = panel_->ReadInputs();
+bool MainWindow::ReadsTags() const {
+  return state_.Session.Rule().Tab == core::RuleTab::Mp3;
+}
+
+void MainWindow::OnRuleChanged() {
   // The tag tab reads every MP3 file of the list; on a long list that takes a while.
   std::optional<WaitCursor> wait;
-  if (inputs.Tab == core::kMp3Tab && s.AutoPreview == 1) wait.emplace();
-  core::RefreshPreview(state_.Workspace.List, {s.AutoPreview, s.PreviewAll, s.PreviewCount}, inputs,
-                       all);
+  if (panel_->currentIndex() == static_cast<int>(core::RuleTab::Mp3) &&
+      state_.Session.Options().AutoPreview) {
+    wait.emplace();
+  }
+  state_.Session.SetRule(panel_->ReadInputs());
+  model_->Sync();
+}
+
+void MainWindow::Preview() {
+  std::optional<WaitCursor> wait;
+  if (ReadsTags()) wait.emplace();
+  state_.Session.Preview();
   model_->Sync();
 }
 
@@ -293,18 +309,37 @@ void MainWindow::ApplySettings() {
   menuPalette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
   menuPalette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
   for (QMenu* menu : findChildren<QMenu*>()) menu->setPalette(menuPalette);
-  RefreshPreview(0);
-  state_.Workspace.List.UpdateStatusBar(s.AutoPreview);
+  {
+    std::optional<WaitCursor> wait;
+    if (ReadsTags() && s.AutoPreview == 1) wait.emplace();
+    state_.Session.SetPreviewOptions({s.AutoPreview == 1, s.PreviewAll == 1, s.PreviewCount});
+  }
   FinishCommand();
 }
 
-void MainWindow::ShowAddedEntries(int oldCount) {
-  (void)oldCount;  // the rows were appended by the list itself
-  RefreshPreview(0);
-  state_.Workspace.Commands.Rename = true;
-  state_.Workspace.Commands.Preview = true;
-  state_.Workspace.List.UpdateStatusBar(state_.Settings.AutoPreview);
-  FinishCommand();
+void MainWindow::AddPaths(const QStringList& paths) {
+  std::vector<std::string> systemPaths;
+  systemPaths.reserve(paths.size());
+  for (const QString& path : paths) systemPaths.push_back(QFile::encodeName(path).toStdString());
+  core::AddResult result;
+  {
+    WaitCursor wait;
+    result = state_.Session.AddPaths(systemPaths);
+    FinishCommand();
+  }
+  // A path that names nothing is skipped silently, as a drop of a vanished file
+  // should be; a name that is not UTF-8 has no text the program can rename it by,
+  // so say so rather than leave the file out silently.
+  int notText = 0;
+  for (const core::LeftOutPath& left : result.LeftOut) {
+    notText += left.Reason == core::LeftOutReason::NotText;
+  }
+  if (notText > 0) {
+    dialogs_.Message(
+        this,
+        QStringLiteral("目录中有 %1 个文件的名称不是有效的 UTF-8 文本，未加入列表。").arg(notText),
+        kCaption, QMessageBox::Warning);
+  }
 }
 
 void MainWindow::AddFiles() {
@@ -321,53 +356,15 @@ void MainWindow::AddFiles() {
                      "文本文件(*.txt) (*.txt)"),
       start);
   if (paths.isEmpty()) return;
-  WaitCursor wait;
-  core::FileList& list = state_.Workspace.List;
-  int oldCount = list.FileCount();
   QString directory = DirectoryOf(paths.first());
   if (!lastDirPath.empty()) settings::WriteLastDirectory(lastDirPath, FromQString(directory));
   // The dialog returns the paths as a list, so a name holding ";" stays whole.
-  AppendFiles(paths);
-  ShowAddedEntries(oldCount);
-}
-
-// Appends files by full path; the files of one directory form one batch with one
-// path text, so no file is ever listed under a directory it does not lie in.
-void MainWindow::AppendFiles(const QStringList& paths) {
-  core::FileList& list = state_.Workspace.List;
-  std::vector<std::string> names;
-  QString batchDir;
-  auto flush = [&] {
-    if (!names.empty()) list.AddBatch(FromQString(batchDir), names);
-    names.clear();
-  };
-  for (const QString& path : paths) {
-    QString dir = DirectoryOf(path);
-    if (dir != batchDir) {
-      flush();
-      batchDir = dir;
-    }
-    names.push_back(FromQString(path.mid(dir.size())));
-  }
-  flush();
+  AddPaths(paths);
 }
 
 void MainWindow::AddDroppedFiles(const QStringList& paths) {
   if (paths.isEmpty()) return;
-  QStringList files;
-  QStringList others;
-  for (const QString& path : paths) {
-    std::string internal = FromQString(path);
-    bool isFile = platform::PathExists(internal) && !platform::IsDirectory(internal);
-    (isFile ? files : others) << path;
-  }
-  {
-    WaitCursor wait;
-    int oldCount = state_.Workspace.List.FileCount();
-    AppendFiles(files);
-    ShowAddedEntries(oldCount);
-  }
-  for (const QString& dir : others) AddDirectory(dir);
+  AddPaths(paths);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -376,8 +373,10 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
   QStringList paths;
+  // The paths go to the system as they are: shortening "a/link/.." by text would
+  // name another file than the one dropped.
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile()) paths << QDir::cleanPath(url.toLocalFile());
+    if (url.isLocalFile()) paths << url.toLocalFile();
   }
   event->acceptProposedAction();
   AddDroppedFiles(paths);
@@ -387,22 +386,7 @@ void MainWindow::AddDirectory(const QString& path) {
   QString dir =
       path.isEmpty() ? dialogs_.ExistingDirectory(this, QStringLiteral("请选择一个目录")) : path;
   if (dir.isEmpty()) return;
-  WaitCursor wait;
-  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-  core::FileList& list = state_.Workspace.List;
-  int oldCount = list.FileCount();
-  std::string internalDir = FromQString(dir);
-  auto listing = platform::ListFiles(internalDir);
-  if (listing) list.AddBatch(internalDir, listing->Names);
-  ShowAddedEntries(oldCount);
-  if (listing && listing->Skipped > 0) {
-    // A name that is not UTF-8 has no text the program can rename it by; say so
-    // rather than leave the file out silently.
-    dialogs_.Message(this,
-                     QStringLiteral("目录中有 %1 个文件的名称不是有效的 UTF-8 文本，未加入列表。")
-                         .arg(listing->Skipped),
-                     kCaption, QMessageBox::Warning);
-  }
+  AddPaths({dir});
 }
 
 void MainWindow::RunRename() {
@@ -410,37 +394,35 @@ void MainWindow::RunRename() {
   {
     WaitCursor wait;
     toolbarActions_[kPreviewButton]->setEnabled(false);
-    // The window stays painted while the run goes on; user input waits for its end.
-    auto progress = [this](const std::string& bar) {
-      panes_[1]->setText(ToQString(bar));
-      model_->Sync();
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    result = core::RenameRun(state_.Workspace, panel_->ReadInputs(), progress);
+    result = state_.Session.Run(ShowProgress());
     FinishCommand();
   }
-  dialogs_.Message(this, ToQString(core::RenameSummary(result)), kCaption,
+  dialogs_.Message(this, Word(words::RenameSummary(result, "\r\n")), kCaption,
                    result.Done == result.Total ? QMessageBox::Information : QMessageBox::Warning);
 }
 
+// The window stays painted while a run goes on; user input waits for its end.
+core::ProgressFn MainWindow::ShowProgress() {
+  return [this](int done, int total) {
+    panes_[1]->setText(ProgressBar(done, total));
+    model_->Sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+}
+
 void MainWindow::RunUndo() {
-  if (!dialogs_.Ask(this, ToQString(core::UndoQuestion()), ToQString(core::UndoQuestionTitle()),
+  if (!dialogs_.Ask(this, QStringLiteral("是否真的撤消上一次操作？"), QStringLiteral("询问："),
                     QMessageBox::Information)) {
     return;
   }
   core::RunResult result;
   {
     WaitCursor wait;
-    auto progress = [this](const std::string& bar) {
-      panes_[1]->setText(ToQString(bar));
-      model_->Sync();
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    result = core::UndoLastRun(state_.Workspace, progress);
-    panes_[1]->setText(ToQString(state_.Workspace.List.StatusPanes()[1]));
+    result = state_.Session.Undo(ShowProgress());
+    panes_[1]->clear();
     FinishCommand();
   }
-  dialogs_.Message(this, ToQString(core::UndoSummary(result)), kCaption,
+  dialogs_.Message(this, Word(words::UndoSummary(result, "\r\n")), kCaption,
                    result.Done == result.Total ? QMessageBox::Information : QMessageBox::Warning);
 }
 
@@ -456,7 +438,7 @@ void MainWindow::DispatchToolbar(int index) {
       RunUndo();
       break;
     case kPreviewButton:
-      RefreshPreview(1);
+      Preview();
       break;
     case kRenameButton:
       RunRename();
@@ -475,8 +457,7 @@ void MainWindow::OpenFilter() {
       dialogs_,
       [this](const core::FilterInput& input) {
         WaitCursor wait;
-        std::string refusal =
-            core::ApplyFilter(state_.Workspace, input, state_.Settings.AutoPreview);
+        core::FilterRefusal refusal = state_.Session.Filter(input);
         FinishCommand();
         return refusal;
       },
@@ -501,7 +482,7 @@ QMenu* MainWindow::PrepareListMenu() {
     MenuAction(QString::fromUtf8(name))->setEnabled(hasRows);
   }
   MenuAction(QStringLiteral("删除无MP3标签项目菜单"))
-      ->setEnabled(hasRows && panel_->currentIndex() == core::kMp3Tab);
+      ->setEnabled(hasRows && panel_->currentIndex() == static_cast<int>(core::RuleTab::Mp3));
   MenuAction(QStringLiteral("过滤菜单"))->setEnabled(hasRows);
   MenuAction(QStringLiteral("MP3标签信息菜单"))->setEnabled(CurrentRow() >= 0);
   return listMenu_;
@@ -513,30 +494,25 @@ void MainWindow::ShowListMenu(const QPoint& pos) {
 
 void MainWindow::DeleteSelectedEntries() {
   WaitCursor wait;
-  std::vector<bool> selected(state_.Workspace.List.FileCount());
+  std::vector<bool> selected(state_.Session.Count());
   for (const QModelIndex& index : list_->selectionModel()->selectedRows()) {
     if (index.row() < static_cast<int>(selected.size())) selected[index.row()] = true;
   }
-  core::DeleteEntries(state_.Workspace, selected, state_.Settings.AutoPreview);
+  state_.Session.Remove(selected);
   FinishCommand();
 }
 
 void MainWindow::DeleteUntaggedEntries() {
   // The entries the tag rule could not name carry a tag status; the selection
   // becomes exactly those rows, and they go.
-  core::FileList& list = state_.Workspace.List;
-  std::vector<bool> untagged(list.FileCount());
-  for (int i = 0; i < list.FileCount() && i < list.RowCount(); ++i) {
-    untagged[i] = !list.Row(i).Cells[core::kTagStatusColumn].empty();
-  }
   list_->clearSelection();
   WaitCursor wait;
-  core::DeleteEntries(state_.Workspace, untagged, state_.Settings.AutoPreview);
+  state_.Session.RemoveUntagged();
   FinishCommand();
 }
 
 void MainWindow::ClearList() {
-  core::ClearList(state_.Workspace, state_.Settings.AutoPreview);
+  state_.Session.Clear();
   FinishCommand();
 }
 
@@ -546,7 +522,7 @@ void MainWindow::OnListDoubleClicked() {
     return;
   }
   int row = CurrentRow();
-  if (row >= 0 && text::ExtensionMatches(state_.Workspace.List.OldNames[row], "MP3")) {
+  if (row >= 0 && text::ExtensionMatches(state_.Session.Entries().OldName(row), "MP3")) {
     OpenTagEditor(row);
   }
 }
@@ -556,13 +532,13 @@ int MainWindow::CurrentRow() const {
   for (const QModelIndex& index : list_->selectionModel()->selectedRows()) {
     if (first < 0 || index.row() < first) first = index.row();
   }
-  return first < state_.Workspace.List.FileCount() ? first : -1;
+  return first < state_.Session.Count() ? first : -1;
 }
 
 void MainWindow::OpenTagEditorMenu() {
   int row = CurrentRow();
   if (row < 0) return;
-  if (!text::ExtensionMatches(state_.Workspace.List.OldNames[row], "MP3")) {
+  if (!text::ExtensionMatches(state_.Session.Entries().OldName(row), "MP3")) {
     dialogs_.Message(this, QStringLiteral("抱歉，该文件不是MP3文件！"), kCaption,
                      QMessageBox::Warning);
     return;
@@ -571,7 +547,7 @@ void MainWindow::OpenTagEditorMenu() {
 }
 
 void MainWindow::OpenTagEditor(int row) {
-  TagEditorWindow editor(ToQString(state_.Workspace.List.FullPath(row)), dialogs_, this);
+  TagEditorWindow editor(ToQString(state_.Session.Entries().FullPath(row)), dialogs_, this);
   if (editor.Loaded()) editor.exec();
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 
+#include "core/rename_run.h"
 #include "ui/app_state.h"
 
 class QAction;
@@ -33,7 +34,8 @@ class MainWindow : public QMainWindow {
     kToolbarButtonCount = 8
   };
 
-  void RefreshPreview(int all);
+  // The preview commands (toolbar 预览, menu 预览(&V)).
+  void Preview();
   void ApplySettings();
   void AddFiles();
   void AddDirectory(const QString& path = {});
@@ -66,8 +68,11 @@ class MainWindow : public QMainWindow {
   void CreateStatusBar();
   void ShowCommandStates();
   void FinishCommand();
-  void ShowAddedEntries(int oldCount);
-  void AppendFiles(const QStringList& paths);
+  // Adds files and directories by their paths, as a drop does.
+  void AddPaths(const QStringList& paths);
+  void OnRuleChanged();
+  bool ReadsTags() const;
+  core::ProgressFn ShowProgress();
   void RunRename();
   void RunUndo();
   void OpenFilter();

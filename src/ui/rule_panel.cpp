@@ -76,13 +76,6 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
   widget->setPalette(palette);
 }
 
-QWidget* FindByTag(const QObject* root, int tag) {
-  for (QWidget* widget : root->findChildren<QWidget*>()) {
-    if (widget->property("tag").toInt() == tag) return widget;
-  }
-  return nullptr;
-}
-
 // The width a label, radio button or check box needs to show all of its text.
 int TextWidth(QWidget* widget) {
   QStyle* style = widget->style();
@@ -177,8 +170,16 @@ RulePanel::RulePanel(QWidget* parent) : QTabWidget(parent) {
   BuildCasePage();
   BuildMp3Page();
   ApplyGeometry();
-  setCurrentIndex(core::kGeneralTab);
+  setCurrentIndex(static_cast<int>(core::RuleTab::General));
   connect(this, &QTabWidget::currentChanged, this, &RulePanel::RequestPreview);
+}
+
+RulePanel::~RulePanel() {
+  // The tab widget's own destructor tears down pages and boxes, whose signals would
+  // reach handlers of a panel that no longer exists.
+  for (QObject* child : findChildren<QObject*>())
+    QObject::disconnect(child, nullptr, this, nullptr);
+  QObject::disconnect(this, nullptr, this, nullptr);
 }
 
 QWidget* RulePanel::AddPage(const QString& caption) {
@@ -194,45 +195,45 @@ void RulePanel::Place(QWidget* widget, QRect rect, bool onPage) {
   placements_.push_back({widget, rect, fitText});
 }
 
-QLabel* RulePanel::AddLabel(QWidget* parent, const QString& name, const QString& caption,
-                            QRect rect, bool onPage) {
-  auto* label = new QLabel(caption, parent);
+QLabel* RulePanel::AddLabel(const Spot& spot, const QString& name, const QString& caption) {
+  auto* label = new QLabel(caption, spot.Parent);
   label->setObjectName(name);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   SetTextColour(label, kBlack);
-  Place(label, rect, onPage);
+  Place(label, spot.Rect, spot.OnPage);
   return label;
 }
 
-QRadioButton* RulePanel::AddRadio(QWidget* parent, const QString& name, const QString& caption,
-                                  QRect rect, bool onPage, int tag) {
-  auto* radio = new QRadioButton(caption, parent);
+QRadioButton* RulePanel::AddRadio(const Spot& spot, const QString& name, const QString& caption,
+                                  Handler onClick) {
+  auto* radio = new QRadioButton(caption, spot.Parent);
   radio->setObjectName(name);
-  if (tag != 0) radio->setProperty("tag", tag);
-  Place(radio, rect, onPage);
+  if (onClick) connect(radio, &QRadioButton::clicked, this, onClick);
+  Place(radio, spot.Rect, spot.OnPage);
   return radio;
 }
 
-QLineEdit* RulePanel::AddEdit(QWidget* parent, const QString& name, QRect rect, bool onPage,
-                              int tag) {
-  auto* edit = new QLineEdit(parent);
+QLineEdit* RulePanel::AddEdit(const Spot& spot, const QString& name, Handler onText) {
+  auto* edit = new QLineEdit(spot.Parent);
   edit->setObjectName(name);
-  if (tag != 0) edit->setProperty("tag", tag);
-  Place(edit, rect, onPage);
+  if (onText) connect(edit, &QLineEdit::textChanged, this, onText);
+  Place(edit, spot.Rect, spot.OnPage);
   return edit;
 }
 
-NumberBox* RulePanel::AddNumberBox(QWidget* parent, const QString& name, QRect rect, bool onPage,
-                                   int tag, const QString& initial, bool digitsOnly, int maxBytes,
-                                   int spinMin, int spinMax) {
-  auto* box = new NumberBox(digitsOnly ? NumberBox::Input::Digits : NumberBox::Input::SignedInteger,
-                            maxBytes, spinMin, spinMax, parent);
+NumberBox* RulePanel::AddNumberBox(const Spot& spot, const QString& name,
+                                   const NumberBoxOptions& options) {
+  auto* box =
+      new NumberBox(options.DigitsOnly ? NumberBox::Input::Digits : NumberBox::Input::SignedInteger,
+                    options.MaxBytes, options.SpinMin, options.SpinMax, spot.Parent);
   box->setObjectName(name);
-  if (tag != 0) box->setProperty("tag", tag);
-  box->setText(initial);
-  // Byte input always comes back as a value 0..255.
-  if (digitsOnly) box->SetNormalRange(0, 255);
-  Place(box, rect, onPage);
+  box->setText(options.Initial);
+  if (options.Normal) {
+    box->SetNormalRange(static_cast<int>(options.Normal->Min),
+                        static_cast<int>(options.Normal->Max));
+  }
+  connect(box, &QLineEdit::textChanged, this, &RulePanel::RequestPreview);
+  Place(box, spot.Rect, spot.OnPage);
   return box;
 }
 
@@ -262,27 +263,27 @@ void RulePanel::changeEvent(QEvent* event) {
 
 void RulePanel::BuildGeneralPage() {
   QWidget* page = AddPage(QStringLiteral("常规"));
-  AddLabel(page, QStringLiteral("标签13"), QStringLiteral("作用于："), {6, 32, 45, 12}, true);
+  AddLabel({page, {6, 32, 45, 12}, true}, QStringLiteral("标签13"), QStringLiteral("作用于："));
   QGroupBox* scope = AddGroup(page, QStringLiteral("分组框3"), QString());
   Place(scope, {52, 22, 228, 27}, true);
-  generalName_ = AddRadio(scope, QStringLiteral("常规文件名单选框"), QStringLiteral("文件名"),
-                          {12, 10, 56, 12}, false);
+  generalName_ = AddRadio({scope, {12, 10, 56, 12}, false}, QStringLiteral("常规文件名单选框"),
+                          QStringLiteral("文件名"), &RulePanel::OnScopeClicked);
   generalName_->setChecked(true);
-  generalExt_ = AddRadio(scope, QStringLiteral("常规扩展名单选框"), QStringLiteral("扩展名"),
-                         {88, 10, 56, 12}, false);
-  generalBoth_ = AddRadio(scope, QStringLiteral("常规全部单选框"), QStringLiteral("全部"),
-                          {165, 10, 56, 12}, false);
-  for (QRadioButton* radio : {generalName_, generalExt_, generalBoth_}) {
-    connect(radio, &QRadioButton::clicked, this, &RulePanel::OnScopeClicked);
-  }
+  generalExt_ = AddRadio({scope, {88, 10, 56, 12}, false}, QStringLiteral("常规扩展名单选框"),
+                         QStringLiteral("扩展名"), &RulePanel::OnScopeClicked);
+  generalBoth_ = AddRadio({scope, {165, 10, 56, 12}, false}, QStringLiteral("常规全部单选框"),
+                          QStringLiteral("全部"), &RulePanel::OnScopeClicked);
 
-  AddLabel(page, QStringLiteral("标签1"), QStringLiteral("起始量："), {289, 32, 44, 12}, true);
-  start_ = AddNumberBox(page, QStringLiteral("起始量编辑框"), {342, 29, 48, 18}, true, 1,
-                        QStringLiteral("0"), false, 8, 0, 9999);
-  AddLabel(page, QStringLiteral("标签2"), QStringLiteral("增量"), {414, 32, 24, 12}, true);
-  step_ = AddNumberBox(page, QStringLiteral("增量编辑框"), {446, 29, 48, 18}, true, 9,
-                       QStringLiteral("1"), false, 6, 1, 9999);
-  step_->SetNormalRange(INT32_MIN, INT32_MAX);
+  AddLabel({page, {289, 32, 44, 12}, true}, QStringLiteral("标签1"), QStringLiteral("起始量："));
+  start_ = AddNumberBox({page, {342, 29, 48, 18}, true}, QStringLiteral("起始量编辑框"),
+                        {.Initial = QStringLiteral("0"), .MaxBytes = 8, .SpinMax = 9999});
+  AddLabel({page, {414, 32, 24, 12}, true}, QStringLiteral("标签2"), QStringLiteral("增量"));
+  step_ = AddNumberBox({page, {446, 29, 48, 18}, true}, QStringLiteral("增量编辑框"),
+                       {.Initial = QStringLiteral("1"),
+                        .MaxBytes = 6,
+                        .SpinMin = 1,
+                        .SpinMax = 9999,
+                        .Normal = core::kStepRange});
   auto* clear = new QPushButton(QStringLiteral("清空"), page);
   clear->setObjectName(QStringLiteral("常规清空按钮"));
   Place(clear, {519, 27, 60, 20}, true);
@@ -291,47 +292,49 @@ void RulePanel::BuildGeneralPage() {
   nameGroup_ = AddGroup(page, QStringLiteral("文件名分组框"), QStringLiteral("文件名"));
   Place(nameGroup_, {6, 50, 578, 37}, true);
   SetTextColour(nameGroup_, kBlack);
-  nameLabels_[0] = AddLabel(nameGroup_, QStringLiteral("前缀1标签"), QStringLiteral("前缀"),
-                            {6, 17, 32, 12}, false);
-  nameEdits_[0] = AddEdit(nameGroup_, QStringLiteral("文件名前缀编辑框"), {38, 14, 56, 18}, false);
-  nameLabels_[1] = AddLabel(nameGroup_, QStringLiteral("文件名标签"), QStringLiteral("主文件名"),
-                            {100, 17, 48, 12}, false);
-  nameEdits_[1] = AddEdit(nameGroup_, QStringLiteral("文件名编辑框"), {153, 14, 125, 18}, false, 2);
-  nameLabels_[2] = AddLabel(nameGroup_, QStringLiteral("文件名位数调节标签"),
-                            QStringLiteral("位数"), {286, 17, 25, 12}, false);
-  nameEdits_[2] = AddNumberBox(nameGroup_, QStringLiteral("文件名位数调节编辑框"),
-                               {316, 14, 56, 18}, false, 3, QStringLiteral("1"), true, 3, 1, 255);
-  nameLabels_[3] = AddLabel(nameGroup_, QStringLiteral("后缀1标签"), QStringLiteral("后缀"),
-                            {396, 17, 32, 12}, false);
+  nameLabels_[0] = AddLabel({nameGroup_, {6, 17, 32, 12}, false}, QStringLiteral("前缀1标签"),
+                            QStringLiteral("前缀"));
+  nameEdits_[0] =
+      AddEdit({nameGroup_, {38, 14, 56, 18}, false}, QStringLiteral("文件名前缀编辑框"));
+  nameLabels_[1] = AddLabel({nameGroup_, {100, 17, 48, 12}, false}, QStringLiteral("文件名标签"),
+                            QStringLiteral("主文件名"));
+  nameEdits_[1] = AddEdit({nameGroup_, {153, 14, 125, 18}, false}, QStringLiteral("文件名编辑框"));
+  nameLabels_[2] = AddLabel({nameGroup_, {286, 17, 25, 12}, false},
+                            QStringLiteral("文件名位数调节标签"), QStringLiteral("位数"));
+  nameEdits_[2] =
+      AddNumberBox({nameGroup_, {316, 14, 56, 18}, false}, QStringLiteral("文件名位数调节编辑框"),
+                   {.Initial = QStringLiteral("1"),
+                    .DigitsOnly = true,
+                    .SpinMin = 1,
+                    .Normal = core::kDigitsRange});
+  nameLabels_[3] = AddLabel({nameGroup_, {396, 17, 32, 12}, false}, QStringLiteral("后缀1标签"),
+                            QStringLiteral("后缀"));
   nameEdits_[3] =
-      AddEdit(nameGroup_, QStringLiteral("文件名后缀编辑框"), {428, 14, 56, 18}, false, 4);
-  // The prefix box's own handler; the other tagged boxes join it when routed.
-  connect(nameEdits_[0], &QLineEdit::textChanged, this, &RulePanel::OnSharedPreviewText);
+      AddEdit({nameGroup_, {428, 14, 56, 18}, false}, QStringLiteral("文件名后缀编辑框"));
 
   extGroup_ = AddGroup(page, QStringLiteral("扩展名分组框"), QStringLiteral("扩展名"));
   Place(extGroup_, {6, 89, 578, 37}, true);
-  extLabels_[0] = AddLabel(extGroup_, QStringLiteral("前缀2标签"), QStringLiteral("前缀"),
-                           {6, 17, 24, 12}, false);
-  extEdits_[0] = AddEdit(extGroup_, QStringLiteral("扩展名前缀编辑框"), {38, 14, 56, 18}, false, 5);
-  extLabels_[1] = AddLabel(extGroup_, QStringLiteral("新扩展名标签"), QStringLiteral("新扩展名"),
-                           {100, 17, 54, 12}, false);
-  extEdits_[1] = AddEdit(extGroup_, QStringLiteral("新扩展名编辑框"), {153, 14, 125, 18}, false, 6);
+  extLabels_[0] = AddLabel({extGroup_, {6, 17, 24, 12}, false}, QStringLiteral("前缀2标签"),
+                           QStringLiteral("前缀"));
+  extEdits_[0] = AddEdit({extGroup_, {38, 14, 56, 18}, false}, QStringLiteral("扩展名前缀编辑框"));
+  extLabels_[1] = AddLabel({extGroup_, {100, 17, 54, 12}, false}, QStringLiteral("新扩展名标签"),
+                           QStringLiteral("新扩展名"));
+  extEdits_[1] = AddEdit({extGroup_, {153, 14, 125, 18}, false}, QStringLiteral("新扩展名编辑框"));
   {
     QPalette palette = extEdits_[1]->palette();
     palette.setColor(QPalette::Active, QPalette::Text, Qt::red);
     palette.setColor(QPalette::Inactive, QPalette::Text, Qt::red);
     extEdits_[1]->setPalette(palette);
   }
-  extLabels_[2] = AddLabel(extGroup_, QStringLiteral("扩展名位数标签"), QStringLiteral("位数"),
-                           {286, 17, 24, 12}, false);
-  auto* extDigits = AddNumberBox(extGroup_, QStringLiteral("扩展名位数调节编辑框"),
-                                 {316, 14, 56, 18}, false, 7, QString(), false, 3, 0, 100);
-  extDigits->SetNormalRange(INT16_MIN, INT16_MAX);
+  extLabels_[2] = AddLabel({extGroup_, {286, 17, 24, 12}, false}, QStringLiteral("扩展名位数标签"),
+                           QStringLiteral("位数"));
+  auto* extDigits =
+      AddNumberBox({extGroup_, {316, 14, 56, 18}, false}, QStringLiteral("扩展名位数调节编辑框"),
+                   {.SpinMax = 100, .Normal = core::kExtDigitsRange});
   extEdits_[2] = extDigits;
-  extLabels_[3] = AddLabel(extGroup_, QStringLiteral("后缀2标签"), QStringLiteral("后缀"),
-                           {396, 17, 32, 12}, false);
-  extEdits_[3] =
-      AddEdit(extGroup_, QStringLiteral("扩展名后缀编辑框"), {428, 14, 56, 18}, false, 8);
+  extLabels_[3] = AddLabel({extGroup_, {396, 17, 32, 12}, false}, QStringLiteral("后缀2标签"),
+                           QStringLiteral("后缀"));
+  extEdits_[3] = AddEdit({extGroup_, {428, 14, 56, 18}, false}, QStringLiteral("扩展名后缀编辑框"));
   SetExtensionGroupActive(false);
 }
 
@@ -339,75 +342,76 @@ void RulePanel::BuildReplacePage() {
   QWidget* page = AddPage(QStringLiteral("替换/删除"));
   QGroupBox* options = AddGroup(page, QStringLiteral("删除分组框"), QStringLiteral("选项"));
   Place(options, {5, 25, 579, 96}, true);
-  AddLabel(options, QStringLiteral("查找内容标签"), QStringLiteral("查找内容"), {27, 17, 47, 12},
-           false);
-  findText_ = AddEdit(options, QStringLiteral("查找内容编辑框"), {89, 14, 191, 18}, false, 10);
+  AddLabel({options, {27, 17, 47, 12}, false}, QStringLiteral("查找内容标签"),
+           QStringLiteral("查找内容"));
+  findText_ = AddEdit({options, {89, 14, 191, 18}, false}, QStringLiteral("查找内容编辑框"));
   caseSensitive_ = new QCheckBox(QStringLiteral("区分大小写"), options);
   caseSensitive_->setObjectName(QStringLiteral("区分大小写选择框"));
   Place(caseSensitive_, {291, 17, 88, 12}, false);
   connect(caseSensitive_, &QCheckBox::clicked, this, &RulePanel::RequestPreview);
-  AddLabel(options, QStringLiteral("替换为标签"), QStringLiteral("替换为"), {27, 45, 47, 12},
-           false);
-  replaceText_ = AddEdit(options, QStringLiteral("替换为编辑框"), {89, 44, 191, 18}, false, 11);
-  AddLabel(options, QStringLiteral("标签5"), QStringLiteral("（为空时表示删除‘查找内容’的内容）"),
-           {291, 47, 216, 12}, false);
-  AddLabel(options, QStringLiteral("标签6"), QStringLiteral("应用于："), {27, 74, 56, 12}, false);
-  replaceName_ = AddRadio(options, QStringLiteral("仅文件名单选框"), QStringLiteral("仅文件名"),
-                          {89, 74, 80, 12}, false);
+  AddLabel({options, {27, 45, 47, 12}, false}, QStringLiteral("替换为标签"),
+           QStringLiteral("替换为"));
+  replaceText_ = AddEdit({options, {89, 44, 191, 18}, false}, QStringLiteral("替换为编辑框"));
+  AddLabel({options, {291, 47, 216, 12}, false}, QStringLiteral("标签5"),
+           QStringLiteral("（为空时表示删除‘查找内容’的内容）"));
+  AddLabel({options, {27, 74, 56, 12}, false}, QStringLiteral("标签6"), QStringLiteral("应用于："));
+  replaceName_ = AddRadio({options, {89, 74, 80, 12}, false}, QStringLiteral("仅文件名单选框"),
+                          QStringLiteral("仅文件名"));
   replaceName_->setChecked(true);
-  // The radio buttons tagged 20 to 29 join this handler when routed.
-  connect(replaceName_, &QRadioButton::clicked, this, &RulePanel::OnSharedRadioClicked);
-  replaceExt_ = AddRadio(options, QStringLiteral("仅扩展名单选框"), QStringLiteral("仅扩展名"),
-                         {197, 74, 87, 12}, false, 20);
-  replaceBoth_ = AddRadio(options, QStringLiteral("替换删除全部单选框"), QStringLiteral("全部"),
-                          {313, 74, 56, 12}, false, 21);
+  replaceExt_ = AddRadio({options, {197, 74, 87, 12}, false}, QStringLiteral("仅扩展名单选框"),
+                         QStringLiteral("仅扩展名"));
+  replaceBoth_ = AddRadio({options, {313, 74, 56, 12}, false}, QStringLiteral("替换删除全部单选框"),
+                          QStringLiteral("全部"));
 }
 
 void RulePanel::BuildInsertPage() {
   QWidget* page = AddPage(QStringLiteral("插入"));
-  AddLabel(page, QStringLiteral("标签3"), QStringLiteral("欲插入的字符："), {18, 34, 90, 12}, true);
-  AddLabel(page, QStringLiteral("标签8"), QStringLiteral("文件名："), {113, 34, 48, 12}, true);
-  nameInsert_ = AddEdit(page, QStringLiteral("插入到文件名的字符编辑框"), {168, 31, 96, 18}, true);
-  extInsertLabel_ = AddLabel(page, QStringLiteral("插入扩展名标签"), QStringLiteral("扩展名："),
-                             {273, 34, 48, 12}, true);
-  extInsert_ = AddEdit(page, QStringLiteral("插入到扩展名的字符编辑框"), {321, 31, 96, 18}, true);
+  const NumberBoxOptions position{.Initial = QStringLiteral("1"),
+                                  .DigitsOnly = true,
+                                  .SpinMin = 1,
+                                  .Normal = core::kPositionRange};
+  AddLabel({page, {18, 34, 90, 12}, true}, QStringLiteral("标签3"),
+           QStringLiteral("欲插入的字符："));
+  AddLabel({page, {113, 34, 48, 12}, true}, QStringLiteral("标签8"), QStringLiteral("文件名："));
+  nameInsert_ = AddEdit({page, {168, 31, 96, 18}, true}, QStringLiteral("插入到文件名的字符编辑框"),
+                        &RulePanel::OnInsertNameTextChanged);
+  extInsertLabel_ = AddLabel({page, {273, 34, 48, 12}, true}, QStringLiteral("插入扩展名标签"),
+                             QStringLiteral("扩展名："));
+  extInsert_ = AddEdit({page, {321, 31, 96, 18}, true}, QStringLiteral("插入到扩展名的字符编辑框"));
   keepSame_ = new QCheckBox(QStringLiteral("保持一致"), page);
   keepSame_->setObjectName(QStringLiteral("保持一致选择框"));
   Place(keepSame_, {440, 32, 104, 12}, true);
-  connect(nameInsert_, &QLineEdit::textChanged, this, &RulePanel::OnInsertNameTextChanged);
-  connect(extInsert_, &QLineEdit::textChanged, this, &RulePanel::RequestPreview);
   connect(keepSame_, &QCheckBox::clicked, this, &RulePanel::OnKeepSameClicked);
 
-  AddLabel(page, QStringLiteral("标签4"), QStringLiteral("插入到文件名："), {18, 64, 82, 16}, true);
+  AddLabel({page, {18, 64, 82, 16}, true}, QStringLiteral("标签4"),
+           QStringLiteral("插入到文件名："));
   QGroupBox* nameWhere = AddGroup(page, QStringLiteral("分组框1"), QString());
   Place(nameWhere, {114, 49, 462, 35}, true);
-  nameAtPosition_ = AddRadio(nameWhere, QStringLiteral("插入文件名位置单选框"),
-                             QStringLiteral("插入到第"), {8, 15, 72, 12}, false);
+  nameAtPosition_ =
+      AddRadio({nameWhere, {8, 15, 72, 12}, false}, QStringLiteral("插入文件名位置单选框"),
+               QStringLiteral("插入到第"), &RulePanel::OnInsertWhereClicked);
   nameAtPosition_->setChecked(true);
-  namePosition_ = AddNumberBox(nameWhere, QStringLiteral("插入文件名位置编辑框"), {80, 11, 56, 20},
-                               false, 0, QStringLiteral("1"), true, 3, 1, 255);
-  AddLabel(nameWhere, QStringLiteral("标签9"), QStringLiteral("个位置"), {160, 15, 39, 12}, false);
-  nameAtEnd_ = AddRadio(nameWhere, QStringLiteral("插入文件名尾单选框"), QStringLiteral("文件名尾"),
-                        {336, 15, 72, 12}, false);
+  namePosition_ = AddNumberBox({nameWhere, {80, 11, 56, 20}, false},
+                               QStringLiteral("插入文件名位置编辑框"), position);
+  AddLabel({nameWhere, {160, 15, 39, 12}, false}, QStringLiteral("标签9"),
+           QStringLiteral("个位置"));
+  nameAtEnd_ = AddRadio({nameWhere, {336, 15, 72, 12}, false}, QStringLiteral("插入文件名尾单选框"),
+                        QStringLiteral("文件名尾"), &RulePanel::OnInsertWhereClicked);
 
-  AddLabel(page, QStringLiteral("标签7"), QStringLiteral("插入到扩展名："), {18, 99, 82, 16}, true);
+  AddLabel({page, {18, 99, 82, 16}, true}, QStringLiteral("标签7"),
+           QStringLiteral("插入到扩展名："));
   QGroupBox* extWhere = AddGroup(page, QStringLiteral("分组框2"), QString());
   Place(extWhere, {114, 87, 462, 35}, true);
-  extAtPosition_ = AddRadio(extWhere, QStringLiteral("插入扩展名位置单选框"),
-                            QStringLiteral("插入到第"), {8, 15, 72, 12}, false);
+  extAtPosition_ =
+      AddRadio({extWhere, {8, 15, 72, 12}, false}, QStringLiteral("插入扩展名位置单选框"),
+               QStringLiteral("插入到第"), &RulePanel::OnInsertWhereClicked);
   extAtPosition_->setChecked(true);
-  extPosition_ = AddNumberBox(extWhere, QStringLiteral("插入扩展名位置编辑框"), {80, 11, 56, 20},
-                              false, 0, QStringLiteral("1"), true, 3, 1, 255);
-  AddLabel(extWhere, QStringLiteral("标签10"), QStringLiteral("个位置"), {160, 15, 48, 16}, false);
-  extAtEnd_ = AddRadio(extWhere, QStringLiteral("插入扩展名尾单选框"), QStringLiteral("扩展名尾"),
-                       {336, 15, 80, 12}, false);
-
-  for (QRadioButton* radio : {nameAtPosition_, nameAtEnd_, extAtPosition_, extAtEnd_}) {
-    connect(radio, &QRadioButton::clicked, this, &RulePanel::OnInsertWhereClicked);
-  }
-  for (NumberBox* box : {namePosition_, extPosition_}) {
-    connect(box, &QLineEdit::textChanged, this, &RulePanel::RequestPreview);
-  }
+  extPosition_ = AddNumberBox({extWhere, {80, 11, 56, 20}, false},
+                              QStringLiteral("插入扩展名位置编辑框"), position);
+  AddLabel({extWhere, {160, 15, 48, 16}, false}, QStringLiteral("标签10"),
+           QStringLiteral("个位置"));
+  extAtEnd_ = AddRadio({extWhere, {336, 15, 80, 12}, false}, QStringLiteral("插入扩展名尾单选框"),
+                       QStringLiteral("扩展名尾"), &RulePanel::OnInsertWhereClicked);
 }
 
 void RulePanel::BuildCasePage() {
@@ -430,10 +434,9 @@ void RulePanel::BuildCasePage() {
   QGroupBox* extGroup = AddGroup(page, QStringLiteral("分组框7"), QStringLiteral("扩展名"));
   Place(extGroup, {303, 38, 278, 81}, true);
   for (int i = 0; i < 4; ++i) {
-    nameCase_[i] =
-        AddRadio(nameGroup, nameRadios[i], captions[i], {places[i], QSize(88, 12)}, false, 22 + i);
-    extCase_[i] = AddRadio(extGroup, extRadios[i], captions[i],
-                           {places[i], QSize(i < 2 ? 73 : 106, 12)}, false, 26 + i);
+    nameCase_[i] = AddRadio({nameGroup, {places[i], QSize(88, 12)}}, nameRadios[i], captions[i]);
+    extCase_[i] =
+        AddRadio({extGroup, {places[i], QSize(i < 2 ? 73 : 106, 12)}}, extRadios[i], captions[i]);
   }
   nameCase_[0]->setChecked(true);
   extCase_[0]->setChecked(true);
@@ -441,7 +444,8 @@ void RulePanel::BuildCasePage() {
 
 void RulePanel::BuildMp3Page() {
   QWidget* page = AddPage(QStringLiteral("MP3标签"));
-  AddLabel(page, QStringLiteral("标签11"), QStringLiteral("预定义方案："), {10, 32, 70, 12}, true);
+  AddLabel({page, {10, 32, 70, 12}, true}, QStringLiteral("标签11"),
+           QStringLiteral("预定义方案："));
   scheme_ = new QComboBox(page);
   scheme_->setObjectName(QStringLiteral("预定义方案组合框"));
   scheme_->addItems({QStringLiteral("艺术家-歌曲名"), QStringLiteral("艺术家-专辑-歌曲名"),
@@ -451,21 +455,18 @@ void RulePanel::BuildMp3Page() {
   Place(scheme_, {87, 28, 224, 22}, true);
   connect(scheme_, &QComboBox::activated, this, &RulePanel::OnSchemeChosen);
 
-  v1First_ = AddRadio(page, QStringLiteral("V1优先单选框"), QStringLiteral("ID3v1.x优先"),
-                      {328, 29, 96, 12}, true);
-  v2First_ = AddRadio(page, QStringLiteral("V2优先单选框"), QStringLiteral("ID3v2.x优先"),
-                      {456, 29, 96, 12}, true);
+  v1First_ = AddRadio({page, {328, 29, 96, 12}, true}, QStringLiteral("V1优先单选框"),
+                      QStringLiteral("ID3v1.x优先"));
+  v2First_ = AddRadio({page, {456, 29, 96, 12}, true}, QStringLiteral("V2优先单选框"),
+                      QStringLiteral("ID3v2.x优先"));
   v2First_->setChecked(true);
-  for (QRadioButton* radio : {v1First_, v2First_}) {
-    connect(radio, &QRadioButton::clicked, this, &RulePanel::RequestPreview);
-  }
 
-  AddLabel(page, QStringLiteral("标签12"), QStringLiteral("命名规则："), {10, 57, 62, 12}, true);
-  mp3Rule_ = AddEdit(page, QStringLiteral("MP3命名规则编辑框"), {87, 52, 495, 20}, true);
+  AddLabel({page, {10, 57, 62, 12}, true}, QStringLiteral("标签12"), QStringLiteral("命名规则："));
+  mp3Rule_ = AddEdit({page, {87, 52, 495, 20}, true}, QStringLiteral("MP3命名规则编辑框"),
+                     &RulePanel::OnMp3RuleChanged);
   mp3Rule_->setValidator(
       new ByteLimitValidator(kMp3RuleMaxBytes, ByteLimitValidator::Chars::Any, mp3Rule_));
-  connect(mp3Rule_, &QLineEdit::textChanged, this, &RulePanel::OnMp3RuleChanged);
-  reference_ = AddEdit(page, QStringLiteral("参照编辑框"), {87, 76, 495, 20}, true);
+  reference_ = AddEdit({page, {87, 76, 495, 20}, true}, QStringLiteral("参照编辑框"), nullptr);
   reference_->setReadOnly(true);
   {
     QPalette palette = reference_->palette();
@@ -488,17 +489,14 @@ void RulePanel::BuildMp3Page() {
     auto* button = new QPushButton(QStringLiteral("#%1-%2").arg(i + 1).arg(fields[i]), codes);
     button->setObjectName(buttonNames[i]);
     button->setToolTip(fields[i]);
-    button->setProperty("tag", 51 + i);
     Place(button, {1 + 82 * i, 2, 82, 20}, false);
-    if (i == 0) artistButton_ = button;
+    connect(button, &QPushButton::clicked, this, [this, i] { OnCodeButtonClicked(i + 1); });
   }
-  // The other five join this handler when routed.
-  connect(artistButton_, &QPushButton::clicked, this, &RulePanel::OnCodeButtonClicked);
 }
 
 core::RuleInputs RulePanel::ReadInputs() const {
   core::RuleInputs inputs;
-  inputs.Tab = currentIndex();
+  inputs.Tab = static_cast<core::RuleTab>(currentIndex());
 
   core::GeneralRuleInput& general = inputs.General;
   general.Scope = ScopeOf(generalName_, generalExt_);
@@ -537,31 +535,6 @@ core::RuleInputs RulePanel::ReadInputs() const {
   return inputs;
 }
 
-void RulePanel::GreyExtensionGroup() {
-  SetExtensionGroupActive(false);
-}
-
-void RulePanel::RouteSharedHandlers() {
-  for (int tag = 1; tag <= 11; ++tag) {
-    if (auto* edit = qobject_cast<QLineEdit*>(FindByTag(this, tag))) {
-      connect(edit, &QLineEdit::textChanged, this, &RulePanel::OnSharedPreviewText,
-              Qt::UniqueConnection);
-    }
-  }
-  for (int tag = 20; tag <= 29; ++tag) {
-    if (auto* radio = qobject_cast<QRadioButton*>(FindByTag(this, tag))) {
-      connect(radio, &QRadioButton::clicked, this, &RulePanel::OnSharedRadioClicked,
-              Qt::UniqueConnection);
-    }
-  }
-  for (int tag = 52; tag <= 56; ++tag) {
-    if (auto* button = qobject_cast<QPushButton*>(FindByTag(this, tag))) {
-      connect(button, &QPushButton::clicked, this, &RulePanel::OnCodeButtonClicked,
-              Qt::UniqueConnection);
-    }
-  }
-}
-
 void RulePanel::RequestPreview() {
   if (!muted_) emit PreviewRequested();
 }
@@ -592,14 +565,6 @@ void RulePanel::OnClearClicked() {
   for (QLineEdit* edit : extEdits_) edit->clear();
   start_->clear();
   muted_ = false;
-  RequestPreview();
-}
-
-void RulePanel::OnSharedPreviewText() {
-  RequestPreview();
-}
-
-void RulePanel::OnSharedRadioClicked() {
   RequestPreview();
 }
 
@@ -641,13 +606,9 @@ void RulePanel::OnSchemeChosen(int index) {
   RequestPreview();
 }
 
-void RulePanel::OnCodeButtonClicked() {
-  auto* button = qobject_cast<QAbstractButton*>(sender());
-  if (!button) return;
-  const QString tag = button->property("tag").toString();
-  if (tag.isEmpty()) return;
-  const QString code = QStringLiteral("#") + tag.right(1);
+void RulePanel::OnCodeButtonClicked(int code) {
+  const QString codeText = QStringLiteral("#") + QString::number(code);
   const QString rule = mp3Rule_->text();
   // The box's limit keeps the first 50 bytes of a longer text.
-  mp3Rule_->setText(rule.isEmpty() ? code : rule + QStringLiteral("-") + code);
+  mp3Rule_->setText(rule.isEmpty() ? codeText : rule + QStringLiteral("-") + codeText);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTabWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/rule_inputs.h"
@@ -24,14 +25,10 @@ class RulePanel : public QTabWidget {
   Q_OBJECT
  public:
   explicit RulePanel(QWidget* parent = nullptr);
+  ~RulePanel() override;
 
   // Tab is the current page; every rule's input is read from its controls.
   core::RuleInputs ReadInputs() const;
-
-  // Shows the general page's extension group inactive, to match the scope "文件名".
-  void GreyExtensionGroup();
-  // Sends the tagged edit boxes, radio buttons and code buttons to their shared handlers.
-  void RouteSharedHandlers();
 
  signals:
   void PreviewRequested();
@@ -53,17 +50,35 @@ class RulePanel : public QTabWidget {
   void BuildMp3Page();
   QWidget* AddPage(const QString& caption);
 
-  // Widgets placed at x,y w×h of the layout; onPage means y counts from the tab
-  // control's top, tabs included.
+  // Where a control goes: x,y w×h of the layout in its parent; OnPage means y
+  // counts from the tab control's top, tabs included.
+  struct Spot {
+    QWidget* Parent;
+    QRect Rect;
+    bool OnPage = false;
+  };
+  // What a number box takes: its starting text, its byte limit, whether it takes
+  // only digits, the range of its arrows and the range it settles into on leaving.
+  struct NumberBoxOptions {
+    QString Initial;
+    int MaxBytes = 3;
+    bool DigitsOnly = false;
+    int SpinMin = 0;
+    int SpinMax = 255;
+    std::optional<core::NumberRange> Normal;
+  };
+
+  using Handler = void (RulePanel::*)();
+
   void Place(QWidget* widget, QRect rect, bool onPage);
-  QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption, QRect rect,
-                   bool onPage);
-  QRadioButton* AddRadio(QWidget* parent, const QString& name, const QString& caption, QRect rect,
-                         bool onPage, int tag = 0);
-  QLineEdit* AddEdit(QWidget* parent, const QString& name, QRect rect, bool onPage, int tag = 0);
-  NumberBox* AddNumberBox(QWidget* parent, const QString& name, QRect rect, bool onPage, int tag,
-                          const QString& initial, bool digitsOnly, int maxBytes, int spinMin,
-                          int spinMax);
+  QLabel* AddLabel(const Spot& spot, const QString& name, const QString& caption);
+  // Radio buttons and edit boxes ask for a preview when clicked or typed into,
+  // unless they are given a handler of their own (nullptr: none).
+  QRadioButton* AddRadio(const Spot& spot, const QString& name, const QString& caption,
+                         Handler onClick = &RulePanel::RequestPreview);
+  QLineEdit* AddEdit(const Spot& spot, const QString& name,
+                     Handler onText = &RulePanel::RequestPreview);
+  NumberBox* AddNumberBox(const Spot& spot, const QString& name, const NumberBoxOptions& options);
   void ApplyGeometry();
 
   void RequestPreview();
@@ -73,14 +88,12 @@ class RulePanel : public QTabWidget {
   // Handlers.
   void OnScopeClicked();
   void OnClearClicked();
-  void OnSharedPreviewText();
-  void OnSharedRadioClicked();
   void OnInsertNameTextChanged();
   void OnKeepSameClicked();
   void OnInsertWhereClicked();
   void OnMp3RuleChanged();
   void OnSchemeChosen(int index);
-  void OnCodeButtonClicked();
+  void OnCodeButtonClicked(int code);
 
   std::vector<Placement> placements_;
   bool muted_ = false;
@@ -129,5 +142,4 @@ class RulePanel : public QTabWidget {
   QRadioButton* v2First_ = nullptr;
   QLineEdit* mp3Rule_ = nullptr;
   QLineEdit* reference_ = nullptr;
-  QPushButton* artistButton_ = nullptr;
 };

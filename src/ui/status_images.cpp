@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "core/file_list.h"
-
 namespace {
 
 QPixmap Draw(bool success) {
@@ -31,10 +29,8 @@ QPixmap Draw(bool success) {
 
 }  // namespace
 
-QPixmap StatusImage(int image) {
+QPixmap StatusImage(StatusMark mark) {
   static const QPixmap success = Draw(true);
   static const QPixmap failure = Draw(false);
-  if (image == core::kSuccessImage) return success;
-  if (image == core::kFailureImage) return failure;
-  return {};
+  return mark == StatusMark::Success ? success : failure;
 }

@@ -3,4 +3,6 @@
 
 #include <QPixmap>
 
-QPixmap StatusImage(int image);
+enum class StatusMark { Success, Failure };
+
+QPixmap StatusImage(StatusMark mark);

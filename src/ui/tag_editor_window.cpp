@@ -126,7 +126,7 @@ TagEditorWindow::TagEditorWindow(const QString& path, Dialogs& dialogs, QWidget*
 
   // The boxes' starting texts; a file without an ID3v2 tag keeps them.
   model_.V2.Url = FromQString(SitePage("/").toString());
-  if (!tags::OpenTagEditor(FromQString(path), model_)) {
+  if (!core::OpenTagEditor(FromQString(path), model_)) {
     dialogs_.Message(parent, QStringLiteral("打开文件：") + path + QStringLiteral("失败！"),
                      QStringLiteral("错误"), QMessageBox::Critical);
     return;
@@ -149,7 +149,7 @@ QWidget* TagEditorWindow::BuildV1Group() {
   check_[kV1]->setObjectName(QStringLiteral("ID3v1选择框"));
   grid->addWidget(check_[kV1], 0, 0, 1, 4, Qt::AlignLeft);
 
-  const int limit = static_cast<int>(tags::kV1TextLength);
+  const int limit = static_cast<int>(core::kV1TextLength);
   grid->addWidget(Label("歌曲名", box), 1, 0);
   grid->addWidget(AddLine(kV1, "歌曲名1编辑框", &TagRecord::Title, limit), 1, 1, 1, 3);
   grid->addWidget(Label("艺术家", box), 2, 0);
@@ -281,7 +281,7 @@ void TagEditorWindow::ShowGroup(Group group) {
   --filling_;
 }
 
-void TagEditorWindow::StoreGroup(Group group, tags::TagEditorModel& model) const {
+void TagEditorWindow::StoreGroup(Group group, core::TagEditorModel& model) const {
   TagRecord& values = group == kV1 ? model.V1 : model.V2;
   for (const FieldBox& field : fields_[group]) values.*field.Member = TextOf(field.Box);
   if (group == kV1) {
@@ -294,8 +294,8 @@ void TagEditorWindow::StoreGroup(Group group, tags::TagEditorModel& model) const
   }
 }
 
-tags::TagEditorModel TagEditorWindow::Model() const {
-  tags::TagEditorModel model = model_;
+core::TagEditorModel TagEditorWindow::Model() const {
+  core::TagEditorModel model = model_;
   StoreGroup(kV1, model);
   StoreGroup(kV2, model);
   return model;
@@ -328,10 +328,10 @@ void TagEditorWindow::OnGenreChosen(Group group, int item) {
 void TagEditorWindow::LimitV1Comment() {
   if (filling_ > 0) return;
   QString comment = v1Comment_->toPlainText();
-  if (FromQString(comment).size() <= tags::kV1TextLength) return;
+  if (FromQString(comment).size() <= core::kV1TextLength) return;
   QTextCursor cursor = v1Comment_->textCursor();
   int pos = cursor.position();
-  ByteLimitValidator(static_cast<int>(tags::kV1TextLength), ByteLimitValidator::Chars::Any)
+  ByteLimitValidator(static_cast<int>(core::kV1TextLength), ByteLimitValidator::Chars::Any)
       .validate(comment, pos);
   ++filling_;
   v1Comment_->setPlainText(comment);
@@ -343,21 +343,21 @@ void TagEditorWindow::LimitV1Comment() {
 
 void TagEditorWindow::CopyV1ToV2() {
   model_ = Model();
-  tags::CopyV1ToV2(model_);
+  core::CopyV1ToV2(model_);
   ShowGroup(kV2);
   SetGroupEnabled(kV2, true);
 }
 
 void TagEditorWindow::CopyV2ToV1() {
   model_ = Model();
-  tags::CopyV2ToV1(model_);
+  core::CopyV2ToV1(model_);
   ShowGroup(kV1);
   SetGroupEnabled(kV1, true);
 }
 
 void TagEditorWindow::UpdateTags() {
-  const tags::UpdateResult result = tags::UpdateTags(Model());
-  using tags::TagUpdate;
+  const core::UpdateResult result = core::UpdateTags(Model());
+  using core::TagUpdate;
   struct Texts {
     const char* Written;
     const char* WriteFailed;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tags/tag_editor_model.h"
+#include "core/tag_editor_model.h"
 
 class Dialogs;
 class QCheckBox;
@@ -28,7 +28,7 @@ class TagEditorWindow : public ButtonClosedDialog {
 
   bool Loaded() const { return loaded_; }
   // The window's state: change flags and seen items with the controls' values.
-  tags::TagEditorModel Model() const;
+  core::TagEditorModel Model() const;
 
   // Greys or restores a group's boxes and its copy button, and enables the update.
   void SetGroupEnabled(Group group, bool on);
@@ -51,13 +51,13 @@ class TagEditorWindow : public ButtonClosedDialog {
   QComboBox* AddGenre(Group group, const char* name);
   // Model -> controls (raising no change), and controls -> model values.
   void ShowGroup(Group group);
-  void StoreGroup(Group group, tags::TagEditorModel& model) const;
+  void StoreGroup(Group group, core::TagEditorModel& model) const;
   void OnEdited(Group group);
   void OnGenreChosen(Group group, int item);
   void LimitV1Comment();
 
   Dialogs& dialogs_;
-  tags::TagEditorModel model_;
+  core::TagEditorModel model_;
   bool loaded_ = false;
   int filling_ = 0;  // > 0 while the program itself writes into the controls
 

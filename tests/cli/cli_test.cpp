@@ -1,6 +1,7 @@
 // End-to-end tests of corvane-cli on real files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -14,11 +15,13 @@ namespace {
 struct Result {
   int Status = -1;
   std::string Out;
+  std::string Err;
 };
 
 // Runs corvane-cli with the arguments (already shell-quoted where needed).
 Result Cli(const std::string& args) {
-  std::string command = std::string(CORVANE_CLI) + " " + args + " 2>/dev/null";
+  TempDir scratch;
+  std::string command = std::string(CORVANE_CLI) + " " + args + " 2>'" + scratch.Path() + "err'";
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -28,6 +31,7 @@ Result Cli(const std::string& args) {
     result.Out.append(buffer.data(), n);
   int status = pclose(pipe);
   result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.Err = scratch.Read("err");
   return result;
 }
 
@@ -113,13 +117,21 @@ TEST(CliTest, BadUsageDoesNothingAndExitsTwo) {
   TempDir dir;
   dir.Write("a.txt");
   std::string file = " " + Quote(dir.Path() + "a.txt");
-  for (const std::string& args :
-       std::vector<std::string>{"--bogus" + file, "--scope sideways" + file, "--rule magic" + file,
-                                "--run " + Quote(dir.Path() + "missing.txt") + file,
-                                std::string("--prefix"), std::string("--run")}) {
+  for (const std::string& args : std::vector<std::string>{
+           "--bogus" + file, "--scope sideways" + file, "--rule magic" + file,
+           std::string("--prefix"), std::string("--run"),
+           // An option of another rule than the chosen one.
+           "--run --rule case --name lower --prefix ZZ" + file,
+           "--run --rule replace --start 3" + file, "--run --rule insert --scope both" + file,
+           "--run --pattern '#1'" + file,
+           // Numbers beyond what the window's boxes hold.
+           "--run --digits 2000000000" + file, "--run --digits 256" + file,
+           "--run --start 100000000" + file, "--run --rule insert --name-pos 999" + file}) {
     Result r = Cli(args);
     EXPECT_EQ(r.Status, 2) << args;
     EXPECT_EQ(r.Out, "") << args;
+    EXPECT_EQ(r.Err.rfind("corvane-cli: ", 0), 0u) << args << r.Err;
+    EXPECT_NE(r.Err.find("Try 'corvane-cli --help'."), std::string::npos) << args;
   }
   EXPECT_TRUE(dir.Exists("a.txt"));
   Result help = Cli("--help");
@@ -150,6 +162,56 @@ TEST(CliTest, RunRenamesAndNeverReplacesAnExistingFile) {
   Result again = Cli("--run --prefix z " + Quote(dir.Path() + "0.txt"));
   EXPECT_EQ(again.Status, 0);
   EXPECT_EQ(again.Out, "0.txt\tz0.txt\t更名成功\n文件更名完毕！\n");
+}
+
+TEST(CliTest, AddsAsTheWindowDoesAndSaysWhatItLeftOut) {
+  // Files first in the order given, then the directories' files; a name that is not
+  // UTF-8 and a missing path are reported, and the rest goes on.
+  TempDir dir;
+  ASSERT_EQ(system(("mkdir " + Quote(dir.Path() + "d")).c_str()), 0);
+  dir.Write("d/a.txt");
+  dir.Write("d/bad\xFF.txt");
+  dir.Write("b.txt");
+  Result r = Cli(Quote(dir.Path() + "d") + " " + Quote(dir.Path() + "missing.txt") + " " +
+                 Quote(dir.Path() + "b.txt"));
+  EXPECT_EQ(r.Out, "b.txt\t0.txt\na.txt\t1.txt\n");
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("missing.txt"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("bad\\xFF.txt"), std::string::npos) << r.Err;
+  EXPECT_TRUE(dir.Exists("d/bad\xFF.txt"));
+}
+
+TEST(CliTest, DoubleDashEndsTheOptions) {
+  TempDir dir;
+  dir.Write("-x.txt", "dash");
+  Result r = Cli("--run --prefix p -- " + Quote(dir.Path() + "-x.txt"));
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(dir.Read("p0.txt"), "dash");
+}
+
+TEST(CliTest, PathsThroughALinkAreResolvedByTheSystem) {
+  // link points to sub/deep, so link/.. is sub: sub/a.txt is renamed, a.txt stays.
+  TempDir dir;
+  ASSERT_EQ(system(("mkdir -p " + Quote(dir.Path() + "sub/deep")).c_str()), 0);
+  ASSERT_EQ(symlink((dir.Path() + "sub/deep").c_str(), (dir.Path() + "link").c_str()), 0);
+  dir.Write("a.txt", "top");
+  dir.Write("sub/a.txt", "inner");
+  Result r = Cli("--run --prefix r " + Quote(dir.Path() + "link/../a.txt"));
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(dir.Read("a.txt"), "top");
+  EXPECT_EQ(dir.Read("sub/r0.txt"), "inner");
+}
+
+TEST(CliTest, FourByteCharactersStayWhole) {
+  TempDir dir;
+  dir.Write("귭가.txt", "k");
+  dir.Write("😀.txt", "e");
+  Result replace =
+      Cli("--run --rule replace --find 귬 --replace '' " + Quote(dir.Path() + "귭가.txt"));
+  EXPECT_EQ(replace.Out, "귭가.txt\t귭가.txt\t更名成功\n文件更名完毕！\n");
+  EXPECT_EQ(dir.Read("귭가.txt"), "k");
+  Result insert = Cli("--rule insert --name-text X --name-pos 3 " + Quote(dir.Path() + "😀.txt"));
+  EXPECT_EQ(insert.Out, "😀.txt\t😀X.txt\n");
 }
 
 }  // namespace

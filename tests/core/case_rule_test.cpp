@@ -13,10 +13,7 @@ const std::string k8141 = "\x81\x41";
 const std::string k8161 = "\x81\x61";
 
 std::string ChangeOne(const CaseRuleInput& input, const std::string& name) {
-  core::FileList list;
-  list.AddBatch("/d/", {name});
-  core::ApplyCaseRule(input, list, 1);
-  return list.NewNames[0];
+  return core::ApplyCaseRule(input, {name})[0];
 }
 
 TEST(CaseRuleTest, ChangesBaseAndExtensionEachByItsChoice) {
@@ -58,16 +55,6 @@ TEST(CaseRuleTest, NamesWithoutLettersStayUnchanged) {
           << "choice " << static_cast<int>(letterCase);
     }
   }
-}
-
-TEST(CaseRuleTest, LeavesEntriesFromNOnAlone) {
-  core::FileList list;
-  list.AddBatch("/d/", {"a.txt", "b.txt", "c.txt"});
-  list.NewNames[1] = "kept1";
-  list.NewNames[2] = "kept2";
-  core::ApplyCaseRule({}, list, 1);
-  EXPECT_EQ(list.NewNames, (std::vector<std::string>{"A.TXT", "kept1", "kept2"}));
-  EXPECT_EQ(list.OldNames, (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/session.h"
+#include "core/session_support.h"
 #include "text/encoding.h"
 
 namespace {
@@ -9,22 +11,24 @@ namespace {
 using core::FilterInput;
 
 std::vector<std::string> Filter(const std::vector<std::string>& names, const FilterInput& input,
-                                std::string* message = nullptr) {
-  core::Workspace workspace;
-  workspace.List.AddBatch("/d/", names);
-  std::string said = core::ApplyFilter(workspace, input, 0);
-  if (message) *message = said;
-  return workspace.List.OldNames;
+                                core::FilterRefusal* refusal = nullptr) {
+  core::Session session;
+  session.AddNames("/d/", names);
+  core::FilterRefusal said = session.Filter(input);
+  if (refusal) *refusal = said;
+  return coretest::OldNamesOf(session);
 }
 
-FilterInput ByExtension(int operation, const std::string& ext) {
+using Op = core::FilterOperation;
+
+FilterInput ByExtension(Op operation, const std::string& ext) {
   FilterInput input;
   input.Operation = operation;
   input.Extension = ext;
   return input;
 }
 
-FilterInput ByContent(int operation, const std::string& content) {
+FilterInput ByContent(Op operation, const std::string& content) {
   FilterInput input;
   input.Operation = operation;
   input.ByExtension = false;
@@ -39,33 +43,31 @@ TEST(FilterTest, DeleteOrKeepByExtensionOrContent) {
     FilterInput input;
     std::vector<std::string> expected;
   } cases[] = {
-      {ByExtension(core::kDeleteMatches, "mp3"), {"c.txt", "d"}},
-      {ByExtension(core::kKeepMatches, "mp3"), {"a.MP3", "b.mp3"}},
-      {ByExtension(core::kKeepMatches, "txt"), {"c.txt"}},  // no extension never matches
-      {ByExtension(core::kDeleteMatches, ".mp3"), names},   // the dot is compared too
-      {ByContent(core::kDeleteMatches, "B.M"), {"a.MP3", "c.txt", "d"}},
-      {ByContent(core::kKeepMatches, "D"), {"d"}},
+      {ByExtension(Op::Delete, "mp3"), {"c.txt", "d"}},
+      {ByExtension(Op::Keep, "mp3"), {"a.MP3", "b.mp3"}},
+      {ByExtension(Op::Keep, "txt"), {"c.txt"}},  // no extension never matches
+      {ByExtension(Op::Delete, ".mp3"), names},   // the dot is compared too
+      {ByContent(Op::Delete, "B.M"), {"a.MP3", "c.txt", "d"}},
+      {ByContent(Op::Keep, "D"), {"d"}},
   };
   for (const auto& c : cases) {
-    std::string message;
-    EXPECT_EQ(Filter(names, c.input, &message), c.expected) << c.input.Extension << c.input.Content;
-    EXPECT_EQ(message, "");
+    core::FilterRefusal refusal;
+    EXPECT_EQ(Filter(names, c.input, &refusal), c.expected) << c.input.Extension << c.input.Content;
+    EXPECT_EQ(refusal, core::FilterRefusal::None);
   }
-  EXPECT_EQ(Filter({"x.tar.gz"}, ByExtension(core::kKeepMatches, "gz")),
+  EXPECT_EQ(Filter({"x.tar.gz"}, ByExtension(Op::Keep, "gz")),
             std::vector<std::string>{"x.tar.gz"});
-  EXPECT_EQ(Filter({"x.tar.gz"}, ByExtension(core::kKeepMatches, "tar.gz")),
-            std::vector<std::string>{});
-  EXPECT_EQ(Filter({"1abc2.txt"}, ByContent(core::kDeleteMatches, "ABC")),
-            std::vector<std::string>{});
+  EXPECT_EQ(Filter({"x.tar.gz"}, ByExtension(Op::Keep, "tar.gz")), std::vector<std::string>{});
+  EXPECT_EQ(Filter({"1abc2.txt"}, ByContent(Op::Delete, "ABC")), std::vector<std::string>{});
 }
 
 TEST(FilterTest, ContentMatchesWholeCharactersOnly) {
   // 81 41 and 81 61 differ only in the case of a trail byte; neither contains "A".
   std::vector<std::string> names = {"\x81\x41.txt", "\x81\x61.txt", text::Literal("中文.txt")};
-  EXPECT_EQ(Filter(names, ByContent(core::kKeepMatches, "\x81\x41")),
+  EXPECT_EQ(Filter(names, ByContent(Op::Keep, "\x81\x41")),
             std::vector<std::string>{"\x81\x41.txt"});
-  EXPECT_EQ(Filter(names, ByContent(core::kKeepMatches, "a")), std::vector<std::string>{});
-  EXPECT_EQ(Filter(names, ByContent(core::kKeepMatches, text::Literal("文"))),
+  EXPECT_EQ(Filter(names, ByContent(Op::Keep, "a")), std::vector<std::string>{});
+  EXPECT_EQ(Filter(names, ByContent(Op::Keep, text::Literal("文"))),
             std::vector<std::string>{text::Literal("中文.txt")});
 }
 
@@ -73,29 +75,19 @@ TEST(FilterTest, RefusalsChangeNothing) {
   const std::vector<std::string> names = {"a.txt"};
   struct Case {
     FilterInput input;
-    const char* message;
+    core::FilterRefusal refusal;
   } cases[] = {
-      {ByExtension(core::kNoOperation, "txt"), "请选择操作方式！"},
-      {ByExtension(core::kDeleteMatches, ""), "扩展名不能空！"},
-      {ByContent(core::kDeleteMatches, ""), "'包含内容'不能空！"},
+      {ByExtension(Op::None, "txt"), core::FilterRefusal::NoOperation},
+      // An operation that is neither of the two, however it came about, is none.
+      {ByExtension(static_cast<Op>(7), "txt"), core::FilterRefusal::NoOperation},
+      {ByExtension(Op::Delete, ""), core::FilterRefusal::EmptyExtension},
+      {ByContent(Op::Delete, ""), core::FilterRefusal::EmptyContent},
   };
   for (const auto& c : cases) {
-    std::string message;
-    EXPECT_EQ(Filter(names, c.input, &message), names);
-    EXPECT_EQ(message, text::Literal(c.message));
+    core::FilterRefusal refusal;
+    EXPECT_EQ(Filter(names, c.input, &refusal), names);
+    EXPECT_EQ(refusal, c.refusal);
   }
-}
-
-TEST(FilterTest, EmptyingTheListKeepsUndo) {
-  core::Workspace workspace;
-  workspace.List.AddBatch("/d/", {"a.txt"});
-  workspace.Commands = {true, true, true};
-  EXPECT_EQ(core::ApplyFilter(workspace, ByExtension(core::kDeleteMatches, "txt"), 1), "");
-  EXPECT_EQ(workspace.List.FileCount(), 0);
-  EXPECT_TRUE(workspace.Commands.Undo);
-  EXPECT_FALSE(workspace.Commands.Preview);
-  EXPECT_FALSE(workspace.Commands.Rename);
-  EXPECT_EQ(workspace.List.StatusPanes()[0], text::Literal("0个文件"));
 }
 
 }  // namespace

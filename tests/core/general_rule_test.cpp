@@ -7,12 +7,9 @@ namespace {
 using core::GeneralRuleInput;
 using core::Scope;
 
-std::vector<std::string> Apply(const GeneralRuleInput& input, const std::vector<std::string>& names,
-                               int n = -1) {
-  core::FileList list;
-  list.AddBatch("/d/", names);
-  core::ApplyGeneralRule(input, list, n < 0 ? list.FileCount() : n);
-  return list.NewNames;
+std::vector<std::string> Apply(const GeneralRuleInput& input,
+                               const std::vector<std::string>& names) {
+  return core::ApplyGeneralRule(input, core::OldNames(names.begin(), names.end()));
 }
 
 std::vector<std::string> Counters(const GeneralRuleInput& input, int count) {
@@ -119,15 +116,6 @@ TEST(GeneralRuleTest, BothCountersStartAgain) {
 
 TEST(GeneralRuleTest, LeadingDotOfBaseNameStays) {
   EXPECT_EQ(Apply({}, {"..a.txt", ".cfg"}), (std::vector<std::string>{".0.txt", "1.cfg"}));
-}
-
-TEST(GeneralRuleTest, LeavesEntriesPastCountAlone) {
-  core::FileList list;
-  list.AddBatch("/d/", {"a.txt", "b.txt", "c.txt"});
-  list.NewNames[2] = "kept";
-  core::ApplyGeneralRule({}, list, 2);
-  EXPECT_EQ(list.NewNames, (std::vector<std::string>{"0.txt", "1.txt", "kept"}));
-  EXPECT_EQ(list.OldNames[0], "a.txt");
 }
 
 TEST(ZeroFillTest, CountsTheMinusSign) {

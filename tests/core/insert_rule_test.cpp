@@ -12,10 +12,7 @@ const std::string kZhong = text::Literal("中");
 const std::string kWen = text::Literal("文");
 
 std::string InsertOne(const InsertRuleInput& input, const std::string& name) {
-  core::FileList list;
-  list.AddBatch("/d/", {name});
-  core::ApplyInsertRule(input, list, 1);
-  return list.NewNames[0];
+  return core::ApplyInsertRule(input, {name})[0];
 }
 
 InsertRuleInput NameAt(const std::string& insertion, const std::string& position) {
@@ -99,16 +96,6 @@ TEST(InsertAtTest, ClampsPositions) {
   EXPECT_EQ(core::InsertAt("", 5, "X"), "X");
   EXPECT_EQ(core::InsertAt("ab", INT32_MIN, "X"), "Xab");
   EXPECT_EQ(core::InsertAt("ab", INT32_MAX, "X"), "abX");
-}
-
-TEST(InsertRuleTest, LeavesEntriesFromNOnAlone) {
-  core::FileList list;
-  list.AddBatch("/d/", {"a.txt", "b.txt", "c"});
-  list.NewNames[1] = "kept1";
-  list.NewNames[2] = "kept2";
-  core::ApplyInsertRule(AtEnd("X", "Y"), list, 1);
-  EXPECT_EQ(list.NewNames, (std::vector<std::string>{"aX.txtY", "kept1", "kept2"}));
-  EXPECT_EQ(list.OldNames, (std::vector<std::string>{"a.txt", "b.txt", "c"}));
 }
 
 }  // namespace

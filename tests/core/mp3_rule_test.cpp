@@ -1,8 +1,12 @@
 #include "core/mp3_rule.h"
 
+#include <map>
+#include <set>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/session_support.h"
 #include "support/temp_dir.h"
 #include "tags/tag_bytes.h"
 #include "text/encoding.h"
@@ -35,15 +39,48 @@ TEST(ParseMp3PatternTest, CodesAndLiterals) {
   EXPECT_FALSE(core::ParseMp3Pattern(""));
 }
 
-// A directory of MP3-like files with the tags each test needs.
+// A rule run without files: the tags come from a table.
+class TableReader : public core::TagReader {
+ public:
+  std::map<std::string, tags::TagRecord> Tags;
+  std::set<std::string> Unreadable;
+  Found Read(const std::string& path, bool, tags::TagRecord& tag) override {
+    if (Unreadable.count(path)) return Found::Unreadable;
+    auto found = Tags.find(path);
+    if (found == Tags.end()) return Found::NoTag;
+    tag = found->second;
+    return Found::Tag;
+  }
+};
+
+TEST(Mp3RuleFunctionTest, NamesEachEntryByItsTag) {
+  TableReader reader;
+  reader.Tags["/m/a.mp3"].Artist = text::Literal("周杰伦");
+  reader.Tags["/m/a.mp3"].Title = text::Literal("晴天");
+  reader.Tags["/k/b.MP3"].Artist = text::Literal("아이유😀");
+  reader.Unreadable.insert("/m/gone.mp3");
+  core::NewNames names = core::ApplyMp3Rule(
+      {"#1-#2", false},
+      {{"a.mp3", "/m/"}, {"b.MP3", "/k/"}, {"c.txt", "/m/"}, {"d.mp3", "/m/"}, {"gone.mp3", "/m/"}},
+      reader);
+  using Kind = core::NameKind;
+  EXPECT_EQ(names.Names, (std::vector<std::string>{text::Literal("周杰伦-晴天.mp3"),
+                                                   text::Literal("아이유😀-.mp3"), "", "", ""}));
+  EXPECT_EQ(names.Kinds, (std::vector<Kind>{Kind::Named, Kind::Named, Kind::NotMp3, Kind::NoTag,
+                                            Kind::Unreadable}));
+}
+
+// A directory of MP3-like files with the tags each test needs, previewed through a
+// session as the window does.
 class Mp3RuleTest : public ::testing::Test {
  protected:
   TempDir dir;
-  core::FileList list;
+  core::Session session;
 
+  void SetUp() override { session.SetPreviewOptions(coretest::AutoPreview(3)); }
   void Add(const std::string& name, const std::string& bytes) {
     dir.Write(name, bytes);
-    list.AddBatch(dir.Path(), {name});
+    session.AddNames(dir.Path(), {name});
   }
   static std::string V2(const std::string& artist, const std::string& title) {
     using namespace tagtest;
@@ -53,10 +90,13 @@ class Mp3RuleTest : public ::testing::Test {
     return tagtest::Id3v1(title, artist, "", "1999", "", 0, 0, 17);
   }
   std::vector<std::string> Run(const std::string& pattern, bool preferV1 = false) {
-    core::ApplyMp3Rule(Mp3RuleInput{pattern, preferV1}, list);
-    return list.NewNames;
+    core::RuleInputs inputs;
+    inputs.Tab = core::RuleTab::Mp3;
+    inputs.Mp3 = {pattern, preferV1};
+    session.SetRule(inputs);
+    return coretest::NewNamesOf(session);
   }
-  std::string TagStatus(int row) { return list.Row(row).Cells[core::kTagStatusColumn]; }
+  core::TagState TagStatus(int row) { return session.Entries().Tag(row); }
 };
 
 TEST_F(Mp3RuleTest, NamesFromTheTagAndMarksTheRest) {
@@ -65,11 +105,14 @@ TEST_F(Mp3RuleTest, NamesFromTheTagAndMarksTheRest) {
   Add("notes.txt", "text");
   Add("bare.mp3", audio);
   Add("song.mp3.bak", audio);
-  EXPECT_EQ(Run("#1 - #2"), (std::vector<std::string>{"Artist - Title.mp3", "", "", ""}));
-  EXPECT_EQ(TagStatus(0), "");
-  EXPECT_EQ(TagStatus(1), text::Literal("非MP3文件"));
-  EXPECT_EQ(TagStatus(2), text::Literal("无标签"));
-  EXPECT_EQ(TagStatus(3), text::Literal("非MP3文件"));
+  Add("more.mp3", V2("B", "C") + audio);
+  // Every entry, whatever the preview count.
+  EXPECT_EQ(Run("#1 - #2"),
+            (std::vector<std::string>{"Artist - Title.mp3", "", "", "", "B - C.mp3"}));
+  EXPECT_EQ(TagStatus(0), core::TagState::None);
+  EXPECT_EQ(TagStatus(1), core::TagState::NotMp3);
+  EXPECT_EQ(TagStatus(2), core::TagState::NoTag);
+  EXPECT_EQ(TagStatus(3), core::TagState::NotMp3);
 }
 
 TEST_F(Mp3RuleTest, PatternShapes) {
@@ -86,10 +129,10 @@ TEST_F(Mp3RuleTest, PatternShapes) {
 
 TEST_F(Mp3RuleTest, EmptyPatternClearsNamesAndKeepsStatus) {
   Add("x.txt", "");
-  Run("#1");
-  list.NewNames[0] = "left";
-  EXPECT_EQ(Run(""), std::vector<std::string>{""});
-  EXPECT_EQ(TagStatus(0), text::Literal("非MP3文件"));
+  Add("y.mp3", V2("A", "T"));
+  EXPECT_EQ(Run("#1"), (std::vector<std::string>{"", "A.mp3"}));
+  EXPECT_EQ(Run(""), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(TagStatus(0), core::TagState::NotMp3);
 }
 
 TEST_F(Mp3RuleTest, PreferenceFallsBackPerFileNotPerField) {
@@ -107,22 +150,23 @@ TEST_F(Mp3RuleTest, PreferenceFallsBackPerFileNotPerField) {
 TEST_F(Mp3RuleTest, UnreadableFileKeepsWhatItShowed) {
   Add("gone.mp3", V2("A", "T"));
   Add("chinese.mp3", V2(text::Literal("歌手"), "T"));
-  EXPECT_EQ(Run("#1")[1], text::Literal("歌手") + ".mp3");
+  Add("untagged.mp3", tagtest::Audio(10));
+  EXPECT_EQ(Run("#1"), (std::vector<std::string>{"A.mp3", text::Literal("歌手") + ".mp3", ""}));
+  EXPECT_EQ(TagStatus(2), core::TagState::NoTag);
   ASSERT_EQ(unlink((dir.Path() + "gone.mp3").c_str()), 0);
-  list.NewNames[0] = "previous.mp3";
-  list.SetCell(0, core::kTagStatusColumn, "mark");
-  Run("#2");
-  EXPECT_EQ(list.NewNames[0], "previous.mp3");
-  EXPECT_EQ(TagStatus(0), "mark");
+  ASSERT_EQ(unlink((dir.Path() + "untagged.mp3").c_str()), 0);
+  EXPECT_EQ(Run("#2"), (std::vector<std::string>{"A.mp3", "T.mp3", ""}));
+  EXPECT_EQ(TagStatus(0), core::TagState::None);
+  EXPECT_EQ(TagStatus(2), core::TagState::NoTag);
 }
 
 TEST_F(Mp3RuleTest, StatusStaysAfterTheFileGainsATag) {
   Add("later.mp3", tagtest::Audio(100));
   Run("#1");
-  EXPECT_EQ(TagStatus(0), text::Literal("无标签"));
+  EXPECT_EQ(TagStatus(0), core::TagState::NoTag);
   dir.Write("later.mp3", V2("Now", "T") + tagtest::Audio(100));
   EXPECT_EQ(Run("#1")[0], "Now.mp3");
-  EXPECT_EQ(TagStatus(0), text::Literal("无标签"));
+  EXPECT_EQ(TagStatus(0), core::TagState::NoTag);
 }
 
 }  // namespace

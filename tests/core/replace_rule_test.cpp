@@ -15,10 +15,7 @@ const std::string k8141 = "\x81\x41";
 const std::string k8161 = "\x81\x61";
 
 std::string ReplaceOne(const ReplaceRuleInput& input, const std::string& name) {
-  core::FileList list;
-  list.AddBatch("/d/", {name});
-  core::ApplyReplaceRule(input, list, 1);
-  return list.NewNames[0];
+  return core::ApplyReplaceRule(input, {name})[0];
 }
 
 TEST(ReplaceRuleTest, ReplacesInTheChosenParts) {
@@ -78,18 +75,6 @@ TEST(ReplaceAllTest, StartsAtTheGivenByte) {
   EXPECT_EQ(core::ReplaceAll("abab", "a", "X", 5, false), "abab");
   // A start on the second byte of a character begins after that character.
   EXPECT_EQ(core::ReplaceAll("x" + kZhong + kZhong, kZhong, "Y", 3, true), "x" + kZhong + "Y");
-}
-
-TEST(ReplaceRuleTest, LeavesEntriesFromNOnAlone) {
-  core::FileList list;
-  list.AddBatch("/d/", {"a.a", "b.a", "c.a"});
-  list.NewNames[1] = "kept1";
-  list.NewNames[2] = "kept2";
-  core::ApplyReplaceRule({"a", "X", false, Scope::Both}, list, 1);
-  EXPECT_EQ(list.NewNames, (std::vector<std::string>{"X.X", "kept1", "kept2"}));
-  EXPECT_EQ(list.OldNames, (std::vector<std::string>{"a.a", "b.a", "c.a"}));
-  core::ApplyReplaceRule({"a", "X", false, Scope::Both}, list, 0);
-  EXPECT_EQ(list.NewNames, (std::vector<std::string>{"X.X", "kept1", "kept2"}));
 }
 
 }  // namespace

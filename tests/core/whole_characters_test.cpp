@@ -3,8 +3,8 @@
 // part of a character.
 #include <gtest/gtest.h>
 
-#include "core/filter.h"
-#include "core/preview.h"
+#include "core/session.h"
+#include "core/session_support.h"
 #include "text/encoding.h"
 
 namespace {
@@ -14,16 +14,17 @@ std::string In(const std::string& utf8) {
 }
 
 std::string NewName(const core::RuleInputs& inputs, const std::string& utf8Name) {
-  core::FileList list;
-  list.AddBatch("/d/", {In(utf8Name)});
-  core::ApplyActiveRule(list, inputs, 1);
-  return text::ToUtf8Lossy(list.NewNames[0]);
+  core::Session session;
+  session.AddNames("/d/", {In(utf8Name)});
+  session.SetPreviewOptions(coretest::AutoPreview());
+  session.SetRule(inputs);
+  return text::ToUtf8Lossy(session.Entries().NewName(0));
 }
 
 core::RuleInputs Replace(const std::string& find, const std::string& replacement,
                          core::Scope scope = core::Scope::Name) {
   core::RuleInputs inputs;
-  inputs.Tab = core::kReplaceTab;
+  inputs.Tab = core::RuleTab::Replace;
   inputs.Replace.FindText = In(find);
   inputs.Replace.ReplaceText = In(replacement);
   inputs.Replace.Scope = scope;
@@ -33,7 +34,7 @@ core::RuleInputs Replace(const std::string& find, const std::string& replacement
 // Inserts into the base name (ext false) or the extension at a position.
 core::RuleInputs Insert(bool ext, const std::string& insertion, const std::string& position) {
   core::RuleInputs inputs;
-  inputs.Tab = core::kInsertTab;
+  inputs.Tab = core::RuleTab::Insert;
   (ext ? inputs.Insert.ExtInsertText : inputs.Insert.NameInsertText) = In(insertion);
   (ext ? inputs.Insert.ExtPosition : inputs.Insert.NamePosition) = position;
   return inputs;
@@ -41,7 +42,7 @@ core::RuleInputs Insert(bool ext, const std::string& insertion, const std::strin
 
 core::RuleInputs Case(core::LetterCase name, core::LetterCase ext) {
   core::RuleInputs inputs;
-  inputs.Tab = core::kCaseTab;
+  inputs.Tab = core::RuleTab::Case;
   inputs.Case.NameCase = name;
   inputs.Case.ExtCase = ext;
   return inputs;
@@ -49,7 +50,7 @@ core::RuleInputs Case(core::LetterCase name, core::LetterCase ext) {
 
 core::RuleInputs General(const std::string& prefix, const std::string& suffix) {
   core::RuleInputs inputs;
-  inputs.Tab = core::kGeneralTab;
+  inputs.Tab = core::RuleTab::General;
   inputs.General.NamePrefix = In(prefix);
   inputs.General.NameSuffix = In(suffix);
   inputs.General.Start = "7";
@@ -92,22 +93,22 @@ TEST(WholeCharactersTest, RulesNeverSplitACharacter) {
 }
 
 TEST(WholeCharactersTest, FilterMatchesOnlyWholeCharacters) {
-  core::Workspace workspace;
-  workspace.List.AddBatch("/d/", {In("귭가.txt"), In("귬.txt"), In("中😀.txt"), In("a.txt")});
+  core::Session session;
+  session.AddNames("/d/", {In("귭가.txt"), In("귬.txt"), In("中😀.txt"), In("a.txt")});
   core::FilterInput input;
-  input.Operation = core::kKeepMatches;
+  input.Operation = core::FilterOperation::Keep;
   input.ByExtension = false;
   input.ByContent = true;
   input.Content = In("귬");
-  ASSERT_EQ(core::ApplyFilter(workspace, input, 0), "");
-  EXPECT_EQ(workspace.List.OldNames, std::vector<std::string>{In("귬.txt")});
+  ASSERT_EQ(session.Filter(input), core::FilterRefusal::None);
+  EXPECT_EQ(coretest::OldNamesOf(session), std::vector<std::string>{In("귬.txt")});
 
-  core::Workspace other;
-  other.List.AddBatch("/d/", {In("中😀.txt"), In("😀9.txt"), In("a.txt")});
-  input.Operation = core::kDeleteMatches;
+  core::Session other;
+  other.AddNames("/d/", {In("中😀.txt"), In("😀9.txt"), In("a.txt")});
+  input.Operation = core::FilterOperation::Delete;
   input.Content = "9";
-  ASSERT_EQ(core::ApplyFilter(other, input, 0), "");
-  EXPECT_EQ(other.List.OldNames, (std::vector<std::string>{In("中😀.txt"), In("a.txt")}));
+  ASSERT_EQ(other.Filter(input), core::FilterRefusal::None);
+  EXPECT_EQ(coretest::OldNamesOf(other), (std::vector<std::string>{In("中😀.txt"), In("a.txt")}));
 }
 
 }  // namespace

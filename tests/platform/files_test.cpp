@@ -181,7 +181,7 @@ TEST_F(FilesTest, ListsEveryNonDirectoryInDiskOrder) {
     if (name == kZhongUtf8 + ".mp3") expected.push_back(kZhongInternal + ".mp3");
   }
   EXPECT_EQ(listing->Names, expected);
-  EXPECT_EQ(listing->Skipped, 1);
+  EXPECT_EQ(listing->Skipped, std::vector<std::string>{"bad\xFF.bin"});
 }
 
 TEST_F(FilesTest, ListingFailsWhenTheDirectoryCannotBeRead) {
@@ -289,6 +289,53 @@ TEST_F(FilesTest, LeavesAReadOnlyFileAlone) {
   fs::permissions(dir.Path() + "config.ini", fs::perms(0444));
   EXPECT_FALSE(platform::WriteFileReplacing(dir.Path() + "config.ini", "new"));
   EXPECT_EQ(dir.Read("config.ini"), "old");
+}
+
+TEST_F(FilesTest, ResolvePathAsksTheSystemNotTheText) {
+  // d/link points to d/sub/deep; link/.. is d/sub for the system, not d.
+  fs::create_directories(dir.Path() + "sub/deep");
+  fs::create_symlink(dir.Path() + "sub/deep", dir.Path() + "link");
+  dir.Write("a.txt");
+  dir.Write("sub/a.txt");
+  fs::create_symlink("a.txt", dir.Path() + "file-link");
+  fs::create_symlink("nowhere", dir.Path() + "dangling");
+  dir.Write("bad\xFF.bin");
+  const std::string real = fs::canonical(dir.Path()).string() + "/";
+  struct Case {
+    std::string path;
+    platform::PathKind kind;
+    std::string directory, name;
+  } cases[] = {
+      {dir.Path() + "link/../a.txt", platform::PathKind::File, real + "sub/", "a.txt"},
+      {dir.Path() + "a.txt", platform::PathKind::File, real, "a.txt"},
+      {dir.Path() + "link", platform::PathKind::Directory, real + "sub/deep/", ""},
+      {dir.Path() + "sub/./deep/..", platform::PathKind::Directory, real + "sub/", ""},
+      // A link to a file is renamed as itself, not through to its target.
+      {dir.Path() + "file-link", platform::PathKind::File, real, "file-link"},
+      {dir.Path() + "dangling", platform::PathKind::File, real, "dangling"},
+      {dir.Path() + "missing.txt", platform::PathKind::Missing, "", ""},
+      {dir.Path() + "missing/a.txt", platform::PathKind::Missing, "", ""},
+      {"", platform::PathKind::Missing, "", ""},
+      {dir.Path() + "bad\xFF.bin", platform::PathKind::NotText, "", ""},
+      {"/", platform::PathKind::Directory, "/", ""},
+  };
+  for (const auto& c : cases) {
+    platform::ResolvedPath resolved = platform::ResolvePath(c.path);
+    EXPECT_EQ(resolved.Kind, c.kind) << c.path;
+    EXPECT_EQ(resolved.Directory, c.directory) << c.path;
+    EXPECT_EQ(resolved.Name, c.name) << c.path;
+  }
+}
+
+TEST_F(FilesTest, ResolvePathOfARelativeName) {
+  dir.Write("rel.txt");
+  std::string cwd = fs::current_path().string();
+  fs::current_path(dir.Path());
+  platform::ResolvedPath resolved = platform::ResolvePath("rel.txt");
+  fs::current_path(cwd);
+  EXPECT_EQ(resolved.Kind, platform::PathKind::File);
+  EXPECT_EQ(resolved.Directory, fs::canonical(dir.Path()).string() + "/");
+  EXPECT_EQ(resolved.Name, "rel.txt");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class FilterWindowTest : public QObject {
 
  private:
   std::unique_ptr<TempDir> home_;
+  std::unique_ptr<TempDir> files_;
   std::unique_ptr<AppState> state_;
   FakeDialogs dialogs_;
   std::unique_ptr<MainWindow> window_;
@@ -29,16 +30,15 @@ class FilterWindowTest : public QObject {
     state_->ConfigPath = home_->Path() + "config.ini";
     state_->LastDirPath = home_->Path() + "dir.txt";
     window_ = std::make_unique<MainWindow>(*state_, dialogs_);
-    // Names the open dialog returns; the files need not exist to be listed.
+    files_ = std::make_unique<TempDir>();
     dialogs_.NextFiles.clear();
-    for (const auto& name : names) dialogs_.NextFiles << QString::fromStdString("/d/" + name);
+    for (const auto& name : names) {
+      files_->Write(name);
+      dialogs_.NextFiles << QString::fromStdString(files_->Path() + name);
+    }
     window_->AddFiles();
-    state_->Workspace.Commands.Undo = true;
     filter_ = std::make_unique<FilterWindow>(
-        dialogs_,
-        [this](const core::FilterInput& input) {
-          return core::ApplyFilter(state_->Workspace, input, 0);
-        },
+        dialogs_, [this](const core::FilterInput& input) { return state_->Session.Filter(input); },
         window_.get());
     filter_->show();
   }
@@ -51,6 +51,14 @@ class FilterWindowTest : public QObject {
   void cleanup() {
     filter_.reset();
     window_.reset();
+  }
+
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (int i = 0; i < state_->Session.Count(); ++i) {
+      names.push_back(state_->Session.Entries().OldName(i));
+    }
+    return names;
   }
 
   void StartState() {
@@ -73,7 +81,7 @@ class FilterWindowTest : public QObject {
     Find<QComboBox>("操作方式组合框")->setCurrentIndex(1);
     Find<QComboBox>("扩展名组合框")->setCurrentText(QStringLiteral("mp3"));
     filter_->Accept();
-    QCOMPARE(state_->Workspace.List.OldNames, (std::vector<std::string>{"a.MP3", "b.mp3"}));
+    QCOMPARE(Names(), (std::vector<std::string>{"a.MP3", "b.mp3"}));
     QVERIFY(!filter_->isVisible());
     QVERIFY(dialogs_.Messages.isEmpty());
   }
@@ -85,10 +93,10 @@ class FilterWindowTest : public QObject {
     Find<QLineEdit>("包含内容编辑框")->setText(QStringLiteral("A"));
     filter_->Accept();
     QVERIFY(filter_->isVisible());
-    QCOMPARE(state_->Workspace.List.FileCount(), 2);
+    QCOMPARE(state_->Session.Count(), 2);
     Find<QLineEdit>("包含内容编辑框")->setText(QStringLiteral("doc"));
     filter_->Accept();
-    QCOMPARE(state_->Workspace.List.OldNames, (std::vector<std::string>{"b.txt"}));
+    QCOMPARE(Names(), (std::vector<std::string>{"b.txt"}));
   }
 
   void RefusalsSayWhyAndStayOpen() {
@@ -103,16 +111,18 @@ class FilterWindowTest : public QObject {
     filter_->Accept();
     QCOMPARE(dialogs_.Messages.last().Text, QStringLiteral("扩展名不能空！"));
     QVERIFY(filter_->isVisible());
-    QCOMPARE(state_->Workspace.List.FileCount(), 1);
+    QCOMPARE(state_->Session.Count(), 1);
   }
 
   void FilteringEverythingAwayKeepsUndo() {
     Open({"a.txt"});
+    state_->Session.Run();
+    QVERIFY(state_->Session.Commands().Undo);
     Find<QComboBox>("扩展名组合框")->setCurrentText(QStringLiteral("txt"));
     filter_->Accept();
-    QCOMPARE(state_->Workspace.List.FileCount(), 0);
-    QVERIFY(state_->Workspace.Commands.Undo);
-    QVERIFY(!state_->Workspace.Commands.Rename);
+    QCOMPARE(state_->Session.Count(), 0);
+    QVERIFY(state_->Session.Commands().Undo);
+    QVERIFY(!state_->Session.Commands().Rename);
   }
 
   void MenuItemOpensTheFilter() {
@@ -128,7 +138,7 @@ class FilterWindowTest : public QObject {
     window_->PrepareListMenu();
     QVERIFY(window_->MenuAction(QStringLiteral("过滤菜单"))->isEnabled());
     window_->MenuAction(QStringLiteral("过滤菜单"))->trigger();
-    QCOMPARE(state_->Workspace.List.FileCount(), 0);
+    QCOMPARE(state_->Session.Count(), 0);
     QCOMPARE(window_->findChild<QTableView*>(QStringLiteral("显示超级列表框"))->model()->rowCount(),
              0);
   }

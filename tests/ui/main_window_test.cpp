@@ -2,7 +2,6 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -288,25 +287,21 @@ class MainWindowTest : public QObject {
     QCOMPARE(inLive, QStringList({"x.mp3", "y.mp3"}));
   }
 
-  void HundredThousandRowsStayQuick() {
+  void HundredThousandRows() {
+    // How long this takes is measured in bench/; here only what it shows.
     Open(1);
     constexpr int kCount = 100000;
     for (int i = 0; i < kCount; ++i) {
       std::ofstream(files_->Path() + "f" + std::to_string(i) + ".txt");
     }
     dialogs_.NextDirectory = QString::fromStdString(files_->Path());
-    QElapsedTimer timer;
-    timer.start();
     window_->DispatchToolbar(MainWindow::kAddDirectoryButton);
     window_->DispatchToolbar(MainWindow::kPreviewButton);
     List()->scrollToBottom();
     QCoreApplication::processEvents();
-    qint64 elapsed = timer.elapsed();
     QCOMPARE(List()->model()->rowCount(), kCount);
     QVERIFY(!Cell(kCount - 1, 1).isEmpty());
-    // Generous for a loaded machine (about 1.6 s here); a widget or a notification per
-    // row takes minutes.
-    QVERIFY2(elapsed < 15000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(Pane(0), QStringLiteral("100000个文件"));
   }
 
   void LayoutRule() {

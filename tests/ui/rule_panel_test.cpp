@@ -79,10 +79,8 @@ class RulePanelTest : public QObject {
   }
 
   void init() {
-    // As the main window makes it.
+    // As the main window makes it: no set-up beyond the constructor.
     panel_ = std::make_unique<RulePanel>();
-    panel_->GreyExtensionGroup();
-    panel_->RouteSharedHandlers();
     panel_->resize(590, 130);
     panel_->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
@@ -122,7 +120,7 @@ class RulePanelTest : public QObject {
     // What the controls hold at start is what the rules take as their defaults.
     const core::RuleInputs read = panel_->ReadInputs();
     const core::RuleInputs defaults;
-    QCOMPARE(read.Tab, defaults.Tab);
+    QVERIFY(read.Tab == defaults.Tab);
     const core::GeneralRuleInput& g = read.General;
     const core::GeneralRuleInput& dg = defaults.General;
     QVERIFY(g.Scope == dg.Scope);
@@ -187,10 +185,6 @@ class RulePanelTest : public QObject {
     QCOMPARE(TextColour(Find(QStringLiteral("新扩展名标签"))), extActive ? kBlack : kGrey);
     QCOMPARE(Find(QStringLiteral("新扩展名编辑框"))->isEnabled(), extActive);
     QCOMPARE(Find(QStringLiteral("扩展名后缀编辑框"))->isEnabled(), extActive);
-
-    panel_->GreyExtensionGroup();
-    QCOMPARE(TextColour(Find(QStringLiteral("扩展名分组框"))), kGrey);
-    QVERIFY(!Find(QStringLiteral("扩展名位数调节编辑框"))->isEnabled());
   }
 
   void typingRequestsPreview_data() {
@@ -222,21 +216,15 @@ class RulePanelTest : public QObject {
     QCOMPARE(preview.count(), 2);
   }
 
-  void routingConnectsOnce() {
-    // Routing twice must not make one keystroke ask twice.
-    panel_->RouteSharedHandlers();
+  void eachControlAsksOnce() {
+    // Every control is connected where it is built: one keystroke, one request.
     QSignalSpy preview(panel_.get(), &RulePanel::PreviewRequested);
     Type(Find(QStringLiteral("文件名编辑框")), QStringLiteral("x"));
     QCOMPARE(preview.count(), 1);
     Find<QAbstractButton>(QStringLiteral("流派超级按钮"))->click();
     QCOMPARE(ToQString(panel_->ReadInputs().Mp3.Pattern), QStringLiteral("#6"));
-
-    // Without routing the tagged controls stay silent.
-    RulePanel unrouted;
-    QSignalSpy quiet(&unrouted, &RulePanel::PreviewRequested);
-    Type(unrouted.findChild<QLineEdit*>(QStringLiteral("文件名编辑框")), QStringLiteral("x"));
-    Type(unrouted.findChild<QLineEdit*>(QStringLiteral("文件名前缀编辑框")), QStringLiteral("x"));
-    QCOMPARE(quiet.count(), 1);
+    Find<QAbstractButton>(QStringLiteral("艺术家超级按钮"))->click();
+    QCOMPARE(ToQString(panel_->ReadInputs().Mp3.Pattern), QStringLiteral("#6-#1"));
   }
 
   void clicksRequestPreview_data() {
@@ -273,7 +261,7 @@ class RulePanelTest : public QObject {
     for (int page = 1; page < 5; ++page) {
       panel_->setCurrentIndex(page);
       QCOMPARE(preview.count(), page);
-      QCOMPARE(panel_->ReadInputs().Tab, page);
+      QCOMPARE(static_cast<int>(panel_->ReadInputs().Tab), page);
     }
   }
 
@@ -310,7 +298,7 @@ class RulePanelTest : public QObject {
     panel_->setCurrentIndex(3);
 
     const core::RuleInputs in = panel_->ReadInputs();
-    QCOMPARE(in.Tab, 3);
+    QVERIFY(in.Tab == core::RuleTab::Case);
     QVERIFY(in.General.Scope == core::Scope::Both);
     QCOMPARE(in.General.NamePrefix, zhong + "p");
     QCOMPARE(in.General.NameText, zhong + "n");

@@ -1,4 +1,4 @@
-#include "tags/tag_editor_model.h"
+#include "core/tag_editor_model.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace core;
 using namespace tags;
 using namespace tagtest;
 using platform::MemoryFile;

@@ -1,4 +1,4 @@
-#include "tags/tag_editor_model.h"
+#include "core/tag_editor_model.h"
 
 #include "tags/genres.h"
 #include "tags/id3v1.h"
@@ -7,7 +7,7 @@
 #include "text/number.h"
 #include "text/text.h"
 
-namespace tags {
+namespace core {
 
 namespace {
 
@@ -17,8 +17,8 @@ std::string FitV1(const std::string& s) {
 
 // The genre number of a combo item, -1 for none.
 int ItemGenre(int item) {
-  if (item < 0 || item >= kGenreCount) return -1;
-  return GenreComboItems[static_cast<std::size_t>(item)];
+  if (item < 0 || item >= tags::kGenreCount) return -1;
+  return tags::GenreComboItems[static_cast<std::size_t>(item)];
 }
 
 }  // namespace
@@ -27,27 +27,27 @@ std::string GenreReference(int number) {
   std::string genre = "(";
   genre += text::DecimalText(number);
   genre += ')';
-  genre += GenreName(number);
+  genre += tags::GenreName(number);
   return genre;
 }
 
 std::string V2GenreText(std::string_view genre) {
-  int number = GenreNumberOf(genre);
+  int number = tags::GenreNumberOf(genre);
   if (number < 0) return std::string(genre);
   return GenreReference(number);
 }
 
 void ReadTagsInto(platform::ByteStream& file, TagEditorModel& model) {
-  TagRecord v1;
-  model.V1On = ReadId3v1(file, v1);
+  tags::TagRecord v1;
+  model.V1On = tags::ReadId3v1(file, v1);
   if (model.V1On) {
     model.V1 = v1;
     // The reader gives the genre byte in decimal digits; 255 and the like select nothing.
     int genre = text::TextToNumber(v1.Genre);
-    model.V1GenreItem = GenreComboIndexOf(genre);
+    model.V1GenreItem = tags::GenreComboIndexOf(genre);
     model.V1OtherGenre = model.V1GenreItem < 0 ? genre : -1;
   }
-  model.V2On = ReadId3v2(file, model.V2);
+  model.V2On = tags::ReadId3v2(file, model.V2);
   if (model.V2On) model.V2GenreItem = -1;  // the file's text is shown, no item picked
   model.ChangedV1 = model.V1On;
   model.ChangedV2 = model.V2On;
@@ -71,7 +71,7 @@ void CopyV1ToV2(TagEditorModel& model) {
   model.V2.Album = model.V1.Album;
   model.V2.Year = model.V1.Year;
   model.V2GenreItem = model.V1GenreItem;
-  model.V2.Genre = std::string(GenreName(ItemGenre(model.V1GenreItem)));
+  model.V2.Genre = std::string(tags::GenreName(ItemGenre(model.V1GenreItem)));
   model.V2.Comment = model.V1.Comment;
   model.ChangedV2 = true;
 }
@@ -85,14 +85,15 @@ void CopyV2ToV1(TagEditorModel& model) {
   model.V1.Year = model.V2.Year;
   // The ID3v2 genre may be the file's own text rather than a picked item; a genre
   // named there (or given as "(n)") still finds its ID3v1 item.
-  model.V1GenreItem = GenreComboIndexOf(GenreNumberOf(ResolveGenreText(model.V2.Genre)));
+  model.V1GenreItem =
+      tags::GenreComboIndexOf(tags::GenreNumberOf(tags::ResolveGenreText(model.V2.Genre)));
   model.V1OtherGenre = -1;
   model.V1.Comment = FitV1(model.V2.Comment);
   model.ChangedV1 = true;
 }
 
-TagRecord CollectV2Input(const TagEditorModel& model) {
-  TagRecord record = model.V2;
+tags::TagRecord CollectV2Input(const TagEditorModel& model) {
+  tags::TagRecord record = model.V2;
   record.Genre = V2GenreText(model.V2.Genre);
   return record;
 }
@@ -101,22 +102,22 @@ UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model)
   UpdateResult result;
   if (model.ChangedV1) {
     if (model.V1On) {
-      const TagRecord& v1 = model.V1;
-      result.V1 =
-          WriteId3v1(file, v1.Title, v1.Artist, v1.Album, v1.Year, v1.Comment, v1.Track,
-                     model.V1GenreItem >= 0 ? ItemGenre(model.V1GenreItem) : model.V1OtherGenre)
-              ? TagUpdate::Written
-              : TagUpdate::WriteFailed;
+      const tags::TagRecord& v1 = model.V1;
+      result.V1 = tags::WriteId3v1(
+                      file, v1.Title, v1.Artist, v1.Album, v1.Year, v1.Comment, v1.Track,
+                      model.V1GenreItem >= 0 ? ItemGenre(model.V1GenreItem) : model.V1OtherGenre)
+                      ? TagUpdate::Written
+                      : TagUpdate::WriteFailed;
     } else {
-      result.V1 = RemoveId3v1(file) ? TagUpdate::Removed : TagUpdate::RemoveFailed;
+      result.V1 = tags::RemoveId3v1(file) ? TagUpdate::Removed : TagUpdate::RemoveFailed;
     }
   }
   if (model.ChangedV2) {
     if (model.V2On) {
-      result.V2 =
-          WriteId3v2(file, CollectV2Input(model)) ? TagUpdate::Written : TagUpdate::WriteFailed;
+      result.V2 = tags::WriteId3v2(file, CollectV2Input(model)) ? TagUpdate::Written
+                                                                : TagUpdate::WriteFailed;
     } else {
-      result.V2 = RemoveId3v2(file) ? TagUpdate::Removed : TagUpdate::RemoveFailed;
+      result.V2 = tags::RemoveId3v2(file) ? TagUpdate::Removed : TagUpdate::RemoveFailed;
     }
   }
   return result;
@@ -137,4 +138,4 @@ UpdateResult UpdateTags(const TagEditorModel& model) {
   return UpdateTags(file, model);
 }
 
-}  // namespace tags
+}  // namespace core

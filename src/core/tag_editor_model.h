@@ -9,7 +9,7 @@
 #include "platform/file.h"
 #include "tags/tag_record.h"
 
-namespace tags {
+namespace core {
 
 // Longest text of an ID3v1 title, artist, album or comment.
 inline constexpr std::size_t kV1TextLength = 30;
@@ -19,10 +19,10 @@ struct TagEditorModel {
   bool V1On = false;
   bool V2On = false;
   // ID3v1 values: Title, Artist, Album, Year, Track and Comment; the genre is V1GenreItem.
-  TagRecord V1;
+  tags::TagRecord V1;
   // ID3v2 values: all twelve, Genre being the text of the genre box.
-  TagRecord V2;
-  // Genre combo items (positions in GenreComboItems), -1 for none. Picking an item
+  tags::TagRecord V2;
+  // Genre combo items (positions in tags::GenreComboItems), -1 for none. Picking an item
   // puts its name into the ID3v2 genre text, so that text alone says what to write.
   int V1GenreItem = -1;
   int V2GenreItem = -1;
@@ -58,7 +58,7 @@ void CopyV2ToV1(TagEditorModel& model);
 
 // The record the ID3v2 update writes: the twelve ID3v2 values with the genre text
 // through V2GenreText.
-TagRecord CollectV2Input(const TagEditorModel& model);
+tags::TagRecord CollectV2Input(const TagEditorModel& model);
 
 enum class TagUpdate { Untouched, Written, WriteFailed, Removed, RemoveFailed };
 
@@ -73,4 +73,4 @@ struct UpdateResult {
 UpdateResult UpdateTags(const TagEditorModel& model);
 UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model);
 
-}  // namespace tags
+}  // namespace core

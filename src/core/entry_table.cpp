@@ -1,0 +1,86 @@
+#include "core/entry_table.h"
+
+#include <algorithm>
+
+namespace core {
+
+std::uint32_t EntryTable::InternDirectory(std::string_view directory) {
+  auto [it, added] = directoryIndex_.try_emplace(std::string(directory),
+                                                 static_cast<std::uint32_t>(directories_.size()));
+  if (added) directories_.emplace_back(directory);
+  return it->second;
+}
+
+void EntryTable::Append(std::uint32_t directory, std::vector<std::string>&& names) {
+  // Growth is geometric, so adding one name at a time stays linear overall.
+  for (std::string& name : names) {
+    Entry& entry = entries_.emplace_back();
+    entry.OldName = std::move(name);
+    entry.Id = nextId_++;
+    entry.Directory = directory;
+  }
+}
+
+void EntryTable::MarkDirty(int i) {
+  if (changes_.FirstDirty < 0 || i < changes_.FirstDirty) changes_.FirstDirty = i;
+  changes_.LastDirty = std::max(changes_.LastDirty, i);
+}
+
+void EntryTable::SetOldName(int i, std::string name) {
+  entries_[i].OldName = std::move(name);
+  MarkDirty(i);
+}
+
+void EntryTable::SetNewName(int i, std::string name) {
+  entries_[i].NewName = std::move(name);
+  MarkDirty(i);
+}
+
+void EntryTable::SetStatus(int i, Outcome status) {
+  Outcome& current = entries_[i].Status;
+  statusCount_ += (status != Outcome::None) - (current != Outcome::None);
+  current = status;
+  MarkDirty(i);
+}
+
+void EntryTable::SetTag(int i, TagState tag) {
+  entries_[i].Tag = tag;
+  MarkDirty(i);
+}
+
+void EntryTable::ClearStatuses() {
+  if (statusCount_ == 0) return;
+  for (int i = 0; i < Count(); ++i) {
+    if (entries_[i].Status != Outcome::None) SetStatus(i, Outcome::None);
+  }
+}
+
+void EntryTable::Remove(const std::vector<bool>& remove) {
+  // Compacts in one pass: removing k of n entries costs O(n).
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (i < remove.size() && remove[i]) {
+      statusCount_ -= entries_[i].Status != Outcome::None;
+      continue;
+    }
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    ++kept;
+  }
+  if (kept == entries_.size()) return;
+  entries_.resize(kept);
+  changes_.Reshaped = true;
+}
+
+void EntryTable::Clear() {
+  entries_.clear();
+  statusCount_ = 0;
+  changes_.Reshaped = true;
+}
+
+ViewChanges EntryTable::TakeChanges() {
+  ViewChanges taken = changes_;
+  changes_ = {};
+  return taken;
+}
+
+}  // namespace core

@@ -1,0 +1,86 @@
+// The entries of a rename session: each entry's identity, directory, old name, the
+// new name the list shows and its marks. Directories are stored once and shared by
+// their entries; the list view reads everything here and formats it itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace core {
+
+// The outcome of the last rename or undo run for one entry.
+enum class Outcome : std::uint8_t { None, Renamed, RenameFailed, Restored, RestoreFailed };
+
+// Why the MP3 tag rule could not name an entry.
+enum class TagState : std::uint8_t { None, NotMp3, NoTag };
+
+// What the list view has to redraw since it last looked.
+struct ViewChanges {
+  bool Reshaped = false;  // entries were removed or replaced: everything is new
+  int FirstDirty = -1;    // first and last entry whose texts or marks changed (-1: none)
+  int LastDirty = -1;
+};
+
+class EntryTable {
+ public:
+  int Count() const { return static_cast<int>(entries_.size()); }
+  // An identity that stays with an entry while others are removed; it grows along the
+  // list, since entries are only appended or removed, never reordered.
+  std::uint64_t Id(int i) const { return entries_[i].Id; }
+  const std::string& OldName(int i) const { return entries_[i].OldName; }
+  // The new name as the list shows it (empty when none is shown).
+  const std::string& NewName(int i) const { return entries_[i].NewName; }
+  // The entry's directory, ending with '/'.
+  const std::string& Directory(int i) const { return directories_[entries_[i].Directory]; }
+  std::uint32_t DirectoryIndex(int i) const { return entries_[i].Directory; }
+  const std::string& DirectoryAt(std::uint32_t index) const { return directories_[index]; }
+  std::string FullPath(int i) const { return Directory(i) + OldName(i); }
+  Outcome Status(int i) const { return entries_[i].Status; }
+  TagState Tag(int i) const { return entries_[i].Tag; }
+
+  // The index of a directory text (ending with '/'), stored once however many
+  // entries share it. Directories stay for the whole session, so that the record
+  // of a run can name them after their entries have gone.
+  std::uint32_t InternDirectory(std::string_view directory);
+  // Appends one entry per name, all in one directory.
+  void Append(std::uint32_t directory, std::vector<std::string>&& names);
+  void Reserve(std::size_t count) { entries_.reserve(count); }
+
+  void SetOldName(int i, std::string name);
+  void SetNewName(int i, std::string name);
+  void SetStatus(int i, Outcome status);
+  void SetTag(int i, TagState tag);
+  bool AnyStatus() const { return statusCount_ > 0; }
+  // Empties every entry's outcome mark (a cheap no-op when none is set).
+  void ClearStatuses();
+
+  // Removes every entry whose flag is set, in one pass; later entries move up.
+  void Remove(const std::vector<bool>& remove);
+  void Clear();
+
+  ViewChanges TakeChanges();
+
+ private:
+  struct Entry {
+    std::string OldName;
+    std::string NewName;
+    std::uint64_t Id = 0;
+    std::uint32_t Directory = 0;
+    Outcome Status = Outcome::None;
+    TagState Tag = TagState::None;
+  };
+
+  void MarkDirty(int i);
+
+  std::vector<Entry> entries_;
+  std::vector<std::string> directories_;
+  std::unordered_map<std::string, std::uint32_t> directoryIndex_;
+  std::uint64_t nextId_ = 1;
+  int statusCount_ = 0;
+  ViewChanges changes_;
+};
+
+}  // namespace core

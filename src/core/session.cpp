@@ -1,0 +1,180 @@
+#include "core/session.h"
+
+#include <algorithm>
+
+#include "core/preview.h"
+#include "platform/files.h"
+#include "text/encoding.h"
+
+namespace core {
+
+Session::Session(TagReader* reader) : reader_(reader) {
+  if (!reader_) {
+    ownReader_ = std::make_unique<FileTagReader>();
+    reader_ = ownReader_.get();
+  }
+}
+
+void Session::SetRule(const RuleInputs& rule) {
+  rule_ = rule;
+  RefreshPreview(false);
+}
+
+void Session::SetPreviewOptions(const PreviewOptions& options) {
+  options_ = options;
+  RefreshPreview(false);
+}
+
+void Session::Preview() {
+  RefreshPreview(true);
+}
+
+void Session::RefreshPreview(bool all) {
+  if (!options_.AutoPreview) return;
+  int count = entries_.Count();
+  if (!all && !options_.PreviewAll && rule_.Tab != RuleTab::Mp3) {
+    // A negative count from a hand-edited config previews nothing rather than failing.
+    count = std::clamp(options_.PreviewCount, 0, count);
+  }
+  if (entries_.Count() == 0) return;
+  ShowNames(ApplyActiveRule(entries_, rule_, count, *reader_));
+}
+
+// Shows names in the first rows; the new names of later rows, left from a longer
+// preview, are stale now and go, down to the first row that shows none.
+void Session::ShowNames(NewNames&& names) {
+  entries_.ClearStatuses();
+  int count = static_cast<int>(names.Names.size());
+  for (int i = 0; i < count; ++i) {
+    NameKind kind = names.Kinds.empty() ? NameKind::Named : names.Kinds[i];
+    switch (kind) {
+      case NameKind::Named:
+        entries_.SetNewName(i, std::move(names.Names[i]));
+        break;
+      case NameKind::NotMp3:
+      case NameKind::NoTag:
+        entries_.SetTag(i, kind == NameKind::NotMp3 ? TagState::NotMp3 : TagState::NoTag);
+        entries_.SetNewName(i, {});
+        break;
+      case NameKind::Unreadable:
+        break;
+    }
+  }
+  for (int i = count; i < entries_.Count() && !entries_.NewName(i).empty(); ++i) {
+    entries_.SetNewName(i, {});
+  }
+}
+
+void Session::AddNames(std::string_view directory, std::vector<std::string> names) {
+  AppendNames(directory, std::move(names));
+  AfterAdding();
+}
+
+void Session::AppendNames(std::string_view directory, std::vector<std::string>&& names) {
+  entries_.Append(entries_.InternDirectory(directory), std::move(names));
+}
+
+AddResult Session::AddPaths(const std::vector<std::string>& paths) {
+  AddResult result;
+  int before = entries_.Count();
+  std::vector<std::string> directories;
+  for (const std::string& path : paths) {
+    platform::ResolvedPath resolved = platform::ResolvePath(path);
+    switch (resolved.Kind) {
+      case platform::PathKind::File: {
+        std::vector<std::string> one;
+        one.push_back(std::move(resolved.Name));
+        AppendNames(resolved.Directory, std::move(one));
+        break;
+      }
+      case platform::PathKind::Directory:
+        directories.push_back(std::move(resolved.Directory));
+        break;
+      case platform::PathKind::Missing:
+        result.LeftOut.push_back({path, LeftOutReason::Missing});
+        break;
+      case platform::PathKind::NotText:
+        result.LeftOut.push_back({path, LeftOutReason::NotText});
+        break;
+    }
+  }
+  for (const std::string& directory : directories) {
+    std::optional<platform::DirectoryListing> listing = platform::ListFiles(directory);
+    if (!listing) {
+      result.LeftOut.push_back({*text::ToUtf8(directory), LeftOutReason::Unreadable});
+      continue;
+    }
+    for (std::string& skipped : listing->Skipped) {
+      result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
+    }
+    AppendNames(directory, std::move(listing->Names));
+  }
+  result.Added = entries_.Count() - before;
+  AfterAdding();
+  return result;
+}
+
+void Session::AfterAdding() {
+  // A batch enables the commands even when it found nothing, as the toolbar always did.
+  commands_.Preview = true;
+  commands_.Rename = true;
+  RefreshPreview(false);
+}
+
+RunResult Session::Run(const ProgressFn& progress) {
+  commands_.Preview = false;
+  NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_);
+  std::vector<std::string> targets(entries_.Count());
+  for (int i = 0; i < entries_.Count(); ++i) {
+    NameKind kind = names.Kinds.empty() ? NameKind::Named : names.Kinds[i];
+    if (kind == NameKind::NotMp3 || kind == NameKind::NoTag) {
+      entries_.SetTag(i, kind == NameKind::NotMp3 ? TagState::NotMp3 : TagState::NoTag);
+    }
+    // An MP3 file that cannot be read now tries the name it showed.
+    targets[i] = kind == NameKind::Unreadable ? entries_.NewName(i) : std::move(names.Names[i]);
+  }
+  RunResult result = MoveToNewNames(entries_, std::move(targets), undo_, progress);
+  commands_.Preview = true;
+  commands_.Undo = true;
+  return result;
+}
+
+RunResult Session::Undo(const ProgressFn& progress) {
+  RunResult result = MoveBack(entries_, undo_, progress);
+  commands_.Undo = false;
+  return result;
+}
+
+FilterRefusal Session::Filter(const FilterInput& input) {
+  FilterRefusal refusal = CheckFilter(input);
+  if (refusal != FilterRefusal::None) return refusal;
+  entries_.Remove(FilterRemovals(entries_, input));
+  if (entries_.Count() == 0) {
+    // The undo keeps its state: the record of the last run still stands.
+    commands_.Preview = false;
+    commands_.Rename = false;
+  }
+  return FilterRefusal::None;
+}
+
+void Session::Remove(const std::vector<bool>& remove) {
+  entries_.Remove(remove);
+  AfterRemoving();
+}
+
+void Session::RemoveUntagged() {
+  std::vector<bool> untagged(entries_.Count());
+  for (int i = 0; i < entries_.Count(); ++i) untagged[i] = entries_.Tag(i) != TagState::None;
+  Remove(untagged);
+}
+
+void Session::Clear() {
+  entries_.Clear();
+  AfterRemoving();
+}
+
+void Session::AfterRemoving() {
+  if (entries_.Count() == 0) commands_ = {};
+}
+
+}  // namespace core

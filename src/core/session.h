@@ -1,0 +1,106 @@
+// The rename session that both front doors drive: the window and corvane-cli only
+// translate widgets and arguments into these calls, and the results into words.
+// It owns the entries, the record of the last run, the rule in use and the states
+// of the commands that depend on them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/entry_table.h"
+#include "core/filter.h"
+#include "core/mp3_rule.h"
+#include "core/rename_run.h"
+#include "core/rule_inputs.h"
+
+namespace core {
+
+// The toolbar commands "撤消", "预览" and "开始命名".
+struct CommandStates {
+  bool Undo = false;
+  bool Preview = false;
+  bool Rename = false;
+  bool operator==(const CommandStates&) const = default;
+};
+
+// The settings the preview reads.
+struct PreviewOptions {
+  bool AutoPreview = false;
+  bool PreviewAll = false;
+  int PreviewCount = 10;
+};
+
+// A path that adding did not take, and why.
+enum class LeftOutReason {
+  Missing,     // names nothing
+  NotText,     // its name is not valid UTF-8, so it has no text to be renamed by
+  Unreadable,  // a directory that cannot be listed
+};
+struct LeftOutPath {
+  std::string Path;  // as the system spells it
+  LeftOutReason Reason = LeftOutReason::Missing;
+};
+struct AddResult {
+  int Added = 0;
+  std::vector<LeftOutPath> LeftOut;
+};
+
+class Session {
+ public:
+  // reader: where the MP3 tag rule gets its tags; nullptr reads the files.
+  explicit Session(TagReader* reader = nullptr);
+
+  const EntryTable& Entries() const { return entries_; }
+  int Count() const { return entries_.Count(); }
+  const CommandStates& Commands() const { return commands_; }
+  const PreviewOptions& Options() const { return options_; }
+  const RuleInputs& Rule() const { return rule_; }
+
+  // A new rule or new settings; the automatic preview follows them.
+  void SetRule(const RuleInputs& rule);
+  void SetPreviewOptions(const PreviewOptions& options);
+  // The preview commands: every entry, while automatic preview is on.
+  void Preview();
+
+  // Adds paths as the system spells them: the files first, each under its own
+  // directory and in the order given, then the files lying directly in each
+  // directory, directory by directory.
+  AddResult AddPaths(const std::vector<std::string>& paths);
+  // Adds names of one directory (internal text ending with '/') as they are, as
+  // one batch.
+  void AddNames(std::string_view directory, std::vector<std::string> names);
+
+  // Renames every entry by the rule in use; the caller shows the outcome.
+  RunResult Run(const ProgressFn& progress = nullptr);
+  // Moves the files of the last run back; the caller has asked the user first.
+  RunResult Undo(const ProgressFn& progress = nullptr);
+
+  // Refusals change nothing.
+  FilterRefusal Filter(const FilterInput& input);
+  void Remove(const std::vector<bool>& remove);
+  // Removes the entries the MP3 tag rule could not name.
+  void RemoveUntagged();
+  void Clear();
+
+  // What the view has to redraw since it last asked.
+  ViewChanges TakeChanges() { return entries_.TakeChanges(); }
+
+ private:
+  void RefreshPreview(bool all);
+  void ShowNames(NewNames&& names);
+  void AppendNames(std::string_view directory, std::vector<std::string>&& names);
+  void AfterAdding();
+  void AfterRemoving();
+
+  EntryTable entries_;
+  UndoRecord undo_;
+  CommandStates commands_;
+  PreviewOptions options_;
+  RuleInputs rule_;
+  std::unique_ptr<TagReader> ownReader_;
+  TagReader* reader_;
+};
+
+}  // namespace core

@@ -1,0 +1,28 @@
+// The program's words for what the session reports as numbers and enums: the
+// outcome marks, the tag states, the run summaries and the reasons a path was left
+// out. The window and the command line both say them (UTF-8).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/entry_table.h"
+#include "core/rename_run.h"
+#include "core/session.h"
+
+namespace words {
+
+// "更名成功" and the like; empty for no outcome.
+std::string_view OutcomeText(core::Outcome outcome);
+// "非MP3文件", "无标签"; empty for none.
+std::string_view TagStateText(core::TagState tag);
+
+// The summaries after a rename run and an undo; lineBreak separates their lines
+// (CR LF in the window's message boxes, LF on a terminal).
+std::string RenameSummary(const core::RunResult& result, std::string_view lineBreak);
+std::string UndoSummary(const core::RunResult& result, std::string_view lineBreak);
+
+// Why adding left a path out.
+std::string_view LeftOutText(core::LeftOutReason reason);
+
+}  // namespace words

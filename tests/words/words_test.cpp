@@ -1,0 +1,27 @@
+#include "words/words.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WordsTest, RunSummaries) {
+  EXPECT_EQ(words::RenameSummary({3, 3}, "\r\n"), "文件更名完毕！");
+  EXPECT_EQ(words::RenameSummary({2, 1}, "\r\n"),
+            "文件总数：2 个文件\r\n\r\n1 个文件更名成功！\r\n1 个文件更名失败！");
+  EXPECT_EQ(words::UndoSummary({1, 1}, "\n"), "上一次的操作已经成功撤消！");
+  EXPECT_EQ(words::UndoSummary({3, 2}, "\n"),
+            "文件总数：3 个文件\n\n2 个文件撤消成功！\n1 个文件撤消失败！");
+}
+
+TEST(WordsTest, MarksOfTheList) {
+  EXPECT_EQ(words::OutcomeText(core::Outcome::Renamed), "更名成功");
+  EXPECT_EQ(words::OutcomeText(core::Outcome::RenameFailed), "更名失败");
+  EXPECT_EQ(words::OutcomeText(core::Outcome::Restored), "撤消成功");
+  EXPECT_EQ(words::OutcomeText(core::Outcome::RestoreFailed), "撤消失败");
+  EXPECT_EQ(words::OutcomeText(core::Outcome::None), "");
+  EXPECT_EQ(words::TagStateText(core::TagState::NotMp3), "非MP3文件");
+  EXPECT_EQ(words::TagStateText(core::TagState::NoTag), "无标签");
+  EXPECT_EQ(words::TagStateText(core::TagState::None), "");
+}
+
+}  // namespace
