@@ -11,6 +11,7 @@
 #include "core/rename_run.h"
 #include "core/workspace.h"
 #include "platform/files.h"
+#include "settings/settings_location.h"
 #include "text/encoding.h"
 
 namespace {
@@ -193,7 +194,12 @@ void AddPaths(core::Workspace& workspace, const std::vector<std::string>& paths)
 int Main(const std::vector<std::string>& args) {
   Command command = ParseArguments(args);
   if (command.Help) {
-    std::cout << kUsage;
+    // The window program's settings; this program reads none, but says where they are.
+    std::string settingsDir = settings::SettingsFilePath("");
+    std::cout << kUsage << "Settings: "
+              << (settingsDir.empty() ? "none (no writable directory)"
+                                      : text::ToUtf8Lossy(settingsDir) + " (config.ini, dir.txt)")
+              << '\n';
     return 0;
   }
   core::Workspace workspace;
