@@ -1,6 +1,9 @@
 // corvane: the window program.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -12,8 +15,23 @@
 #include "ui/main_window.h"
 #include "ui/splash_window.h"
 
+// The paths given on the command line (a file manager's "open with" passes them this
+// way), absolute, relative ones taken from the current directory.
+static QStringList StartPaths() {
+  QStringList paths;
+  for (const QString& arg : QApplication::arguments().mid(1)) {
+    if (!arg.isEmpty()) paths << QDir::cleanPath(QFileInfo(arg).absoluteFilePath());
+  }
+  return paths;
+}
+
 int main(int argc, char** argv) {
+  // The icon lives in the static ui library, whose resources the linker would drop.
+  Q_INIT_RESOURCE(corvane_icon);
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane.svg")));
+  // Lets the desktop match the windows to the desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
   // Qt's own dialogs and buttons in Chinese, like the rest of the program.
   QTranslator qtTranslator;
   if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
@@ -30,10 +48,13 @@ int main(int argc, char** argv) {
   state->LastDirPath = settings::LastDirPath();
   QtDialogs dialogs;
   std::unique_ptr<MainWindow> mainWindow;
+  const QStringList startPaths = StartPaths();
 
   auto* splash = new SplashWindow(dialogs, [&] {
     mainWindow = std::make_unique<MainWindow>(*state, dialogs);
     mainWindow->show();
+    // Taken in as a drop onto the new window would take them.
+    mainWindow->AddDroppedFiles(startPaths);
   });
   splash->show();
   int status = app.exec();
