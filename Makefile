@@ -2,8 +2,10 @@
 # missing, configure and build first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: setup configure build run test sanitize fuzz bench format clean
+.PHONY: setup configure build run test install package sanitize fuzz bench format clean
 
 setup:
 	@./scripts/setup.sh
@@ -20,11 +22,20 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The programs, desktop entry, icons, catalogue entry and manual pages below
+# $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the same files below /usr, written into $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 # Every test below the window layer built with AddressSanitizer and UBSan.
 sanitize: setup
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS) -LE ui
+	cd build-asan && ctest --output-on-failure -j $(JOBS) -LE 'ui|install'
 
 # Timings on 100,000 entries, the rename run against the bare system calls.
 bench: build
