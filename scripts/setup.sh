@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   librsvg2-bin libqt6svg6
   # the checks of the installed tree and of the Debian package
-  desktop-file-utils appstream groff-base dpkg-dev
+  desktop-file-utils appstream groff-base dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do
