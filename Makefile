@@ -4,8 +4,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # WERROR=ON turns compiler warnings into errors (CI does).
 WERROR ?= OFF
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: setup configure build run test sanitize fuzz bench format format-check clean
+.PHONY: setup configure build run test install package sanitize fuzz bench format format-check clean
 
 setup:
 	@./scripts/setup.sh
@@ -22,11 +24,21 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Every test, the window's included, built with AddressSanitizer and UBSan.
+# The programs, desktop entry, icons, catalogue entry and manual pages below
+# $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the same files below /usr, written into $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Every test, the window's included, built with AddressSanitizer and UBSan (the
+# install checks aside: they test the packaging, not the code).
 sanitize: setup
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS) -LE install
 
 # Timings on 100,000 entries, the rename run against the bare system calls.
 bench: build

@@ -10,6 +10,9 @@ packages=(
   xvfb xauth
   python3 python3-mutagen
   clang libclang-rt-14-dev
+  librsvg2-bin libqt6svg6
+  # the checks of the installed tree and of the Debian package
+  desktop-file-utils appstream groff-base dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

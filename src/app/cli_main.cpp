@@ -8,6 +8,7 @@
 
 #include "app/cli_tags.h"
 #include "core/session.h"
+#include "settings/settings_location.h"
 #include "text/encoding.h"
 #include "text/number.h"
 #include "words/words.h"
@@ -291,7 +292,12 @@ std::string Printable(const std::string& systemPath) {
 int Main(const std::vector<std::string>& args) {
   Command command = ParseArguments(args);
   if (command.Help) {
-    std::cout << kUsage;
+    // The window program's settings; this program reads none, but says where they are.
+    std::string settingsDir = settings::SettingsFilePath("");
+    std::cout << kUsage << "Settings: "
+              << (settingsDir.empty() ? "none (no writable directory)"
+                                      : text::ToUtf8Lossy(settingsDir) + " (config.ini, dir.txt)")
+              << '\n';
     return 0;
   }
   core::Session session;

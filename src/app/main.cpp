@@ -1,6 +1,7 @@
 // corvane: the window program.
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -12,8 +13,28 @@
 #include "ui/main_window.h"
 #include "ui/splash_window.h"
 
+namespace {
+
+// The paths given on the command line (a file manager's "open with" passes them this
+// way). They go on as given: the system resolves relative ones and links, as it does
+// for a drop.
+QStringList StartPaths() {
+  QStringList paths;
+  for (const QString& arg : QApplication::arguments().mid(1)) {
+    if (!arg.isEmpty()) paths << arg;
+  }
+  return paths;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // The icon lives in the static ui library, whose resources the linker would drop.
+  Q_INIT_RESOURCE(corvane_icon);
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane.svg")));
+  // Lets the desktop match the windows to the desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
   // Qt's own dialogs and buttons in Chinese, like the rest of the program.
   QTranslator qtTranslator;
   if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
@@ -30,10 +51,13 @@ int main(int argc, char** argv) {
   state->LastDirPath = settings::LastDirPath();
   QtDialogs dialogs;
   std::unique_ptr<MainWindow> mainWindow;
+  const QStringList startPaths = StartPaths();
 
   auto* splash = new SplashWindow(dialogs, [&] {
     mainWindow = std::make_unique<MainWindow>(*state, dialogs);
     mainWindow->show();
+    // Taken in as a drop onto the new window would take them.
+    mainWindow->AddDroppedFiles(startPaths);
   });
   splash->show();
   int status = app.exec();

@@ -163,6 +163,24 @@ bool IsDirectory(const std::string& path) {
   return sys && stat(sys->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsWritableDirectory(const std::string& path) {
+  std::optional<std::string> sys = SystemPath(path);
+  return sys && IsDirectory(path) && access(sys->c_str(), W_OK | X_OK) == 0;
+}
+
+bool CreateDirectories(const std::string& path) {
+  std::optional<std::string> sys = SystemPath(path);
+  if (!sys) return false;
+  // Each directory on the way down, the last one included; a slash never sits inside
+  // a UTF-8 character.
+  for (std::size_t end = sys->find('/', 1); true; end = sys->find('/', end + 1)) {
+    std::string part = sys->substr(0, end);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (end == std::string::npos || end + 1 == sys->size()) break;
+  }
+  return IsDirectory(path);
+}
+
 std::string JoinPath(std::string_view dir, std::string_view name) {
   std::string path(dir);
   if (!path.empty() && path.back() != '/') path += '/';

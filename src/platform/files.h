@@ -26,6 +26,12 @@ bool MoveFileByLinking(const std::string& fromPath, const std::string& toPath);
 bool PathExists(const std::string& path);
 // Whether the path is a directory, following symbolic links.
 bool IsDirectory(const std::string& path);
+// Whether the path is a directory in which the running user may create files.
+bool IsWritableDirectory(const std::string& path);
+// Creates the directory and every missing directory above it, each one private to
+// the user (mode 0700) as a home for the user's own files. True when the directory
+// exists afterwards, whether or not it had to be made.
+bool CreateDirectories(const std::string& path);
 
 // dir followed by name, with one '/' between them unless dir is empty or already
 // ends with one.

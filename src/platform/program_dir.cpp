@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "platform/files.h"
 #include "text/encoding.h"
 
 namespace platform {
@@ -24,11 +23,6 @@ std::string ProgramDirectory() {
   if (slash == std::string::npos) return std::string();
   std::optional<std::string> dir = text::FromUtf8(path.substr(0, slash + 1));
   return dir ? *dir : std::string();
-}
-
-std::string ProgramFilePath(std::string_view name) {
-  std::string dir = ProgramDirectory();
-  return dir.empty() ? std::string() : JoinPath(dir, name);
 }
 
 }  // namespace platform

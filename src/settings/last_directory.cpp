@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/files.h"
-#include "platform/program_dir.h"
+#include "settings/settings_location.h"
 
 namespace settings {
 
@@ -16,7 +16,7 @@ constexpr std::string_view kLineBreaks("\r\n\0", 3);
 }  // namespace
 
 std::string LastDirPath() {
-  return platform::ProgramFilePath("dir.txt");
+  return SettingsFilePath("dir.txt");
 }
 
 std::string ReadLastDirectory(const std::string& path) {
@@ -29,6 +29,7 @@ std::string ReadLastDirectory(const std::string& path) {
 
 bool WriteLastDirectory(const std::string& path, const std::string& dir) {
   if (dir.find_first_of(kLineBreaks) != std::string::npos) return false;
+  if (!CreateDirectoryOf(path)) return false;
   return platform::WriteFileReplacing(path, dir + "\r\n");
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/profile_file.h"
-#include "platform/program_dir.h"
+#include "settings/settings_location.h"
 #include "text/number.h"
 #include "text/text.h"
 
@@ -78,7 +78,7 @@ std::string_view FontStyleText(const Settings& s) {
 }  // namespace
 
 std::string ConfigPath() {
-  return platform::ProgramFilePath("config.ini");
+  return SettingsFilePath("config.ini");
 }
 
 void SetDefaultSettings(Settings& s) {
@@ -117,6 +117,7 @@ void LoadSettings(Settings& s, const std::string& path) {
 bool SaveSettings(const Settings& s, const std::string& path) {
   // A file that exists but cannot be read is left alone rather than replaced by one
   // that has lost everything we could not see.
+  if (!CreateDirectoryOf(path)) return false;
   std::optional<platform::ProfileFile> file = platform::ProfileFile::Load(path);
   if (!file) return false;
   file->Set(kPreviewSection, kAutoPreviewKey, SwitchText(s.AutoPreview));

@@ -1,5 +1,5 @@
 // The user's preferences for one run (preview and list appearance) and their file,
-// config.ini beside the program, a profile file of GBK text.
+// config.ini, a profile file of GBK text (settings_location.h says where it lives).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ struct Settings {
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// config.ini beside the program; empty when the program's directory is unknown.
+// config.ini in the settings directory; empty when there is none.
 std::string ConfigPath();
 
 void SetDefaultSettings(Settings& s);
@@ -31,8 +31,9 @@ void SetDefaultSettings(Settings& s);
 void LoadSettings(Settings& s, const std::string& path = ConfigPath());
 
 // Writes the eight keys into the file at path in one safe write, keeping every other
-// section, key and comment. False when the file could not be written (it is then
-// left as it was); callers may ignore that, the settings of this run are lost.
+// section, key and comment, and creates the file's directory when it is missing. False when the
+// file could not be written (it is then left as it was); callers may ignore that, the settings of
+// this run are lost.
 bool SaveSettings(const Settings& s, const std::string& path = ConfigPath());
 
 }  // namespace settings

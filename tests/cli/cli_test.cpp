@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,11 @@ TEST(CliTest, BadUsageDoesNothingAndExitsTwo) {
   Result help = Cli("--help");
   EXPECT_EQ(help.Status, 0);
   EXPECT_NE(help.Out.find("Usage: corvane-cli"), std::string::npos);
+  // The build directory is writable, so the settings stay beside the programs.
+  std::string buildDir = std::filesystem::path(CORVANE_CLI).parent_path().string() + "/";
+  EXPECT_NE(help.Out.find("\nSettings: " + buildDir + " (config.ini, dir.txt)\n"),
+            std::string::npos)
+      << help.Out;
 }
 
 TEST(CliTest, RunRenamesAndNeverReplacesAnExistingFile) {

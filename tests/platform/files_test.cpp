@@ -13,6 +13,7 @@
 
 #include "platform/program_dir.h"
 #include "support/temp_dir.h"
+#include "text/encoding.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ const std::string kZhongInternal = "\xD6\xD0";  // 中
 const std::string kZhongUtf8 = "\xE4\xB8\xAD";
 const std::string kWenInternal = "\xCE\xC4";  // 文
 const std::string kWenUtf8 = "\xE6\x96\x87";
+const std::string kEmojiUtf8 = "\xF0\x9F\x98\x80";  // 😀, four bytes in GB18030 too
 
 // Every name in the directory, as the disk spells it.
 std::set<std::string> DiskNames(const TempDir& dir) {
@@ -204,17 +206,49 @@ TEST_F(FilesTest, TestsPaths) {
     std::string Name;
     bool Exists;
     bool Directory;
+    bool Writable;  // a directory the running user may create files in
   };
   const Case cases[] = {
-      {"file", true, false},       {kZhongInternal, true, false}, {"sub", true, true},
-      {"link-to-sub", true, true}, {"dangling", true, false},     {"missing", false, false},
-      {"file\xD6", false, false},
+      {"file", true, false, false},      {kZhongInternal, true, false, false},
+      {"sub", true, true, true},         {"link-to-sub", true, true, true},
+      {"dangling", true, false, false},  {"missing", false, false, false},
+      {"file\xD6", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(platform::PathExists(dir.Path() + c.Name), c.Exists);
     EXPECT_EQ(platform::IsDirectory(dir.Path() + c.Name), c.Directory);
+    EXPECT_EQ(platform::IsWritableDirectory(dir.Path() + c.Name), c.Writable);
   }
+}
+
+TEST_F(FilesTest, CreatesMissingDirectoriesPrivateToTheUser) {
+  dir.Write("file");
+  fs::create_directory(dir.Path() + "open");
+  fs::permissions(dir.Path() + "open", fs::perms(0755));
+  const std::string emojiInternal = *text::FromUtf8(kEmojiUtf8);
+  struct Case {
+    std::string Path;  // below the test directory, internal text
+    bool Made;
+  };
+  const Case cases[] = {
+      {"a/b/c", true},
+      {"a/b/c/", true},  // is there already
+      {"open/", true},   // keeps its own mode
+      {kZhongInternal + "/" + emojiInternal + "/corvane/", true},
+      {"file/sub", false},
+      {"file", false},
+      {"bad\xD6/sub", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    EXPECT_EQ(platform::CreateDirectories(dir.Path() + c.Path), c.Made);
+  }
+  EXPECT_TRUE(fs::is_directory(dir.Path() + kZhongUtf8 + "/" + kEmojiUtf8 + "/corvane"));
+  for (const char* made : {"a", "a/b", "a/b/c"}) {
+    EXPECT_EQ(fs::status(dir.Path() + made).permissions(), fs::perms::owner_all) << made;
+  }
+  EXPECT_EQ(fs::status(dir.Path() + "open").permissions(), fs::perms(0755));
 }
 
 TEST(JoinPathTest, PutsOneSlashBetween) {
@@ -229,7 +263,6 @@ TEST(ProgramDirectoryTest, IsTheDirectoryOfThisTestProgram) {
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
   EXPECT_TRUE(fs::is_regular_file(dir + "platform_tests"));
-  EXPECT_EQ(platform::ProgramFilePath("dir.txt"), dir + "dir.txt");
 }
 
 TEST_F(FilesTest, ReadsWholeFiles) {

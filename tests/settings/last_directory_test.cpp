@@ -48,7 +48,6 @@ TEST_F(LastDirectoryTest, DoesNotRememberWhatCannotBeOneLine) {
   dir.Write("dir.txt", "/music/\r\n");
   EXPECT_FALSE(settings::WriteLastDirectory(path, "/odd\nname/"));
   EXPECT_EQ(dir.Read("dir.txt"), "/music/\r\n");
-  EXPECT_FALSE(settings::WriteLastDirectory(dir.Path() + "missing/dir.txt", "/music/"));
 }
 
 }  // namespace

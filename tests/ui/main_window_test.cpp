@@ -37,6 +37,8 @@ class MainWindowTest : public QObject {
   std::unique_ptr<MainWindow> window_;
 
   void Open(int autoPreview, int previewCount = 10) {
+    // The old window saves its settings as it goes, through the state it was given.
+    window_.reset();
     home_ = std::make_unique<TempDir>();
     files_ = std::make_unique<TempDir>();
     state_ = std::make_unique<AppState>();
