@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/files.h"
@@ -26,14 +27,21 @@ bool IsAbsolute(const std::string& path) {
 }  // namespace
 
 SettingsPlaces CurrentPlaces() {
-  return {platform::ProgramDirectory(), Environment("XDG_CONFIG_HOME"), Environment("HOME")};
+  return {platform::ProgramDirectory(),
+          Environment("XDG_CONFIG_HOME"),
+          Environment("HOME"),
+          {"/usr/bin/", "/usr/local/bin/", "/bin/", CORVANE_INSTALL_BINDIR "/"}};
 }
 
 std::string PickSettingsDirectory(const SettingsPlaces& places) {
-  const std::string& program = places.ProgramDirectory;
-  if (!program.empty() && (platform::IsWritableDirectory(program) ||
-                           platform::PathExists(platform::JoinPath(program, "config.ini")))) {
-    return platform::JoinPath(program, "");
+  if (!places.ProgramDirectory.empty()) {
+    std::string program = platform::JoinPath(places.ProgramDirectory, "");
+    bool installed = std::find(places.InstallDirectories.begin(), places.InstallDirectories.end(),
+                               program) != places.InstallDirectories.end();
+    if (platform::PathExists(program + "config.ini") ||
+        (!installed && platform::IsWritableDirectory(program))) {
+      return program;
+    }
   }
   // A relative $XDG_CONFIG_HOME is invalid and ignored, as the base directory rules say.
   std::string base;

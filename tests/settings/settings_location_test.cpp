@@ -97,6 +97,13 @@ TEST_F(SettingsLocationTest, KeepsSettingsBesideAWritableOrPortableProgramElseIn
        {base + "readonly/", "config", home},
        home + "/.config/corvane/"},
       {"no home either", {base + "readonly/", "", ""}, ""},
+      // An install directory is no place for settings, even where it can be written.
+      {"writable install directory",
+       {base + "writable/", xdg, home, {"/usr/bin/", base + "writable/"}},
+       xdg + "/corvane/"},
+      {"install directory with config.ini",
+       {base + "portable/", xdg, home, {base + "portable/"}},
+       base + "portable/"},
       {"relative home", {base + "readonly/", "", "home"}, ""},
   };
   for (const Case& c : cases) {
