@@ -21,8 +21,11 @@ const char kUsage[] =
     "                             [--remove-v1] [--remove-v2]\n"
     "\n"
     "Computes new names for the files given (a directory adds the files lying directly\n"
-    "in it) and prints one line per file: old name, TAB, new name. With --run the files\n"
-    "are renamed, each line ends with TAB and the outcome, and a summary follows.\n"
+    "in it, in natural name order) and prints one line per file: old name, TAB, new\n"
+    "name, and when that rename would fail, TAB and the reason (重名, 文件已存在,\n"
+    "名称无效). With --run the files are renamed (chains, shifts and swaps in the order\n"
+    "that lets them succeed), each line ends with TAB and the outcome, and a summary\n"
+    "follows.\n"
     "Values are read as the window's boxes read them (1.9, -3, abc or an empty text);\n"
     "numbers beyond what the boxes hold are refused. Options of another rule than the\n"
     "chosen one are refused. -- ends the options.\n"
@@ -41,7 +44,8 @@ const char kUsage[] =
     "\n"
     "Files that cannot be added (missing, or named in bytes that are not UTF-8) are\n"
     "reported on stderr and the others go on.\n"
-    "Exit status: 0 all succeeded, 1 some entries failed or were left out, 2 bad usage.\n";
+    "Exit status: 0 all succeeded, 1 some entries failed, would fail or were left out,\n"
+    "2 bad usage.\n";
 
 struct UsageError {
   std::string Message;
@@ -314,8 +318,17 @@ int Main(const std::vector<std::string>& args) {
     all.AutoPreview = true;
     all.PreviewAll = true;
     session.SetPreviewOptions(all);
+    // A rename that would fail says why in a third column.
     for (int i = 0; i < entries.Count(); ++i) {
-      std::cout << Utf8(entries.OldName(i)) << '\t' << Utf8(entries.NewName(i)) << '\n';
+      std::cout << Utf8(entries.OldName(i)) << '\t' << Utf8(entries.NewName(i));
+      if (entries.Mark(i) != core::Conflict::None) {
+        std::cout << '\t' << words::ConflictText(entries.Mark(i));
+      }
+      std::cout << '\n';
+    }
+    if (entries.MarkCount() > 0) {
+      std::cerr << "corvane-cli: " << entries.MarkCount() << " 个文件无法更名\n";
+      status = 1;
     }
     return status;
   }

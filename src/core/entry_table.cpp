@@ -43,6 +43,14 @@ void EntryTable::SetStatus(int i, Outcome status) {
   MarkDirty(i);
 }
 
+void EntryTable::SetMark(int i, Conflict mark) {
+  Conflict& current = entries_[i].Mark;
+  if (current == mark) return;
+  markCount_ += (mark != Conflict::None) - (current != Conflict::None);
+  current = mark;
+  MarkDirty(i);
+}
+
 void EntryTable::SetTag(int i, TagState tag) {
   entries_[i].Tag = tag;
   MarkDirty(i);
@@ -55,12 +63,18 @@ void EntryTable::ClearStatuses() {
   }
 }
 
+void EntryTable::ClearMarks() {
+  if (markCount_ == 0) return;
+  for (int i = 0; i < Count(); ++i) SetMark(i, Conflict::None);
+}
+
 void EntryTable::Remove(const std::vector<bool>& remove) {
   // Compacts in one pass: removing k of n entries costs O(n).
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (i < remove.size() && remove[i]) {
       statusCount_ -= entries_[i].Status != Outcome::None;
+      markCount_ -= entries_[i].Mark != Conflict::None;
       continue;
     }
     if (kept != i) entries_[kept] = std::move(entries_[i]);
@@ -74,6 +88,7 @@ void EntryTable::Remove(const std::vector<bool>& remove) {
 void EntryTable::Clear() {
   entries_.clear();
   statusCount_ = 0;
+  markCount_ = 0;
   changes_.Reshaped = true;
 }
 

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/rename_plan.h"
+
 namespace core {
 
 // The outcome of the last rename or undo run for one entry.
@@ -40,6 +42,9 @@ class EntryTable {
   std::string FullPath(int i) const { return Directory(i) + OldName(i); }
   Outcome Status(int i) const { return entries_[i].Status; }
   TagState Tag(int i) const { return entries_[i].Tag; }
+  // Why the shown new name could not be given, as the preview found it.
+  Conflict Mark(int i) const { return entries_[i].Mark; }
+  int MarkCount() const { return markCount_; }
 
   // The index of a directory text (ending with '/'), stored once however many
   // entries share it. Directories stay for the whole session, so that the record
@@ -53,9 +58,11 @@ class EntryTable {
   void SetNewName(int i, std::string name);
   void SetStatus(int i, Outcome status);
   void SetTag(int i, TagState tag);
+  void SetMark(int i, Conflict mark);
   bool AnyStatus() const { return statusCount_ > 0; }
-  // Empties every entry's outcome mark (a cheap no-op when none is set).
+  // Empty every entry's outcome or conflict mark (a cheap no-op when none is set).
   void ClearStatuses();
+  void ClearMarks();
 
   // Removes every entry whose flag is set, in one pass; later entries move up.
   void Remove(const std::vector<bool>& remove);
@@ -71,6 +78,7 @@ class EntryTable {
     std::uint32_t Directory = 0;
     Outcome Status = Outcome::None;
     TagState Tag = TagState::None;
+    Conflict Mark = Conflict::None;
   };
 
   void MarkDirty(int i);
@@ -80,6 +88,7 @@ class EntryTable {
   std::unordered_map<std::string, std::uint32_t> directoryIndex_;
   std::uint64_t nextId_ = 1;
   int statusCount_ = 0;
+  int markCount_ = 0;
   ViewChanges changes_;
 };
 

@@ -26,6 +26,23 @@ const std::string& FieldFor(const tags::TagRecord& tag, std::uint8_t code) {
   }
 }
 
+// A tag value as part of a file name: "/" (which would name a directory) becomes the
+// full-width solidus "／", which GBK holds, and control characters are left out, so
+// "AC/DC" or a track "3/12" still gives a name.
+void AppendAsName(std::string& name, std::string_view value) {
+  static const std::string kFullWidthSolidus = "\xA3\xAF";
+  for (std::size_t i = 0; i < value.size();) {
+    std::size_t length = text::CharLength(value, i);
+    auto byte = static_cast<unsigned char>(value[i]);
+    if (length == 1 && byte == '/') {
+      name += kFullWidthSolidus;
+    } else if (length > 1 || (byte >= 0x20 && byte != 0x7F)) {
+      name.append(value, i, length);
+    }
+    i += length;
+  }
+}
+
 }  // namespace
 
 std::optional<Mp3Pattern> ParseMp3Pattern(const std::string& pattern) {
@@ -91,7 +108,7 @@ NewNames ApplyMp3Rule(const Mp3RuleInput& input, const std::vector<Mp3Entry>& en
     for (std::size_t k = 0; k < pattern->Codes.size(); ++k) {
       name += pattern->Literals[k];
       if (pattern->Codes[k] == 0) break;
-      name += FieldFor(tag, pattern->Codes[k]);
+      AppendAsName(name, FieldFor(tag, pattern->Codes[k]));
     }
     if (!name.empty()) name += ".mp3";
   }

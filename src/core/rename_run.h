@@ -1,10 +1,11 @@
-// The two commands that change names on disk: the rename run and the undo of it.
+// The two commands that change names on disk: the planned rename run and the undo
+// of it. Every move is made inside the file's own directory and never replaces a
+// file.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/entry_table.h"
@@ -20,29 +21,38 @@ struct RunResult {
   int Done = 0;   // entries it renamed (or moved back)
 };
 
-// What the last run did to one entry. It names the entry by its identity, not its
-// position, so an undo after the list changed still finds the right file.
-struct UndoStep {
-  std::uint64_t EntryId = 0;
-  std::uint32_t Directory = 0;
-  std::string Before;
-  std::string After;
-  bool Renamed = false;
+// What the last run did, so that its undo can reverse exactly the moves made.
+struct UndoRecord {
+  // One per entry of the run, in list order (so in ascending EntryId): the entry is
+  // named by its identity, so an undo after the list changed finds the right one.
+  struct Entry {
+    std::uint64_t EntryId = 0;
+    std::uint32_t Directory = 0;
+    std::string Before;
+    std::string After;
+    bool Renamed = false;
+  };
+  // A chain of moves, each entry's Before -> After in the order made, or a cycle in
+  // which the first entry went to a temporary name first and took its name last.
+  struct Group {
+    std::uint32_t Begin = 0;  // range of Moves
+    std::uint32_t End = 0;
+    bool Cycle = false;
+  };
+  std::vector<Entry> Entries;
+  std::vector<std::uint32_t> Moves;  // indices into Entries
+  std::vector<Group> Groups;
 };
-// The last run's steps in list order (so in ascending EntryId).
-using UndoRecord = std::vector<UndoStep>;
 
-// Moves each entry's file in its own directory to newNames[i], never over an
-// existing file, marks every entry and records the run in record.
-RunResult MoveToNewNames(EntryTable& entries, std::vector<std::string>&& newNames,
-                         UndoRecord& record, const ProgressFn& progress);
+// Renames every entry to targets[i] (internal text), in the order the plan gives,
+// marks every entry and records what was done in record. A renamed entry shows its
+// new name in both columns; a failed one shows the name that was tried.
+RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets, UndoRecord& record,
+                        const ProgressFn& progress);
 
-// Moves every file that the recorded run renamed back to its old name, if it still
-// has the new one, and marks the entries still listed.
-RunResult MoveBack(EntryTable& entries, const UndoRecord& record, const ProgressFn& progress);
-
-// Whether name can be one file name inside a directory: not empty, ".", "..", and
-// without "/" or NUL.
-bool IsPlainFileName(std::string_view name);
+// Reverses the moves of the recorded run, latest first, and marks the entries still
+// listed. A file that no longer has its new name, or whose old name is taken by then,
+// stays where it is.
+RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const ProgressFn& progress);
 
 }  // namespace core

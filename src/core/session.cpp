@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "core/disk_probe.h"
 #include "core/preview.h"
+#include "core/rename_plan.h"
 #include "platform/files.h"
 #include "text/encoding.h"
+#include "text/text.h"
 
 namespace core {
 
@@ -17,52 +20,76 @@ Session::Session(TagReader* reader) : reader_(reader) {
 
 void Session::SetRule(const RuleInputs& rule) {
   rule_ = rule;
-  RefreshPreview(false);
+  RefreshPreview();
 }
 
 void Session::SetPreviewOptions(const PreviewOptions& options) {
   options_ = options;
-  RefreshPreview(false);
+  RefreshPreview();
 }
 
 void Session::Preview() {
-  RefreshPreview(true);
+  ShowPreview(true);
 }
 
-void Session::RefreshPreview(bool all) {
-  if (!options_.AutoPreview) return;
+void Session::RefreshPreview() {
+  if (options_.AutoPreview) ShowPreview(false);
+}
+
+std::vector<std::string_view> Session::Targets(const NewNames& names) const {
+  std::vector<std::string_view> targets(entries_.Count());
+  for (int i = 0; i < entries_.Count(); ++i) {
+    NameKind kind = names.Kinds.empty() ? NameKind::Named : names.Kinds[i];
+    targets[i] = kind == NameKind::Unreadable ? std::string_view(entries_.NewName(i))
+                 : kind == NameKind::Named    ? std::string_view(names.Names[i])
+                                              : std::string_view();
+  }
+  return targets;
+}
+
+void Session::ShowPreview(bool all) {
+  if (entries_.Count() == 0) return;
   int count = entries_.Count();
   if (!all && !options_.PreviewAll && rule_.Tab != RuleTab::Mp3) {
     // A negative count from a hand-edited config previews nothing rather than failing.
     count = std::clamp(options_.PreviewCount, 0, count);
   }
-  if (entries_.Count() == 0) return;
-  ShowNames(ApplyActiveRule(entries_, rule_, count, *reader_));
-}
+  // The marks weigh every name of the run, not only the ones shown.
+  NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_);
+  std::vector<std::string_view> targets = Targets(names);
+  std::vector<PlanEntry> planned(entries_.Count());
+  for (int i = 0; i < entries_.Count(); ++i) {
+    planned[i] = {entries_.DirectoryIndex(i), entries_.OldName(i), targets[i]};
+  }
+  FileSystemProbe disk(entries_);
+  std::vector<Conflict> marks = RenamePlan(planned).Conflicts(count, disk);
 
-// Shows names in the first rows; the new names of later rows, left from a longer
-// preview, are stale now and go, down to the first row that shows none.
-void Session::ShowNames(NewNames&& names) {
   entries_.ClearStatuses();
-  int count = static_cast<int>(names.Names.size());
   for (int i = 0; i < count; ++i) {
     NameKind kind = names.Kinds.empty() ? NameKind::Named : names.Kinds[i];
     switch (kind) {
       case NameKind::Named:
         entries_.SetNewName(i, std::move(names.Names[i]));
+        entries_.SetMark(i, marks[i]);
         break;
       case NameKind::NotMp3:
       case NameKind::NoTag:
+        // The tag column says why there is no name.
         entries_.SetTag(i, kind == NameKind::NotMp3 ? TagState::NotMp3 : TagState::NoTag);
         entries_.SetNewName(i, {});
+        entries_.SetMark(i, Conflict::None);
         break;
       case NameKind::Unreadable:
+        entries_.SetMark(i, marks[i]);
         break;
     }
   }
-  for (int i = count; i < entries_.Count() && !entries_.NewName(i).empty(); ++i) {
+  // Names and marks of a longer preview before are stale now.
+  for (int i = count; i < std::min(shownEnd_, entries_.Count()); ++i) {
     entries_.SetNewName(i, {});
+    entries_.SetMark(i, Conflict::None);
   }
+  shownEnd_ = count;
 }
 
 void Session::AddNames(std::string_view directory, std::vector<std::string> names) {
@@ -104,6 +131,8 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths) {
       result.LeftOut.push_back({*text::ToUtf8(directory), LeftOutReason::Unreadable});
       continue;
     }
+    // The order a file manager shows, not the file system's hash order.
+    std::sort(listing->Names.begin(), listing->Names.end(), text::NaturalLess);
     for (std::string& skipped : listing->Skipped) {
       result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
     }
@@ -118,7 +147,7 @@ void Session::AfterAdding() {
   // A batch enables the commands even when it found nothing, as the toolbar always did.
   commands_.Preview = true;
   commands_.Rename = true;
-  RefreshPreview(false);
+  RefreshPreview();
 }
 
 RunResult Session::Run(const ProgressFn& progress) {
@@ -133,14 +162,16 @@ RunResult Session::Run(const ProgressFn& progress) {
     // An MP3 file that cannot be read now tries the name it showed.
     targets[i] = kind == NameKind::Unreadable ? entries_.NewName(i) : std::move(names.Names[i]);
   }
-  RunResult result = MoveToNewNames(entries_, std::move(targets), undo_, progress);
+  entries_.ClearMarks();
+  RunResult result = RenameEntries(entries_, std::move(targets), undo_, progress);
+  shownEnd_ = entries_.Count();
   commands_.Preview = true;
   commands_.Undo = true;
   return result;
 }
 
 RunResult Session::Undo(const ProgressFn& progress) {
-  RunResult result = MoveBack(entries_, undo_, progress);
+  RunResult result = UndoRenames(entries_, undo_, progress);
   commands_.Undo = false;
   return result;
 }
@@ -154,6 +185,7 @@ FilterRefusal Session::Filter(const FilterInput& input) {
     commands_.Preview = false;
     commands_.Rename = false;
   }
+  RefreshPreview();
   return FilterRefusal::None;
 }
 
@@ -175,6 +207,7 @@ void Session::Clear() {
 
 void Session::AfterRemoving() {
   if (entries_.Count() == 0) commands_ = {};
+  RefreshPreview();
 }
 
 }  // namespace core

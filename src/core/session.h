@@ -61,7 +61,7 @@ class Session {
   // A new rule or new settings; the automatic preview follows them.
   void SetRule(const RuleInputs& rule);
   void SetPreviewOptions(const PreviewOptions& options);
-  // The preview commands: every entry, while automatic preview is on.
+  // The preview commands: every entry, whether automatic preview is on or not.
   void Preview();
 
   // Adds paths as the system spells them: the files first, each under its own
@@ -77,7 +77,8 @@ class Session {
   // Moves the files of the last run back; the caller has asked the user first.
   RunResult Undo(const ProgressFn& progress = nullptr);
 
-  // Refusals change nothing.
+  // Refusals change nothing. Removals refresh the automatic preview, since the
+  // names of the entries left may change with their positions.
   FilterRefusal Filter(const FilterInput& input);
   void Remove(const std::vector<bool>& remove);
   // Removes the entries the MP3 tag rule could not name.
@@ -88,13 +89,21 @@ class Session {
   ViewChanges TakeChanges() { return entries_.TakeChanges(); }
 
  private:
-  void RefreshPreview(bool all);
-  void ShowNames(NewNames&& names);
+  // The automatic preview, when it is on.
+  void RefreshPreview();
+  // Shows the first entries' new names (all of them when all is set), with the marks
+  // of the ones whose rename would fail.
+  void ShowPreview(bool all);
+  // The name each entry would be given now: the rule's, or for an MP3 file that
+  // cannot be read, the one it shows.
+  std::vector<std::string_view> Targets(const NewNames& names) const;
   void AppendNames(std::string_view directory, std::vector<std::string>&& names);
   void AfterAdding();
   void AfterRemoving();
 
   EntryTable entries_;
+  // No entry from here on shows a new name or a mark.
+  int shownEnd_ = 0;
   UndoRecord undo_;
   CommandStates commands_;
   PreviewOptions options_;

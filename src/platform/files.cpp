@@ -33,16 +33,19 @@ std::string TempNameBeside(const std::string& path) {
   return dir + ".corvane-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
-enum class MoveOutcome { Moved, TargetTaken, Failed };
+using MoveOutcome = MoveResult;
 
 // Set once the kernel has said it has no renameat2 at all.
 std::atomic<bool> noRenameAt2{false};
 
-MoveOutcome LinkThenUnlink(const char* from, const char* to) {
-  if (link(from, to) != 0) return errno == EEXIST ? MoveOutcome::TargetTaken : MoveOutcome::Failed;
-  if (unlink(from) != 0) {
+// Every move below is relative to dirfd (AT_FDCWD for whole paths).
+MoveOutcome LinkThenUnlink(int dirfd, const char* from, const char* to) {
+  if (linkat(dirfd, from, dirfd, to, 0) != 0) {
+    return errno == EEXIST ? MoveOutcome::TargetTaken : MoveOutcome::Failed;
+  }
+  if (unlinkat(dirfd, from, 0) != 0) {
     // Take back our own new name so that the file is left exactly as it was.
-    unlink(to);
+    unlinkat(dirfd, to, 0);
     return MoveOutcome::Failed;
   }
   return MoveOutcome::Moved;
@@ -50,9 +53,9 @@ MoveOutcome LinkThenUnlink(const char* from, const char* to) {
 
 // One system call in the common case; link + unlink where the file system does not
 // know RENAME_NOREPLACE. Both refuse an existing target atomically.
-MoveOutcome RenameNoReplace(const char* from, const char* to) {
+MoveOutcome RenameNoReplace(int dirfd, const char* from, const char* to) {
   if (!noRenameAt2.load(std::memory_order_relaxed)) {
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return MoveOutcome::Moved;
+    if (renameat2(dirfd, from, dirfd, to, RENAME_NOREPLACE) == 0) return MoveOutcome::Moved;
     int error = errno;
     if (error == EEXIST) return MoveOutcome::TargetTaken;
     if (error == ENOSYS) {
@@ -61,12 +64,13 @@ MoveOutcome RenameNoReplace(const char* from, const char* to) {
       return MoveOutcome::Failed;
     }
   }
-  return LinkThenUnlink(from, to);
+  return LinkThenUnlink(dirfd, from, to);
 }
 
-bool SameFile(const char* a, const char* b) {
+bool SameFile(int dirfd, const char* a, const char* b) {
   struct stat sa, sb;
-  return lstat(a, &sa) == 0 && lstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+  return fstatat(dirfd, a, &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstatat(dirfd, b, &sb, AT_SYMLINK_NOFOLLOW) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }
 
@@ -75,34 +79,33 @@ bool SameFile(const char* a, const char* b) {
 // change on a case-insensitive file system) and the file takes the new spelling. If
 // the target is still there, it is a name of its own (a hard link), which we never
 // replace, so the file goes back under its old name.
-using MoveStep = MoveOutcome (*)(const char* from, const char* to);
+using MoveStep = MoveOutcome (*)(int dirfd, const char* from, const char* to);
 
-bool MoveOntoSameEntry(const std::string& from, const std::string& to, MoveStep step) {
+MoveOutcome MoveOntoSameEntry(int dirfd, const std::string& from, const std::string& to,
+                              MoveStep step) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string parked = TempNameBeside(from);
-    MoveOutcome parking = step(from.c_str(), parked.c_str());
+    MoveOutcome parking = step(dirfd, from.c_str(), parked.c_str());
     if (parking == MoveOutcome::TargetTaken) continue;
-    if (parking == MoveOutcome::Failed) return false;
-    if (step(parked.c_str(), to.c_str()) == MoveOutcome::Moved) return true;
-    step(parked.c_str(), from.c_str());
-    return false;
+    if (parking == MoveOutcome::Failed) return MoveOutcome::Failed;
+    if (step(dirfd, parked.c_str(), to.c_str()) == MoveOutcome::Moved) return MoveOutcome::Moved;
+    step(dirfd, parked.c_str(), from.c_str());
+    return MoveOutcome::TargetTaken;
   }
-  return false;
+  return MoveOutcome::Failed;
 }
 
-bool MoveWith(const std::string& fromPath, const std::string& toPath, MoveStep step) {
+MoveOutcome MoveWith(int dirfd, const std::string& from, const std::string& to, MoveStep step) {
+  MoveOutcome outcome = step(dirfd, from.c_str(), to.c_str());
+  if (outcome != MoveOutcome::TargetTaken) return outcome;
+  if (!SameFile(dirfd, from.c_str(), to.c_str())) return outcome;
+  return MoveOntoSameEntry(dirfd, from, to, step);
+}
+
+bool MovePaths(const std::string& fromPath, const std::string& toPath, MoveStep step) {
   std::optional<std::string> from = SystemPath(fromPath);
   std::optional<std::string> to = SystemPath(toPath);
-  if (!from || !to) return false;
-  switch (step(from->c_str(), to->c_str())) {
-    case MoveOutcome::Moved:
-      return true;
-    case MoveOutcome::Failed:
-      return false;
-    case MoveOutcome::TargetTaken:
-      return SameFile(from->c_str(), to->c_str()) && MoveOntoSameEntry(*from, *to, step);
-  }
-  return false;
+  return from && to && MoveWith(AT_FDCWD, *from, *to, step) == MoveOutcome::Moved;
 }
 
 struct DirCloser {
@@ -144,11 +147,51 @@ bool WriteAll(int fd, const std::string& bytes) {
 }  // namespace
 
 bool MoveFileNoReplace(const std::string& fromPath, const std::string& toPath) {
-  return MoveWith(fromPath, toPath, RenameNoReplace);
+  return MovePaths(fromPath, toPath, RenameNoReplace);
 }
 
 bool MoveFileByLinking(const std::string& fromPath, const std::string& toPath) {
-  return MoveWith(fromPath, toPath, LinkThenUnlink);
+  return MovePaths(fromPath, toPath, LinkThenUnlink);
+}
+
+Directory::Directory(const std::string& path) {
+  std::optional<std::string> sys = SystemPath(path);
+  if (sys) fd_ = open(sys->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+Directory::~Directory() {
+  if (fd_ >= 0) close(fd_);
+}
+
+namespace {
+
+// A single name for the system: UTF-8 without "/" or NUL, so that it stays inside the
+// directory.
+std::optional<std::string> SystemName(std::string_view name) {
+  if (name.empty() || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return text::ToUtf8(name);
+}
+
+}  // namespace
+
+MoveResult Directory::Move(std::string_view from, std::string_view to) {
+  if (fd_ < 0) return MoveResult::Failed;
+  std::optional<std::string> sysFrom = SystemName(from);
+  std::optional<std::string> sysTo = SystemName(to);
+  if (!sysFrom || !sysTo) return MoveResult::Failed;
+  return MoveWith(fd_, *sysFrom, *sysTo, RenameNoReplace);
+}
+
+bool Directory::Contains(std::string_view name) {
+  std::optional<std::string> sys = SystemName(name);
+  struct stat st;
+  return fd_ >= 0 && sys && fstatat(fd_, sys->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::string TemporaryName() {
+  return TempNameBeside("");
 }
 
 bool PathExists(const std::string& path) {
@@ -217,6 +260,20 @@ std::optional<DirectoryListing> ListFiles(const std::string& dir) {
     listing.Names.push_back(std::move(*internal));
   }
   return listing;
+}
+
+bool VisitNames(const std::string& dir, const std::function<void(std::string_view)>& visit) {
+  std::optional<std::string> sys = SystemPath(dir);
+  if (!sys) return false;
+  std::unique_ptr<DIR, DirCloser> stream(opendir(sys->c_str()));
+  if (!stream) return false;
+  while (true) {
+    errno = 0;
+    const dirent* entry = readdir(stream.get());
+    if (!entry) return errno == 0;
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") visit(name);
+  }
 }
 
 namespace {

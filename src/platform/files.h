@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,33 @@ bool MoveFileNoReplace(const std::string& fromPath, const std::string& toPath);
 // The same move done with link + unlink, as MoveFileNoReplace does it where the file
 // system has no RENAME_NOREPLACE; callable on its own so that tests reach it anywhere.
 bool MoveFileByLinking(const std::string& fromPath, const std::string& toPath);
+
+enum class MoveResult { Moved, TargetTaken, Failed };
+
+// An open directory, for many moves inside it without walking its path each time.
+class Directory {
+ public:
+  // path: internal text. A directory that cannot be opened fails every move.
+  explicit Directory(const std::string& path);
+  ~Directory();
+  Directory(const Directory&) = delete;
+  Directory& operator=(const Directory&) = delete;
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Moves one name of the directory to another, never replacing a file, as
+  // MoveFileNoReplace does; TargetTaken when the new name is someone else's.
+  // Names are internal text; one that holds "/" or cannot be converted fails.
+  MoveResult Move(std::string_view from, std::string_view to);
+  // Whether the name exists in the directory (a link counts, even a dangling one).
+  bool Contains(std::string_view name);
+
+ private:
+  int fd_ = -1;
+};
+
+// A name for parking a file for a moment, unlikely to be anyone else's: a move onto
+// it still never replaces anything.
+std::string TemporaryName();
 
 // Whether the name exists (a symbolic link counts, even a dangling one).
 bool PathExists(const std::string& path);
@@ -48,6 +76,10 @@ struct DirectoryListing {
 };
 // nullopt when dir cannot be opened or read.
 std::optional<DirectoryListing> ListFiles(const std::string& dir);
+
+// Calls visit with the name of every entry of a directory (directories included, "."
+// and ".." not), as the system spells it. False when it cannot be read.
+bool VisitNames(const std::string& dir, const std::function<void(std::string_view)>& visit);
 
 // A path as the system spells it (bytes, relative to the working directory or
 // absolute), taken apart by the system rather than by text: the directory part is

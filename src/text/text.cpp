@@ -97,6 +97,56 @@ bool ExtensionMatches(std::string_view name, std::string_view ext) {
   return dot != npos && EqualsIgnoringAsciiCase(name.substr(dot + 1), ext);
 }
 
+namespace {
+
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// -1, 0 or 1 as a is before, equal to or after b, natural order without the tie break.
+int NaturalCompare(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    std::size_t lenA = CharLength(a, i), lenB = CharLength(b, j);
+    if (lenA == 1 && lenB == 1 && IsAsciiDigit(a[i]) && IsAsciiDigit(b[j])) {
+      // Whole digit runs: without leading zeros the longer is the larger number.
+      std::size_t endA = i, endB = j;
+      while (endA < a.size() && IsAsciiDigit(a[endA])) ++endA;
+      while (endB < b.size() && IsAsciiDigit(b[endB])) ++endB;
+      std::string_view numA = a.substr(i, endA - i), numB = b.substr(j, endB - j);
+      numA.remove_prefix(std::min(numA.find_first_not_of('0'), numA.size()));
+      numB.remove_prefix(std::min(numB.find_first_not_of('0'), numB.size()));
+      if (numA.size() != numB.size()) return numA.size() < numB.size() ? -1 : 1;
+      if (int c = numA.compare(numB); c != 0) return c < 0 ? -1 : 1;
+      i = endA;
+      j = endB;
+      continue;
+    }
+    std::string_view charA = a.substr(i, lenA), charB = b.substr(j, lenB);
+    if (lenA == 1 && lenB == 1) {
+      char foldA = AsciiLower(charA[0]), foldB = AsciiLower(charB[0]);
+      if (foldA != foldB) {
+        return static_cast<unsigned char>(foldA) < static_cast<unsigned char>(foldB) ? -1 : 1;
+      }
+    } else if (int c = charA.compare(charB); c != 0) {
+      // std::string_view compares as unsigned bytes.
+      return c < 0 ? -1 : 1;
+    }
+    i += lenA;
+    j += lenB;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
+
+}  // namespace
+
+bool NaturalLess(std::string_view a, std::string_view b) {
+  int c = NaturalCompare(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
 std::string DecimalText(long long value) {
   return std::to_string(value);
 }

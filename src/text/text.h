@@ -75,6 +75,12 @@ std::string ToLowerAscii(std::string_view s);
 // without regard to case. A name without a dot has no extension.
 bool ExtensionMatches(std::string_view name, std::string_view ext);
 
+// The order file managers show names in: runs of ASCII digits compare as numbers
+// ("IMG_2" before "IMG_10"), ASCII letters without regard to case, every other
+// character by its bytes; names equal so far are ordered by their bytes. Digits
+// inside a multi-byte character are no number.
+bool NaturalLess(std::string_view a, std::string_view b);
+
 // The decimal text of an integer: digits, "-" in front when negative, no grouping.
 std::string DecimalText(long long value);
 

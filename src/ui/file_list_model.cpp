@@ -39,7 +39,10 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         case kPathColumn:
           return ToQString(entries.Directory(row));
         case kStatusColumn:
-          return Word(words::OutcomeText(entries.Status(row)));
+          // A run's outcome, else the preview's warning.
+          return entries.Status(row) != core::Outcome::None
+                     ? Word(words::OutcomeText(entries.Status(row)))
+                     : Word(words::ConflictText(entries.Mark(row)));
         case kTagStatusColumn:
           return Word(words::TagStateText(entries.Tag(row)));
         default:
@@ -55,11 +58,19 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
           case core::Outcome::RestoreFailed:
             return StatusImage(StatusMark::Failure);
           case core::Outcome::None:
+            if (entries.Mark(row) != core::Conflict::None) {
+              return StatusImage(StatusMark::Conflict);
+            }
             break;
         }
       }
       return {};
     case Qt::ForegroundRole:
+      // A name that would fail stands out beside its warning.
+      if (entries.Status(row) == core::Outcome::None && entries.Mark(row) != core::Conflict::None &&
+          (index.column() == kNewNameColumn || index.column() == kStatusColumn)) {
+        return QColor(0xb0, 0x40, 0x00);
+      }
       return text_.isValid() ? QVariant(text_) : QVariant();
     case Qt::BackgroundRole:
       return background_.isValid() ? QVariant(background_) : QVariant();

@@ -231,10 +231,11 @@ void MainWindow::CreateStatusBar() {
   bar->setObjectName(QStringLiteral("状态条"));
   bar->setSizeGripEnabled(true);
   bar->setFixedHeight(20);
-  const int widths[3] = {80, 247, 80};
-  const QString texts[3] = {QStringLiteral("文件个数"), QStringLiteral("进度"),
-                            QStringLiteral("自动预览")};
-  for (int i = 0; i < 3; ++i) {
+  // Count, progress, automatic preview, and the renames the preview found would fail.
+  const int widths[kPaneCount] = {80, 247, 80, 90};
+  const QString texts[kPaneCount] = {QStringLiteral("文件个数"), QStringLiteral("进度"),
+                                     QStringLiteral("自动预览"), QString()};
+  for (int i = 0; i < kPaneCount; ++i) {
     panes_[i] = new QLabel(texts[i], bar);
     panes_[i]->setObjectName(QStringLiteral("状态条窗格%1").arg(i));
     panes_[i]->setFixedWidth(widths[i]);
@@ -257,6 +258,8 @@ void MainWindow::FinishCommand() {
   panes_[0]->setText(QString::number(state_.Session.Count()) + QStringLiteral("个文件"));
   panes_[2]->setText(state_.Session.Options().AutoPreview ? QStringLiteral("自动预览－开")
                                                           : QStringLiteral("自动预览－关"));
+  int marked = state_.Session.Entries().MarkCount();
+  panes_[3]->setText(marked > 0 ? QStringLiteral("%1个冲突").arg(marked) : QString());
   ShowCommandStates();
 }
 
@@ -272,14 +275,14 @@ void MainWindow::OnRuleChanged() {
     wait.emplace();
   }
   state_.Session.SetRule(panel_->ReadInputs());
-  model_->Sync();
+  FinishCommand();
 }
 
 void MainWindow::Preview() {
   std::optional<WaitCursor> wait;
   if (ReadsTags()) wait.emplace();
   state_.Session.Preview();
-  model_->Sync();
+  FinishCommand();
 }
 
 void MainWindow::ApplySettings() {
@@ -318,6 +321,7 @@ void MainWindow::ApplySettings() {
 }
 
 void MainWindow::AddPaths(const QStringList& paths) {
+  if (running_) return;
   std::vector<std::string> systemPaths;
   systemPaths.reserve(paths.size());
   for (const QString& path : paths) systemPaths.push_back(QFile::encodeName(path).toStdString());
@@ -368,10 +372,19 @@ void MainWindow::AddDroppedFiles(const QStringList& paths) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  // Nothing is added while a run is renaming the list's files.
+  if (running_) {
+    event->ignore();
+    return;
+  }
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
+  if (running_) {
+    event->ignore();
+    return;
+  }
   QStringList paths;
   // The paths go to the system as they are: shortening "a/link/.." by text would
   // name another file than the one dropped.
@@ -390,15 +403,31 @@ void MainWindow::AddDirectory(const QString& path) {
 }
 
 void MainWindow::RunRename() {
+  if (running_) return;
   core::RunResult result;
   {
-    WaitCursor wait;
+    RunningCommand running(*this);
     toolbarActions_[kPreviewButton]->setEnabled(false);
     result = state_.Session.Run(ShowProgress());
-    FinishCommand();
   }
+  FinishCommand();
   dialogs_.Message(this, Word(words::RenameSummary(result, "\r\n")), kCaption,
                    result.Done == result.Total ? QMessageBox::Information : QMessageBox::Warning);
+}
+
+MainWindow::RunningCommand::RunningCommand(MainWindow& window) : window_(window) {
+  window_.running_ = true;
+  // Menus and buttons cannot start another command meanwhile, and say so by their looks.
+  window_.menuBar()->setEnabled(false);
+  window_.toolbar_->setEnabled(false);
+  window_.panel_->setEnabled(false);
+}
+
+MainWindow::RunningCommand::~RunningCommand() {
+  window_.menuBar()->setEnabled(true);
+  window_.toolbar_->setEnabled(true);
+  window_.panel_->setEnabled(true);
+  window_.running_ = false;
 }
 
 // The window stays painted while a run goes on; user input waits for its end.
@@ -415,18 +444,20 @@ void MainWindow::RunUndo() {
                     QMessageBox::Information)) {
     return;
   }
+  if (running_) return;
   core::RunResult result;
   {
-    WaitCursor wait;
+    RunningCommand running(*this);
     result = state_.Session.Undo(ShowProgress());
-    panes_[1]->clear();
-    FinishCommand();
   }
+  panes_[1]->clear();
+  FinishCommand();
   dialogs_.Message(this, Word(words::UndoSummary(result, "\r\n")), kCaption,
                    result.Done == result.Total ? QMessageBox::Information : QMessageBox::Warning);
 }
 
 void MainWindow::DispatchToolbar(int index) {
+  if (running_) return;
   switch (index) {
     case kAddDirectoryButton:
       AddDirectory();

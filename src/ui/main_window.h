@@ -7,6 +7,7 @@
 
 #include "core/rename_run.h"
 #include "ui/app_state.h"
+#include "ui/window_helpers.h"
 
 class QAction;
 class QLabel;
@@ -73,6 +74,16 @@ class MainWindow : public QMainWindow {
   void OnRuleChanged();
   bool ReadsTags() const;
   core::ProgressFn ShowProgress();
+  // The wait cursor and the commands shut for the time of a rename or undo run.
+  class RunningCommand {
+   public:
+    explicit RunningCommand(MainWindow& window);
+    ~RunningCommand();
+
+   private:
+    MainWindow& window_;
+    WaitCursor wait_;
+  };
   void RunRename();
   void RunUndo();
   void OpenFilter();
@@ -95,7 +106,10 @@ class MainWindow : public QMainWindow {
   FileListModel* model_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   std::array<QAction*, kToolbarButtonCount> toolbarActions_{};
-  std::array<QLabel*, 3> panes_{};
+  static constexpr int kPaneCount = 4;
+  std::array<QLabel*, kPaneCount> panes_{};
+  // Set while a rename or undo run goes on: nothing else may change the list then.
+  bool running_ = false;
   QMenu* listMenu_ = nullptr;
   bool settingsSaved_ = false;
 };

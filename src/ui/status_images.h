@@ -1,8 +1,9 @@
-// The two 16×15 marks of the naming-status column: success and failure.
+// The 16×15 marks of the naming-status column.
 #pragma once
 
 #include <QPixmap>
 
-enum class StatusMark { Success, Failure };
+// A run's outcome, or the warning of a rename the preview found would fail.
+enum class StatusMark { Success, Failure, Conflict };
 
 QPixmap StatusImage(StatusMark mark);

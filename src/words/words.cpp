@@ -30,6 +30,20 @@ std::string_view TagStateText(core::TagState tag) {
   return {};
 }
 
+std::string_view ConflictText(core::Conflict conflict) {
+  switch (conflict) {
+    case core::Conflict::Duplicate:
+      return "重名";
+    case core::Conflict::Exists:
+      return "文件已存在";
+    case core::Conflict::Invalid:
+      return "名称无效";
+    case core::Conflict::None:
+      break;
+  }
+  return {};
+}
+
 namespace {
 
 std::string CountSummary(const core::RunResult& result, std::string_view lineBreak,

@@ -17,6 +17,9 @@ std::string_view OutcomeText(core::Outcome outcome);
 // "非MP3文件", "无标签"; empty for none.
 std::string_view TagStateText(core::TagState tag);
 
+// Why a previewed rename would fail: "重名", "文件已存在", "名称无效"; empty for none.
+std::string_view ConflictText(core::Conflict conflict);
+
 // The summaries after a rename run and an undo; lineBreak separates their lines
 // (CR LF in the window's message boxes, LF on a terminal).
 std::string RenameSummary(const core::RunResult& result, std::string_view lineBreak);

@@ -220,4 +220,21 @@ TEST(CliTest, FourByteCharactersStayWhole) {
   EXPECT_EQ(insert.Out, "😀.txt\t😀X.txt\n");
 }
 
+TEST(CliTest, ThePreviewMarksConflictsAndTheRunPlansItsMoves) {
+  TempDir dir;
+  for (const char* name : {"1.txt", "2.txt", "3.txt"}) dir.Write(name, name);
+  dir.Write("taken.txt", "other");
+  std::string all = Quote(dir.Path() + "1.txt") + " " + Quote(dir.Path() + "2.txt") + " " +
+                    Quote(dir.Path() + "3.txt");
+  Result marked = Cli("--rule replace --find 1 --replace taken " + all);
+  EXPECT_EQ(marked.Out, "1.txt\ttaken.txt\t文件已存在\n2.txt\t2.txt\n3.txt\t3.txt\n");
+  EXPECT_EQ(marked.Status, 1);
+  EXPECT_NE(marked.Err.find("1 个文件无法更名"), std::string::npos) << marked.Err;
+  // Renumbering by +1 succeeds in list order.
+  Result run = Cli("--run --start 2 " + all);
+  EXPECT_EQ(run.Status, 0) << run.Out;
+  EXPECT_EQ(dir.Read("4.txt"), "3.txt");
+  EXPECT_EQ(dir.Read("2.txt"), "1.txt");
+}
+
 }  // namespace

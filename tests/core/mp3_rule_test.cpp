@@ -39,22 +39,8 @@ TEST(ParseMp3PatternTest, CodesAndLiterals) {
   EXPECT_FALSE(core::ParseMp3Pattern(""));
 }
 
-// A rule run without files: the tags come from a table.
-class TableReader : public core::TagReader {
- public:
-  std::map<std::string, tags::TagRecord> Tags;
-  std::set<std::string> Unreadable;
-  Found Read(const std::string& path, bool, tags::TagRecord& tag) override {
-    if (Unreadable.count(path)) return Found::Unreadable;
-    auto found = Tags.find(path);
-    if (found == Tags.end()) return Found::NoTag;
-    tag = found->second;
-    return Found::Tag;
-  }
-};
-
 TEST(Mp3RuleFunctionTest, NamesEachEntryByItsTag) {
-  TableReader reader;
+  coretest::TableReader reader;
   reader.Tags["/m/a.mp3"].Artist = text::Literal("周杰伦");
   reader.Tags["/m/a.mp3"].Title = text::Literal("晴天");
   reader.Tags["/k/b.MP3"].Artist = text::Literal("아이유😀");

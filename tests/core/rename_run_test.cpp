@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "core/session.h"
 #include "core/session_support.h"
@@ -27,23 +31,46 @@ struct Fixture {
 };
 
 // The same files as a bare entry table, for moves to names no single rule makes.
+// Names are given and read in UTF-8, as on disk.
 struct TableFixture {
   TempDir dir;
   core::EntryTable entries;
   core::UndoRecord record;
 
   explicit TableFixture(const std::vector<std::string>& names) {
-    for (const auto& name : names) dir.Write(name, "content of " + name);
-    entries.Append(entries.InternDirectory(dir.Path()), std::vector<std::string>(names));
+    std::vector<std::string> internal;
+    for (const auto& name : names) {
+      dir.Write(name, "content of " + name);
+      internal.push_back(text::Literal(name));
+    }
+    entries.Append(entries.InternDirectory(dir.Path()), std::move(internal));
   }
-  core::RunResult MoveTo(std::vector<std::string> newNames) {
-    return core::MoveToNewNames(entries, std::move(newNames), record, nullptr);
+  core::RunResult MoveTo(const std::vector<std::string>& newNames) {
+    std::vector<std::string> internal;
+    for (const auto& name : newNames) internal.push_back(InternalName(name));
+    return core::RenameEntries(entries, std::move(internal), record, nullptr);
   }
-  core::RunResult Undo() { return core::MoveBack(entries, record, nullptr); }
+  core::RunResult Undo() { return core::UndoRenames(entries, record, nullptr); }
   std::vector<std::string> OldNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < entries.Count(); ++i) names.push_back(entries.OldName(i));
+    for (int i = 0; i < entries.Count(); ++i)
+      names.push_back(text::ToUtf8Lossy(entries.OldName(i)));
     return names;
+  }
+  // The names in the directory, sorted, with each file's content.
+  std::vector<std::string> Files() {
+    std::vector<std::string> files;
+    for (const auto& item : std::filesystem::directory_iterator(dir.Path())) {
+      std::string name = item.path().filename().string();
+      files.push_back(name + "=" + dir.Read(name));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  // Test names are UTF-8; names that are not (a NUL inside) go as they are.
+  static std::string InternalName(const std::string& utf8) {
+    std::optional<std::string> internal = text::FromUtf8(utf8);
+    return internal ? *internal : utf8;
   }
 };
 
@@ -69,8 +96,8 @@ TEST(RenameRunTest, AllSucceed) {
   EXPECT_FALSE(f.dir.Exists("a.txt"));
   EXPECT_EQ(f.Entries().OldName(1), "1.txt");
   EXPECT_EQ(f.Status(0), Outcome::Renamed);
-  // The new-name column is not rewritten by a successful run.
-  EXPECT_EQ(f.Entries().NewName(0), "");
+  // The new-name column shows the name the file has now.
+  EXPECT_EQ(f.Entries().NewName(0), "0.txt");
   EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
   EXPECT_TRUE(f.session.Commands().Undo);
   EXPECT_TRUE(f.session.Commands().Preview);
@@ -88,14 +115,103 @@ TEST(RenameRunTest, CollisionFailsSecondAndShowsTriedName) {
   EXPECT_EQ(f.dir.Read("b.txt"), "content of b.txt");
 }
 
-TEST(RenameRunTest, ChainInListOrderFailsFirstLink) {
-  TableFixture f({"a.txt", "b.txt"});
-  core::RunResult result = f.MoveTo({"b.txt", "c.txt"});
+TEST(RenameRunTest, ChainsShiftsSwapsAndRotationsSucceedInAnyListOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> names, targets, files;
+  } cases[] = {
+      {"chain in list order", {"a", "b"}, {"b", "c"}, {"b=content of a", "c=content of b"}},
+      {"renumbering by +1",
+       {"1.txt", "2.txt", "3.txt"},
+       {"2.txt", "3.txt", "4.txt"},
+       {"2.txt=content of 1.txt", "3.txt=content of 2.txt", "4.txt=content of 3.txt"}},
+      {"shift down",
+       {"1.jpg", "2.jpg", "3.jpg"},
+       {"0.jpg", "1.jpg", "2.jpg"},
+       {"0.jpg=content of 1.jpg", "1.jpg=content of 2.jpg", "2.jpg=content of 3.jpg"}},
+      {"swap", {"a", "b"}, {"b", "a"}, {"a=content of b", "b=content of a"}},
+      {"rotation of Chinese, Hangul and emoji",
+       {"中.txt", "한.txt", "😀.txt"},
+       {"한.txt", "😀.txt", "中.txt"},
+       {"中.txt=content of 😀.txt", "한.txt=content of 中.txt", "😀.txt=content of 한.txt"}},
+      {"swap beside an unchanged name",
+       {"x", "a", "b"},
+       {"x", "b", "a"},
+       {"a=content of b", "b=content of a", "x=content of x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableFixture f(c.names);
+    core::RunResult result = f.MoveTo(c.targets);
+    EXPECT_EQ(result.Done, result.Total);
+    EXPECT_EQ(f.Files(), c.files);
+    EXPECT_EQ(f.OldNames(), c.targets);
+    // The undo puts every file back, through the same kind of moves.
+    core::RunResult undo = f.Undo();
+    EXPECT_EQ(undo.Done, undo.Total);
+    std::vector<std::string> original;
+    for (const std::string& name : c.names) original.push_back(name + "=content of " + name);
+    std::sort(original.begin(), original.end());
+    EXPECT_EQ(f.Files(), original);
+    EXPECT_EQ(f.OldNames(), c.names);
+  }
+}
+
+TEST(RenameRunTest, WhatCannotMoveFailsAndNothingIsReplaced) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> names, targets;
+    std::vector<std::string> foreign;  // files no entry holds
+    std::vector<Outcome> outcomes;
+  } cases[] = {
+      // The first entry in list order keeps a name several are given.
+      {"duplicate", {"a", "b"}, {"same", "same"}, {}, {Outcome::Renamed, Outcome::RenameFailed}},
+      // A chain whose end is held by a file of its own fails link by link.
+      {"chain onto a foreign file",
+       {"a", "b"},
+       {"b", "c"},
+       {"c"},
+       {Outcome::RenameFailed, Outcome::RenameFailed}},
+      // A name held by an entry that keeps its name.
+      {"held by an entry that stays",
+       {"a", "b"},
+       {"b", "b"},
+       {},
+       {Outcome::RenameFailed, Outcome::Renamed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableFixture f(c.names);
+    for (const std::string& name : c.foreign) f.dir.Write(name, "foreign " + name);
+    std::vector<std::string> before = f.Files();
+    f.MoveTo(c.targets);
+    for (std::size_t i = 0; i < c.outcomes.size(); ++i) {
+      EXPECT_EQ(f.entries.Status(static_cast<int>(i)), c.outcomes[i]) << i;
+    }
+    for (const std::string& name : c.foreign) EXPECT_EQ(f.dir.Read(name), "foreign " + name);
+    EXPECT_EQ(f.Files().size(), before.size()) << "no file lost";
+  }
+}
+
+TEST(RenameRunTest, AFailedStepOfACycleTakesBackTheWholeCycle) {
+  TableFixture f({"a", "b", "c"});
+  // c's file vanished after it was listed: the rotation cannot close.
+  ASSERT_EQ(unlink((f.dir.Path() + "c").c_str()), 0);
+  core::RunResult result = f.MoveTo({"b", "c", "a"});
+  EXPECT_EQ(result.Done, 0);
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"a=content of a", "b=content of b"}))
+      << "every file back under its own name, nothing under a temporary one";
+  EXPECT_EQ(f.OldNames(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(RenameRunTest, AMissingFileInAChainFreesItsName) {
+  TableFixture f({"a", "b"});
+  ASSERT_EQ(unlink((f.dir.Path() + "b").c_str()), 0);
+  core::RunResult result = f.MoveTo({"b", "c"});
   EXPECT_EQ(result.Done, 1);
-  EXPECT_EQ(f.entries.Status(0), Outcome::RenameFailed);
-  EXPECT_EQ(f.entries.Status(1), Outcome::Renamed);
-  EXPECT_EQ(f.dir.Read("a.txt"), "content of a.txt");
-  EXPECT_EQ(f.dir.Read("c.txt"), "content of b.txt");
+  EXPECT_EQ(f.entries.Status(0), Outcome::Renamed);
+  EXPECT_EQ(f.entries.Status(1), Outcome::RenameFailed);
+  EXPECT_EQ(f.Files(), std::vector<std::string>{"b=content of a"});
 }
 
 TEST(RenameRunTest, NamesThatAreNoSingleFileNameFailWithoutAMove) {
@@ -120,13 +236,15 @@ TEST(RenameRunTest, RunComputesAllNamesWhateverThePreview) {
 
 TEST(UndoTest, UndoAfterPartlyFailedRunKeepsTheFailureCount) {
   TableFixture f({"a.txt", "b.txt", "c.txt"});
-  core::RunResult run = f.MoveTo({"x.txt", "c.txt", "y.txt"});
+  f.dir.Write("taken.txt", "someone else's");
+  core::RunResult run = f.MoveTo({"x.txt", "taken.txt", "y.txt"});
   EXPECT_EQ(run.Done, 2);
   core::RunResult undo = f.Undo();
   EXPECT_EQ(undo.Total, 3);
   EXPECT_EQ(undo.Done, 2);
   EXPECT_EQ(f.dir.Read("a.txt"), "content of a.txt");
   EXPECT_EQ(f.dir.Read("c.txt"), "content of c.txt");
+  EXPECT_EQ(f.dir.Read("taken.txt"), "someone else's");
   EXPECT_EQ(f.OldNames(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
   EXPECT_EQ(f.entries.Status(0), Outcome::Restored);
   EXPECT_EQ(f.entries.Status(1), Outcome::RestoreFailed);

@@ -1,12 +1,28 @@
 // Reading a session's entries in tests.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/session.h"
 
 namespace coretest {
+
+// Tags for the MP3 rule without files: a table by path.
+class TableReader : public core::TagReader {
+ public:
+  std::map<std::string, tags::TagRecord> Tags;
+  std::set<std::string> Unreadable;
+  Found Read(const std::string& path, bool, tags::TagRecord& tag) override {
+    if (Unreadable.count(path)) return Found::Unreadable;
+    auto found = Tags.find(path);
+    if (found == Tags.end()) return Found::NoTag;
+    tag = found->second;
+    return Found::Tag;
+  }
+};
 
 inline std::vector<std::string> OldNamesOf(const core::Session& session) {
   std::vector<std::string> names;

@@ -41,7 +41,8 @@ TEST(SessionEntriesTest, RemovingMovesLaterEntriesUpTogether) {
   std::uint64_t idC = session.Entries().Id(2);
   session.Remove({false, true});
   EXPECT_EQ(OldNamesOf(session), (std::vector<std::string>{"a", "c"}));
-  EXPECT_EQ(NewNamesOf(session), (std::vector<std::string>{"0", "2"}));
+  // The automatic preview follows: c is the second entry now.
+  EXPECT_EQ(NewNamesOf(session), (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(session.Entries().Id(1), idC);
   EXPECT_TRUE(session.TakeChanges().Reshaped);
 }
@@ -98,11 +99,16 @@ TEST(SessionRemovalTest, FilterEmptyingTheListKeepsUndo) {
   EXPECT_EQ(session.Commands(), (core::CommandStates{true, false, false}));
 }
 
-TEST(SessionPreviewTest, OffChangesNothingEvenForAll) {
+TEST(SessionPreviewTest, OffOnlyThePreviewCommandShowsNames) {
   core::Session session;
   session.AddNames("/d/", Numbered(5, ".txt"));
-  session.Preview();
+  core::RuleInputs inputs;
+  inputs.General.NamePrefix = "p";
+  session.SetRule(inputs);
   EXPECT_EQ(FilledNewNames(session), 0);
+  session.Preview();
+  EXPECT_EQ(FilledNewNames(session), 5);
+  EXPECT_EQ(session.Entries().NewName(4), "p4.txt");
 }
 
 TEST(SessionPreviewTest, CountThenAllThenCountAgain) {

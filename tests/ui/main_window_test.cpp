@@ -138,12 +138,46 @@ class MainWindowTest : public QObject {
     QCOMPARE(Pane(2), QStringLiteral("自动预览－开"));
   }
 
-  void ManualPreviewDoesNothingWhenOff() {
+  void PreviewButtonShowsNamesWhenAutomaticPreviewIsOff() {
     Open(0);
-    AddFiles({QStringLiteral("a.jpg")});
+    AddFiles({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
     QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("x"));
-    window_->DispatchToolbar(MainWindow::kPreviewButton);
     QCOMPARE(Cell(0, 1), QString());
+    window_->DispatchToolbar(MainWindow::kPreviewButton);
+    QCOMPARE(Cell(0, 1), QStringLiteral("x0.jpg"));
+    QCOMPARE(Cell(1, 1), QStringLiteral("x1.jpg"));
+    window_->PrepareListMenu();
+    window_->MenuAction(QStringLiteral("预览菜单"))->trigger();
+    QCOMPARE(Cell(1, 1), QStringLiteral("x1.jpg"));
+  }
+
+  void ConflictsAreMarkedBeforeTheRun() {
+    Open(1);
+    AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("한😀.txt")});
+    files_->Write("x0.txt", "in the way");
+    QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("x"));
+    QCOMPARE(Cell(0, 3), QStringLiteral("文件已存在"));
+    QVERIFY(!List()->model()->index(0, 3).data(Qt::DecorationRole).isNull());
+    QCOMPARE(Cell(1, 3), QString());
+    QCOMPARE(Pane(3), QStringLiteral("1个冲突"));
+    // Every entry the same name: the first keeps it, the others are duplicates.
+    Edit("文件名位数调节编辑框")->setText(QStringLiteral("0"));
+    Edit("增量编辑框")->setText(QStringLiteral("0"));
+    Edit("文件名前缀编辑框")->setText(QStringLiteral("同"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("同0.txt"));
+    QCOMPARE(Cell(0, 3), QString());
+    QCOMPARE(Cell(1, 3), QStringLiteral("重名"));
+    QCOMPARE(Cell(2, 3), QStringLiteral("重名"));
+    QCOMPARE(Pane(3), QStringLiteral("2个冲突"));
+    Edit("文件名前缀编辑框")->setText(QStringLiteral("a/"));
+    QCOMPARE(Cell(2, 3), QStringLiteral("名称无效"));
+    // The run clears the marks and shows its outcomes.
+    Edit("文件名前缀编辑框")->setText(QStringLiteral("y"));
+    Edit("增量编辑框")->setText(QStringLiteral("1"));
+    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    QCOMPARE(Cell(2, 3), QStringLiteral("更名成功"));
+    QCOMPARE(Cell(2, 1), QStringLiteral("y2.txt"));
+    QCOMPARE(Pane(3), QString());
   }
 
   void PreviewButtonFillsEveryRowThenCountAgain() {

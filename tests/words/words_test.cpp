@@ -22,6 +22,10 @@ TEST(WordsTest, MarksOfTheList) {
   EXPECT_EQ(words::TagStateText(core::TagState::NotMp3), "非MP3文件");
   EXPECT_EQ(words::TagStateText(core::TagState::NoTag), "无标签");
   EXPECT_EQ(words::TagStateText(core::TagState::None), "");
+  EXPECT_EQ(words::ConflictText(core::Conflict::Duplicate), "重名");
+  EXPECT_EQ(words::ConflictText(core::Conflict::Exists), "文件已存在");
+  EXPECT_EQ(words::ConflictText(core::Conflict::Invalid), "名称无效");
+  EXPECT_EQ(words::ConflictText(core::Conflict::None), "");
 }
 
 }  // namespace

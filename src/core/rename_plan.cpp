@@ -1,0 +1,194 @@
+#include "core/rename_plan.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "text/encoding.h"
+
+namespace core {
+
+namespace {
+
+// The longest file name the system takes, in bytes of its UTF-8 form.
+constexpr std::size_t kNameMax = 255;
+
+struct NameKey {
+  std::uint32_t Directory;
+  std::string_view Name;
+  bool operator==(const NameKey&) const = default;
+};
+
+struct NameKeyHash {
+  std::size_t operator()(const NameKey& key) const {
+    return std::hash<std::string_view>{}(key.Name) ^
+           (static_cast<std::size_t>(key.Directory) * 0x9E3779B97F4A7C15ULL);
+  }
+};
+
+using NameIndex = std::unordered_map<NameKey, int, NameKeyHash>;
+
+}  // namespace
+
+bool IsValidTarget(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+    return false;
+  }
+  std::optional<std::string> utf8 = text::ToUtf8(name);
+  return utf8 && utf8->size() <= kNameMax;
+}
+
+RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries)
+    : entries_(entries), kinds_(entries.size(), Kind::Invalid), holders_(entries.size(), -1) {
+  const int count = static_cast<int>(entries.size());
+  NameIndex oldNames;
+  NameIndex targets;
+  oldNames.reserve(entries.size());
+  targets.reserve(entries.size());
+  for (int i = 0; i < count; ++i)
+    oldNames.try_emplace({entries[i].Directory, entries[i].OldName}, i);
+  // An entry that keeps its name keeps it whatever its place in the list; of the
+  // others, the first in list order keeps a name that several are given.
+  for (int i = 0; i < count; ++i) {
+    const PlanEntry& entry = entries[i];
+    if (entry.Target == entry.OldName && IsValidTarget(entry.Target)) {
+      kinds_[i] = Kind::Unchanged;
+      targets.try_emplace({entry.Directory, entry.Target}, i);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const PlanEntry& entry = entries[i];
+    if (kinds_[i] == Kind::Unchanged) continue;
+    if (!IsValidTarget(entry.Target)) {
+      kinds_[i] = Kind::Invalid;
+      continue;
+    }
+    auto [owner, first] = targets.try_emplace({entry.Directory, entry.Target}, i);
+    if (!first && kinds_[owner->second] != Kind::Unchanged) {
+      kinds_[i] = Kind::Duplicate;
+      continue;
+    }
+    // A name kept by an entry that stays is taken, as the holder lookup finds.
+    kinds_[i] = Kind::Mover;
+    auto holder = oldNames.find({entry.Directory, entry.Target});
+    if (holder != oldNames.end() && holder->second != i) holders_[i] = holder->second;
+  }
+}
+
+std::vector<Conflict> RenamePlan::Conflicts(int count, DiskProbe& disk) const {
+  // Where each mover's chain ends: at a free name (the end's index), in a cycle, or
+  // at an entry that stays. Found by walking holders, each entry once.
+  constexpr int kUnknown = -1, kWalking = -2, kCycle = -3, kStays = -4;
+  std::vector<int> ends(entries_.size(), kUnknown);
+  std::vector<int> path;
+  for (int i = 0; i < count; ++i) {
+    if (kinds_[i] != Kind::Mover || ends[i] != kUnknown) continue;
+    path.clear();
+    int j = i;
+    int end;
+    while (true) {
+      if (ends[j] == kWalking) {
+        end = kCycle;
+        break;
+      }
+      if (ends[j] != kUnknown) {
+        end = ends[j];
+        break;
+      }
+      ends[j] = kWalking;
+      path.push_back(j);
+      int holder = Holder(j);
+      if (holder < 0) {
+        end = j;
+        break;
+      }
+      if (kinds_[holder] != Kind::Mover) {
+        end = kStays;
+        break;
+      }
+      j = holder;
+    }
+    for (int p : path) ends[p] = end;
+  }
+
+  // One question to the disk for every free end reached.
+  std::vector<DiskProbe::Query> queries;
+  std::unordered_map<int, std::size_t> queryOf;
+  for (int i = 0; i < count; ++i) {
+    if (kinds_[i] == Kind::Mover && ends[i] >= 0 &&
+        queryOf.try_emplace(ends[i], queries.size()).second) {
+      const PlanEntry& end = entries_[ends[i]];
+      queries.emplace_back(end.Directory, end.Target);
+    }
+  }
+  std::vector<bool> taken = queries.empty() ? std::vector<bool>() : disk.Taken(queries);
+
+  std::vector<Conflict> conflicts(count, Conflict::None);
+  for (int i = 0; i < count; ++i) {
+    switch (kinds_[i]) {
+      case Kind::Unchanged:
+        break;
+      case Kind::Invalid:
+        conflicts[i] = Conflict::Invalid;
+        break;
+      case Kind::Duplicate:
+        conflicts[i] = Conflict::Duplicate;
+        break;
+      case Kind::Mover:
+        if (ends[i] == kStays || (ends[i] >= 0 && taken[queryOf[ends[i]]])) {
+          conflicts[i] = Conflict::Exists;
+        }
+        break;
+    }
+  }
+  return conflicts;
+}
+
+RenamePlan::Moves RenamePlan::Order() const {
+  const int count = static_cast<int>(entries_.size());
+  // Each mover's name is the target of at most one other mover (targets are unique),
+  // so the movers form simple chains and cycles.
+  std::vector<int> before(count, -1);
+  for (int i = 0; i < count; ++i) {
+    if (kinds_[i] == Kind::Mover && Holder(i) >= 0 && kinds_[Holder(i)] == Kind::Mover) {
+      before[Holder(i)] = i;
+    }
+  }
+  Moves moves;
+  std::vector<bool> placed(count);
+  std::vector<int> chain;
+  for (int start = 0; start < count; ++start) {
+    if (kinds_[start] != Kind::Mover || before[start] >= 0) continue;
+    chain.clear();
+    int j = start;
+    while (true) {
+      chain.push_back(j);
+      placed[j] = true;
+      int holder = Holder(j);
+      if (holder < 0 || kinds_[holder] != Kind::Mover) break;
+      j = holder;
+    }
+    // A chain that ends at an entry that stays cannot move at all.
+    int last = chain.back();
+    if (Holder(last) >= 0 && kinds_[Holder(last)] != Kind::Mover) {
+      moves.Blocked.insert(moves.Blocked.end(), chain.begin(), chain.end());
+      continue;
+    }
+    auto begin = static_cast<std::uint32_t>(moves.Order.size());
+    moves.Order.insert(moves.Order.end(), chain.rbegin(), chain.rend());
+    moves.Groups.push_back({begin, static_cast<std::uint32_t>(moves.Order.size()), false});
+  }
+  for (int start = 0; start < count; ++start) {
+    if (kinds_[start] != Kind::Mover || placed[start]) continue;
+    auto begin = static_cast<std::uint32_t>(moves.Order.size());
+    for (int j = start; !placed[j]; j = Holder(j)) {
+      placed[j] = true;
+      moves.Order.push_back(j);
+    }
+    moves.Groups.push_back({begin, static_cast<std::uint32_t>(moves.Order.size()), true});
+  }
+  std::sort(moves.Blocked.begin(), moves.Blocked.end());
+  return moves;
+}
+
+}  // namespace core

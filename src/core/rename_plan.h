@@ -1,0 +1,84 @@
+// The plan of a rename run: which entries can be renamed, which cannot and why, and
+// the order of the moves, so that chains and shifts succeed in any list order and
+// cycles (swaps, rotations) go through a temporary name. The preview shows the
+// reasons as marks; the run follows the order.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace core {
+
+// Why an entry's rename would fail.
+enum class Conflict : std::uint8_t {
+  None,
+  Duplicate,  // an earlier entry of the run gets the same name in the same directory
+  Exists,     // the name is taken by a file that the run does not move away
+  Invalid,    // no file can have this name
+};
+
+// Whether a file can be given this name: not empty, ".", "..", "/" or NUL, and
+// representable on disk within the length a file name may have.
+bool IsValidTarget(std::string_view name);
+
+struct PlanEntry {
+  std::uint32_t Directory = 0;
+  std::string_view OldName;
+  std::string_view Target;
+};
+
+// Answers, for names of the directories that no entry holds, whether they exist.
+class DiskProbe {
+ public:
+  using Query = std::pair<std::uint32_t, std::string_view>;  // directory, name
+  virtual ~DiskProbe() = default;
+  virtual std::vector<bool> Taken(const std::vector<Query>& queries) = 0;
+};
+
+class RenamePlan {
+ public:
+  enum class Kind : std::uint8_t {
+    Unchanged,  // the new name is the old one: nothing to move
+    Invalid,
+    Duplicate,
+    Mover,  // to be moved, if what holds its name moves away first
+  };
+
+  // entries are read while the plan is built and used; they must outlive it.
+  explicit RenamePlan(const std::vector<PlanEntry>& entries);
+
+  Kind KindOf(int i) const { return kinds_[i]; }
+
+  // The conflicts of entries 0..count-1, asking the disk only about names at the
+  // free end of a chain, all at once.
+  std::vector<Conflict> Conflicts(int count, DiskProbe& disk) const;
+
+  // The moves of a run in order. Each group is a chain, its entries in the order
+  // their moves must be made (the one whose name is free first), or a cycle c0..cm-1
+  // in which c0 goes to a temporary name, then cm-1 down to c1 move, then c0 takes
+  // its name. Movers whose chain ends at an entry that stays are Blocked.
+  struct Group {
+    std::uint32_t Begin = 0;  // range of Order
+    std::uint32_t End = 0;
+    bool Cycle = false;
+  };
+  struct Moves {
+    std::vector<int> Order;
+    std::vector<Group> Groups;
+    std::vector<int> Blocked;
+  };
+  Moves Order() const;
+
+ private:
+  // The first entry whose old name is entry i's target in the same directory, other
+  // than i; -1 for none.
+  int Holder(int i) const { return holders_[i]; }
+
+  const std::vector<PlanEntry>& entries_;
+  std::vector<Kind> kinds_;
+  std::vector<int> holders_;
+};
+
+}  // namespace core

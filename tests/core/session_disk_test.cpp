@@ -1,0 +1,188 @@
+// The session on real directories: the order of added files, the marks of the
+// preview, and runs that shift, swap and undo.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+
+#include "core/session.h"
+#include "core/session_support.h"
+#include "support/temp_dir.h"
+#include "text/encoding.h"
+
+namespace {
+
+using core::Conflict;
+using coretest::OldNamesOf;
+
+std::vector<std::string> Utf8(const std::vector<std::string>& internal) {
+  std::vector<std::string> out;
+  for (const std::string& name : internal) out.push_back(text::ToUtf8Lossy(name));
+  return out;
+}
+
+TEST(SessionDiskTest, ADirectoryComesInNaturalOrder) {
+  TempDir dir;
+  // Letters without regard to case, digit runs as numbers; other characters by
+  // their GB18030 bytes (한 83.., 😀 94.., 中 D6 D0).
+  std::vector<std::string> expected = {"b.txt", "C.txt", "d2.txt", "d10.txt"};
+  for (int i = 1; i <= 20; ++i) expected.push_back("IMG_" + std::to_string(i) + ".jpg");
+  std::vector<std::string> more = {"한.txt", "😀.txt", "中1.txt", "中9.txt", "中10.txt"};
+  expected.insert(expected.end(), more.begin(), more.end());
+  std::vector<std::string> written = expected;
+  std::reverse(written.begin(), written.end());
+  for (const std::string& name : written) dir.Write(name);
+  core::Session session;
+  core::AddResult added = session.AddPaths({dir.Path()});
+  EXPECT_EQ(added.Added, static_cast<int>(expected.size()));
+  EXPECT_TRUE(added.LeftOut.empty());
+  EXPECT_EQ(Utf8(OldNamesOf(session)), expected);
+}
+
+TEST(SessionDiskTest, DroppedItemsKeepTheirOrder) {
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir.Path() + "sub").c_str(), 0755), 0);
+  for (const char* name : {"z.txt", "a.txt", "sub/b.txt", "sub/a.txt"}) dir.Write(name);
+  core::Session session;
+  core::AddResult added = session.AddPaths(
+      {dir.Path() + "sub", dir.Path() + "z.txt", dir.Path() + "gone.txt", dir.Path() + "a.txt"});
+  EXPECT_EQ(OldNamesOf(session), (std::vector<std::string>{"z.txt", "a.txt", "a.txt", "b.txt"}));
+  EXPECT_EQ(session.Entries().Directory(2), dir.Path() + "sub/");
+  ASSERT_EQ(added.LeftOut.size(), 1u);
+  EXPECT_EQ(added.LeftOut[0].Path, dir.Path() + "gone.txt");
+  EXPECT_EQ(added.LeftOut[0].Reason, core::LeftOutReason::Missing);
+}
+
+struct MarkedPreview {
+  std::vector<std::string> NewNames;
+  std::vector<Conflict> Marks;
+  int MarkCount = 0;
+};
+
+MarkedPreview Preview(core::Session& session) {
+  MarkedPreview shown;
+  for (int i = 0; i < session.Count(); ++i) {
+    shown.NewNames.push_back(text::ToUtf8Lossy(session.Entries().NewName(i)));
+    shown.Marks.push_back(session.Entries().Mark(i));
+  }
+  shown.MarkCount = session.Entries().MarkCount();
+  return shown;
+}
+
+TEST(SessionDiskTest, ThePreviewMarksRenamesThatWouldFail) {
+  TempDir dir;
+  for (const char* name : {"a.txt", "b.txt", "ab.txt", "c.txt", "taken.txt"}) dir.Write(name);
+  core::Session session;
+  session.AddPaths(
+      {dir.Path() + "a.txt", dir.Path() + "b.txt", dir.Path() + "ab.txt", dir.Path() + "c.txt"});
+  core::RuleInputs inputs;
+  inputs.Tab = core::RuleTab::Replace;
+  // a.txt -> taken.txt, a file of its own; ab.txt -> takenb.txt; b and c stay.
+  inputs.Replace.FindText = "a";
+  inputs.Replace.ReplaceText = "taken";
+  session.SetRule(inputs);
+  session.Preview();
+  MarkedPreview shown = Preview(session);
+  EXPECT_EQ(shown.NewNames,
+            (std::vector<std::string>{"taken.txt", "b.txt", "takenb.txt", "c.txt"}));
+  EXPECT_EQ(shown.Marks, (std::vector<Conflict>{Conflict::Exists, Conflict::None, Conflict::None,
+                                                Conflict::None}));
+  EXPECT_EQ(shown.MarkCount, 1);
+
+  inputs.Tab = core::RuleTab::General;
+  inputs.General.NameText = "same";
+  inputs.General.Step = "0";
+  inputs.General.NameDigits = "0";
+  session.SetRule(inputs);
+  session.Preview();
+  shown = Preview(session);
+  EXPECT_EQ(shown.Marks, (std::vector<Conflict>{Conflict::None, Conflict::Duplicate,
+                                                Conflict::Duplicate, Conflict::Duplicate}));
+
+  inputs.Tab = core::RuleTab::Insert;
+  inputs.Insert.NameInsertText = "/";
+  session.SetRule(inputs);
+  session.Preview();
+  EXPECT_EQ(Preview(session).Marks, std::vector<Conflict>(4, Conflict::Invalid));
+  EXPECT_EQ(Preview(session).MarkCount, 4);
+  EXPECT_EQ(dir.Read("taken.txt"), "") << "the preview touches nothing";
+}
+
+TEST(SessionDiskTest, MarksFollowTheAutomaticPreviewCount) {
+  TempDir dir;
+  for (const char* name : {"a", "b", "c", "d"}) dir.Write(name);
+  core::Session session;
+  session.SetPreviewOptions(coretest::AutoPreview(2));
+  core::RuleInputs inputs;
+  inputs.General.NameText = "x";
+  inputs.General.Step = "0";
+  inputs.General.NameDigits = "0";
+  session.SetRule(inputs);
+  session.AddPaths({dir.Path()});
+  // Only two rows show names; their marks still weigh the names of all four.
+  MarkedPreview shown = Preview(session);
+  EXPECT_EQ(shown.NewNames, (std::vector<std::string>{"x0", "x0", "", ""}));
+  EXPECT_EQ(shown.Marks, (std::vector<Conflict>{Conflict::None, Conflict::Duplicate, Conflict::None,
+                                                Conflict::None}));
+  // Removing the first refreshes the preview: the duplicate is the first now.
+  session.Remove({true});
+  shown = Preview(session);
+  EXPECT_EQ(shown.Marks,
+            (std::vector<Conflict>{Conflict::None, Conflict::Duplicate, Conflict::None}));
+}
+
+TEST(SessionDiskTest, RenumberingSwapAndShiftSucceedAndUndoRestoresEveryFile) {
+  TempDir dir;
+  for (const char* name : {"1.txt", "2.txt", "3.txt"}) dir.Write(name, name);
+  core::Session session;
+  session.AddPaths({dir.Path()});
+  core::RuleInputs inputs;
+  inputs.General.Start = "2";
+  session.SetRule(inputs);
+  session.Preview();
+  EXPECT_EQ(session.Entries().MarkCount(), 0) << "a shift is no conflict";
+  core::RunResult run = session.Run();
+  EXPECT_EQ(run.Done, 3);
+  EXPECT_EQ(dir.Read("4.txt"), "3.txt");
+  EXPECT_EQ(dir.Read("2.txt"), "1.txt");
+  EXPECT_EQ(OldNamesOf(session), (std::vector<std::string>{"2.txt", "3.txt", "4.txt"}));
+  EXPECT_EQ(session.Entries().NewName(0), "2.txt");
+  EXPECT_EQ(session.Entries().MarkCount(), 0);
+
+  // Down by two, to 0 1 2, then undo: all three files back.
+  inputs.General.Start = "0";
+  session.SetRule(inputs);
+  run = session.Run();
+  EXPECT_EQ(run.Done, 3);
+  EXPECT_EQ(dir.Read("0.txt"), "1.txt");
+  core::RunResult undo = session.Undo();
+  EXPECT_EQ(undo.Done, 3);
+  EXPECT_EQ(undo.Total, 3);
+  EXPECT_EQ(dir.Read("2.txt"), "1.txt");
+  EXPECT_EQ(dir.Read("3.txt"), "2.txt");
+  EXPECT_EQ(dir.Read("4.txt"), "3.txt");
+  EXPECT_FALSE(dir.Exists("0.txt"));
+  EXPECT_EQ(session.Entries().Status(0), core::Outcome::Restored);
+}
+
+TEST(SessionDiskTest, TagValuesBecomeValidNames) {
+  coretest::TableReader reader;
+  tags::TagRecord& acdc = reader.Tags["/m/a.mp3"];
+  acdc.Artist = "AC/DC";
+  acdc.Title = "T\x01itle\x7F";
+  acdc.Track = "3/12";
+  reader.Tags["/m/b.mp3"].Artist = text::Literal("周杰伦/아이유😀");
+  core::Session session(&reader);
+  session.AddNames("/m/", {"a.mp3", "b.mp3"});
+  core::RuleInputs inputs;
+  inputs.Tab = core::RuleTab::Mp3;
+  inputs.Mp3.Pattern = "#1 - #2 #4";
+  session.SetRule(inputs);
+  session.Preview();
+  EXPECT_EQ(Utf8(coretest::NewNamesOf(session)),
+            (std::vector<std::string>{"AC／DC - Title 3／12.mp3", "周杰伦／아이유😀 -  .mp3"}));
+  EXPECT_EQ(session.Entries().Mark(0), Conflict::None);
+}
+
+}  // namespace
