@@ -10,6 +10,7 @@
 #include "core/preview.h"
 #include "core/rename_run.h"
 #include "core/workspace.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "text/encoding.h"
 
@@ -225,6 +226,7 @@ int Main(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::IgnoreFileSizeLimitSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "tags") {
     return RunTagsCommand(std::vector<std::string>(args.begin() + 1, args.end()));

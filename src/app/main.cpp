@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "platform/file.h"
 #include "settings/last_directory.h"
 #include "ui/app_state.h"
 #include "ui/dialogs.h"
@@ -13,6 +14,7 @@
 #include "ui/splash_window.h"
 
 int main(int argc, char** argv) {
+  platform::IgnoreFileSizeLimitSignal();
   QApplication app(argc, argv);
   // Qt's own dialogs and buttons in Chinese, like the rest of the program.
   QTranslator qtTranslator;

@@ -92,7 +92,7 @@ TEST_F(MutagenInteropTest, UpdateKeepsPicturesFramesAudioAndId3v1) {
       record.Title = Internal("新标题 New title");
       record.Artist = "New artist";
       record.Genre = "(13)Pop";
-      ASSERT_TRUE(WriteId3v2(file, record)) << name;
+      ASSERT_TRUE(WriteId3v2(file, record, TagFieldSet::All())) << name;
     }
     record.Genre = "Pop";
     std::string bytes = dir_.Read(std::string(name) + ".mp3");
@@ -136,7 +136,7 @@ TEST_F(MutagenInteropTest, MutagenReadsWhatWeWrite) {
   r.Encoder = "Corvane";
   {
     platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
-    ASSERT_TRUE(WriteId3v2(file, r));
+    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
   }
   auto mutagen = MutagenRead(path, true);
   ASSERT_FALSE(mutagen.empty());
@@ -167,7 +167,7 @@ TEST_F(MutagenInteropTest, RepeatedUpdatesAreStable) {
     platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
     TagRecord r;
     ASSERT_TRUE(ReadId3v2(file, r));
-    ASSERT_TRUE(WriteId3v2(file, r));
+    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
     file.Close();
     std::string bytes = dir_.Read("r.mp3");
     EXPECT_EQ(bytes.substr(bytes.size() - audio.size()), audio);
