@@ -8,8 +8,8 @@
                                       reads them
 
 Read keys: the twelve fields (as Corvane's reader delivers them), version, frames
-(frame identifiers in file order), pictures (count) and picture<N> (sha1 of the data,
-MIME type and description).
+(frame identifiers in file order), reprs (every frame as mutagen shows it, one a
+line), pictures (count) and picture<N> (sha1 of the data, MIME type and description).
 """
 import hashlib
 import sys
@@ -123,6 +123,7 @@ def read(path, gbk):
     out["url"] = wxxx.url if wxxx else ""
     out["version"] = "2.%d" % tag.version[1]
     out["frames"] = ",".join(f.FrameID for f in tag.values())
+    out["reprs"] = "\n".join(repr(f) for f in tag.values())
     pictures = tag.getall("APIC")
     out["pictures"] = str(len(pictures))
     for i, p in enumerate(pictures):
