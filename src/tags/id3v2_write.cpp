@@ -559,8 +559,12 @@ bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet
   std::string frames = BuildId3v2Frames(record, changed, oldTag);
   std::int64_t needed = kId3v2HeaderSize + static_cast<std::int64_t>(frames.size());
   if (extent > 0 && needed <= extent) {
+    // Only the bytes that differ: frames before the first change stay untouched.
     std::string tag = WholeTag(frames, extent);
-    return tag == oldTag || file.WriteAt(0, tag.data(), tag.size());
+    auto first = std::mismatch(tag.begin(), tag.end(), oldTag.begin()).first;
+    if (first == tag.end()) return true;
+    auto last = std::mismatch(tag.rbegin(), tag.rend(), oldTag.rbegin()).first.base();
+    return file.WriteAt(first - tag.begin(), &*first, static_cast<std::size_t>(last - first));
   }
   std::int64_t length = std::min(needed + kNewTagPadding, kMaxSyncsafe + kId3v2HeaderSize);
   if (needed > length) return false;
