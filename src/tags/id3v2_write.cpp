@@ -479,9 +479,12 @@ void ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
   }
   std::string oldText =
       shown < frames.size() ? ShownText(field, frames[shown].Id, *frames[shown].Data) : "";
-  std::string newText =
-      field.Field == TagField::Genre && !value.empty() ? ResolveGenreText(value) : value;
-  if (oldText == newText) return;
+  // A genre is the same when it shows the same: "(17)Rock" for "(17)" (but a value that
+  // is the shown text itself, "(3)" shown for "((3)", is the same too).
+  if (value == oldText ||
+      (field.Field == TagField::Genre && !value.empty() && ResolveGenreText(value) == oldText)) {
+    return;
+  }
 
   std::vector<bool> drop(frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {

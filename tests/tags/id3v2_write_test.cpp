@@ -167,12 +167,19 @@ TEST(KeepTest, OfferedFieldsWithTheirOldValuesChangeNothing) {
   ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
   EXPECT_EQ(file.Bytes(), before);
 
-  MemoryFile genre(Tag23(Frame23("TCON", Latin("(17)")), 50) + Audio(100));
-  std::string genreBefore = genre.Bytes();
-  TagRecord g;
-  g.Genre = "(17)Rock";
-  ASSERT_TRUE(WriteId3v2(genre, g, Only({TagField::Genre})));
-  EXPECT_EQ(genre.Bytes(), genreBefore);
+  // A genre offered as the editor stores it, or as it was shown, is the same genre.
+  const std::pair<std::string, std::string> genres[] = {
+      {"(17)", "(17)Rock"},  // shown as Rock
+      {"((3)", "(3)"},       // shown as (3), which would itself read as Dance
+  };
+  for (const auto& [stored, offered] : genres) {
+    MemoryFile genre(Tag23(Frame23("TCON", Latin(stored)), 50) + Audio(100));
+    std::string genreBefore = genre.Bytes();
+    TagRecord g;
+    g.Genre = offered;
+    ASSERT_TRUE(WriteId3v2(genre, g, Only({TagField::Genre})));
+    EXPECT_EQ(genre.Bytes(), genreBefore) << stored;
+  }
 }
 
 TEST(KeepTest, FieldsNotOfferedAreNotWritten) {
