@@ -8,6 +8,7 @@
 
 #include "app/cli_tags.h"
 #include "core/session.h"
+#include "platform/file.h"
 #include "settings/settings_location.h"
 #include "text/encoding.h"
 #include "text/number.h"
@@ -350,6 +351,7 @@ int Main(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::IgnoreFileSizeLimitSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "tags") {
     return RunTagsCommand(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -11,6 +11,7 @@
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
+#include "tags/tag_fields.h"
 #include "tags/tag_record.h"
 #include "text/encoding.h"
 #include "text/number.h"
@@ -258,7 +259,9 @@ int RunTagsCommand(const std::vector<std::string>& args) {
     for (const auto& [name, value] : request.SetV2) {
       record.*FindField(kV2Fields, name)->Member = name == "genre" ? V2Genre(value, true) : value;
     }
-    if (!tags::WriteId3v2(file, record)) fail("writing the ID3v2 tag");
+    tags::TagFieldSet changed;
+    for (const auto& [name, value] : request.SetV2) changed.Add(tags::FindTagField(name)->Field);
+    if (!tags::WriteId3v2(file, record, changed)) fail("writing the ID3v2 tag");
   } else if (request.RemoveV2 && !tags::RemoveId3v2(file)) {
     fail("removing the ID3v2 tag");
   }

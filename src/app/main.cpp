@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "platform/file.h"
 #include "settings/last_directory.h"
 #include "ui/app_state.h"
 #include "ui/dialogs.h"
@@ -29,6 +30,7 @@ QStringList StartPaths() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::IgnoreFileSizeLimitSignal();
   // The icon lives in the static ui library, whose resources the linker would drop.
   Q_INIT_RESOURCE(corvane_icon);
   QApplication app(argc, argv);

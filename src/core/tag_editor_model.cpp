@@ -114,8 +114,11 @@ UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model)
   }
   if (model.ChangedV2) {
     if (model.V2On) {
-      result.V2 = tags::WriteId3v2(file, CollectV2Input(model)) ? TagUpdate::Written
-                                                                : TagUpdate::WriteFailed;
+      // Every field is offered; the writer keeps the frame of each one whose value did
+      // not change.
+      result.V2 = tags::WriteId3v2(file, CollectV2Input(model), tags::TagFieldSet::All())
+                      ? TagUpdate::Written
+                      : TagUpdate::WriteFailed;
     } else {
       result.V2 = tags::RemoveId3v2(file) ? TagUpdate::Removed : TagUpdate::RemoveFailed;
     }

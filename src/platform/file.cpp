@@ -2,12 +2,16 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "platform/safe_write.h"
 #include "text/encoding.h"
 
 namespace platform {
@@ -44,12 +48,16 @@ bool DiskFile::Open(std::string_view path, OpenMode mode) {
     return false;
   }
   fd_ = fd;
+  writable_ = mode == OpenMode::ReadWrite;
+  path_ = *diskPath;
   return true;
 }
 
 void DiskFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  writable_ = false;
+  path_.clear();
 }
 
 std::int64_t DiskFile::Size() {
@@ -74,18 +82,7 @@ std::int64_t DiskFile::ReadAt(std::int64_t offset, char* data, std::size_t count
 }
 
 bool DiskFile::WriteAt(std::int64_t offset, const char* data, std::size_t count) {
-  if (fd_ < 0 || offset < 0) return false;
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t r = ::pwrite(fd_, data + done, count - done, offset + static_cast<off_t>(done));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (r == 0) return false;
-    done += static_cast<std::size_t>(r);
-  }
-  return true;
+  return WriteAllAt(fd_, offset, data, count);
 }
 
 bool DiskFile::Truncate(std::int64_t length) {
@@ -107,6 +104,35 @@ bool DiskFile::Extend(std::int64_t length) {
   if (r == 0 && Size() == length) return true;
   Truncate(old);
   return false;
+}
+
+bool DiskFile::ReplaceContent(const std::vector<FilePiece>& pieces) {
+  struct stat st;
+  if (fd_ < 0 || !writable_ || ::fstat(fd_, &st) != 0) return false;
+  std::int64_t length = PiecesLength(pieces, st.st_size);
+  if (length < 0) return false;
+  // The rename goes to the file the path names now: it must still be the one we read.
+  std::unique_ptr<char, decltype(&free)> real(::realpath(path_.c_str(), nullptr), &free);
+  struct stat now;
+  if (!real || ::stat(real.get(), &now) != 0 || now.st_dev != st.st_dev ||
+      now.st_ino != st.st_ino) {
+    return false;
+  }
+  auto fill = [&](int out) {
+    std::int64_t at = 0;
+    for (const FilePiece& piece : pieces) {
+      bool ok = piece.Length < 0 ? WriteAllAt(out, at, piece.Bytes.data(), piece.Bytes.size())
+                                 : CopyFileRange(fd_, piece.Offset, out, at, piece.Length);
+      if (!ok) return false;
+      at += piece.Length < 0 ? static_cast<std::int64_t>(piece.Bytes.size()) : piece.Length;
+    }
+    return true;
+  };
+  int fd = ReplaceFileBeside(real.get(), length, fill, &st, fd_);
+  if (fd < 0) return false;
+  ::close(fd_);
+  fd_ = fd;
+  return true;
 }
 
 // ---- MemoryFile
@@ -151,6 +177,44 @@ bool MemoryFile::Extend(std::int64_t length) {
     bytes_.resize(static_cast<std::size_t>(length));
   }
   return true;
+}
+
+bool MemoryFile::ReplaceContent(const std::vector<FilePiece>& pieces) {
+  std::int64_t length = PiecesLength(pieces, Size());
+  if (!open_ || length < 0 || length > limit_ || writesLeft_ == 0) return false;
+  std::string next;
+  next.reserve(static_cast<std::size_t>(length));
+  for (const FilePiece& piece : pieces) {
+    if (piece.Length < 0) {
+      next += piece.Bytes;
+    } else {
+      next.append(bytes_, static_cast<std::size_t>(piece.Offset),
+                  static_cast<std::size_t>(piece.Length));
+    }
+  }
+  bytes_ = std::move(next);
+  if (writesLeft_ > 0) --writesLeft_;
+  return true;
+}
+
+std::int64_t PiecesLength(const std::vector<FilePiece>& pieces, std::int64_t fileSize) {
+  if (fileSize < 0) return -1;
+  std::int64_t length = 0;
+  for (const FilePiece& piece : pieces) {
+    if (piece.Length < 0) {
+      length += static_cast<std::int64_t>(piece.Bytes.size());
+    } else {
+      if (piece.Offset < 0 || piece.Offset > fileSize || piece.Length > fileSize - piece.Offset) {
+        return -1;
+      }
+      length += piece.Length;
+    }
+  }
+  return length;
+}
+
+void IgnoreFileSizeLimitSignal() {
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 // ---- ReplaceBytes

@@ -1,13 +1,26 @@
-// Random-access byte streams: a POSIX file on disk and an in-memory stand-in, and
-// the one in-place edit that the tag library needs (replace a byte range).
+// Random-access byte streams: a POSIX file on disk and an in-memory stand-in, the
+// in-place edit of a byte range, and the whole-content replacement that never leaves
+// a file half written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
+
+// One part of a file's new content (see ByteStream::ReplaceContent): bytes given
+// here, or a range of the file's current content.
+struct FilePiece {
+  std::string_view Bytes;  // the piece, when Length is negative
+  std::int64_t Offset = 0;
+  std::int64_t Length = -1;
+
+  static FilePiece Of(std::string_view bytes) { return {bytes, 0, -1}; }
+  static FilePiece Range(std::int64_t offset, std::int64_t length) { return {{}, offset, length}; }
+};
 
 // A file as the tag routines see it: positional reads and writes, no shared
 // position. Offsets and sizes are byte counts from the start.
@@ -28,6 +41,12 @@ class ByteStream {
   // Grows the file to length with its space really allocated, so that writes inside
   // it cannot fail for lack of room. On failure the file keeps its old length.
   virtual bool Extend(std::int64_t length) = 0;
+
+  // Replaces the whole content by the pieces, put one after the other, in one step:
+  // afterwards the file holds either all of its old bytes or all of the new ones.
+  // False, with the file unchanged, when that cannot be done (no room for the new
+  // version, a range outside the file). The stream then reads the new content.
+  virtual bool ReplaceContent(const std::vector<FilePiece>& pieces) = 0;
 
   // Reads exactly count bytes at offset; false on an error or a short read.
   bool ReadExactly(std::int64_t offset, char* data, std::size_t count);
@@ -55,9 +74,18 @@ class DiskFile final : public ByteStream {
   bool WriteAt(std::int64_t offset, const char* data, std::size_t count) override;
   bool Truncate(std::int64_t length) override;
   bool Extend(std::int64_t length) override;
+  // Writes the new version to a temporary file beside the file, flushes it and
+  // renames it over the file (see ReplaceFileBeside): permissions, owner where
+  // allowed and extended attributes are kept; other hard links keep the old content.
+  // A symbolic link is followed, and the write fails when the path no longer names
+  // the file that was opened. Needs a file opened for writing and a directory that
+  // takes a new file.
+  bool ReplaceContent(const std::vector<FilePiece>& pieces) override;
 
  private:
   int fd_ = -1;
+  bool writable_ = false;
+  std::string path_;  // as opened, in UTF-8
 };
 
 // The same interface over a byte string, so the parsers and the in-place edits are
@@ -83,6 +111,8 @@ class MemoryFile final : public ByteStream {
   bool WriteAt(std::int64_t offset, const char* data, std::size_t count) override;
   bool Truncate(std::int64_t length) override;
   bool Extend(std::int64_t length) override;
+  // Fails when the new content passes the size limit or when writes already fail.
+  bool ReplaceContent(const std::vector<FilePiece>& pieces) override;
 
  private:
   std::string bytes_;
@@ -100,5 +130,12 @@ class MemoryFile final : public ByteStream {
 // False on any failure, and when offset lies beyond the end.
 bool ReplaceBytes(ByteStream& file, std::int64_t offset, std::int64_t count,
                   std::string_view bytes);
+
+// The total length of pieces, or -1 when a range lies outside a file of fileSize bytes.
+std::int64_t PiecesLength(const std::vector<FilePiece>& pieces, std::int64_t fileSize);
+
+// Makes a write past the file-size limit (ulimit -f) fail with an error instead of
+// killing the program, so a tag write can report it. Called at the top of main().
+void IgnoreFileSizeLimitSignal();
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/safe_write.h"
 #include "text/encoding.h"
 
 namespace platform {
@@ -22,15 +23,6 @@ namespace {
 std::optional<std::string> SystemPath(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
   return text::ToUtf8(path);
-}
-
-// A name beside `path` (in the same directory, so a rename never crosses file
-// systems) that no one else is using at the moment.
-std::string TempNameBeside(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  std::size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  return dir + ".corvane-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 using MoveOutcome = MoveResult;
@@ -111,38 +103,6 @@ bool MovePaths(const std::string& fromPath, const std::string& toPath, MoveStep 
 struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }
 };
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() { Close(); }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closing reports write errors that some file systems only give at close.
-  bool Close() {
-    if (fd_ < 0) return true;
-    int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -368,23 +328,14 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
     return false;
   }
 
-  std::string temp;
-  int rawFd = -1;
-  for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-    temp = TempNameBeside(target);
-    rawFd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (rawFd < 0 && errno != EEXIST) return false;
-  }
-  if (rawFd < 0) return false;
-  FileDescriptor fd(rawFd);
-  if (exists) fchmod(fd.Get(), st.st_mode & 07777);
-  bool written = WriteAll(fd.Get(), bytes) && fsync(fd.Get()) == 0;
-  written = fd.Close() && written;
-  if (!written || rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  // Extended attributes are read through a descriptor: a file we may not read keeps
+  // only its permission bits and owner.
+  FileDescriptor oldFd(exists ? open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1);
+  FileDescriptor fd(ReplaceFileBeside(
+      target, static_cast<std::int64_t>(bytes.size()),
+      [&](int out) { return WriteAllAt(out, 0, bytes.data(), bytes.size()); },
+      exists ? &st : nullptr, oldFd.Get()));
+  return fd.Get() >= 0 && fd.Close();
 }
 
 }  // namespace platform

@@ -98,8 +98,12 @@ bool WriteId3v1(platform::ByteStream& file, std::string_view title, std::string_
   block[kGenreAt] = static_cast<char>(static_cast<unsigned>(genre) & 0xFF);
 
   Id3v1Block old;
-  std::int64_t at = LoadId3v1Block(file, old) ? size - kId3v1Size : size;
-  return file.WriteAt(at, block.data(), block.size());
+  if (LoadId3v1Block(file, old)) return file.WriteAt(size - kId3v1Size, block.data(), block.size());
+  // A new block: room first, so a full disk or a size limit leaves the file as it was.
+  if (!file.Extend(size + kId3v1Size)) return false;
+  if (file.WriteAt(size, block.data(), block.size())) return true;
+  file.Truncate(size);
+  return false;
 }
 
 bool RemoveId3v1(platform::ByteStream& file) {

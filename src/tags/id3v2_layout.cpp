@@ -198,29 +198,32 @@ WalkResult Walk(TagSource& tag, const Id3v2Header& header, std::int64_t start, b
   return {true};
 }
 
-// Where the frames start: after the header and an extended header. -1 when the
-// extended header does not fit.
+// Where the frames start: after the header and an extended header. Some writers set
+// the extended-header flag without writing one; when the bytes there name a frame or
+// do not form an extended header, the flag is ignored (as other readers do).
 std::int64_t FramesStart(TagSource& tag, const Id3v2Header& header) {
   std::int64_t pos = kId3v2HeaderSize;
-  if (!header.HasExtendedHeader()) return pos;
   std::string bytes;
-  if (!tag.Read(pos, 4, bytes)) return -1;
+  if (!header.HasExtendedHeader() || !tag.Read(pos, 4, bytes)) return pos;
+  if (IsFrameId(bytes)) return pos;
   std::int64_t extSize =
       header.Version == 3
           ? 4 + std::int64_t{ReadBigEndian(bytes.data(), 4)}
           : std::int64_t{DecodeSyncsafe(reinterpret_cast<const unsigned char*>(bytes.data()))};
-  if (extSize < 6 || extSize > tag.Length() - pos) return -1;
+  bool valid = header.Version == 3 ? extSize == 10 || extSize == 14 : extSize >= 6;
+  if (!valid || extSize > tag.Length() - pos) return pos;
   return pos + extSize;
 }
 
 }  // namespace
 
-void WalkFrames(TagSource& tag, const Id3v2Header& header,
-                const std::function<bool(const FrameInfo&)>& visit) {
-  if (header.Version < 2 || header.Version > 4) return;
-  if (header.Version == 2 && (header.Flags & 0x40) != 0) return;  // compressed 2.2 tag
-  std::int64_t start = FramesStart(tag, header);
-  if (start < 0) return;
+bool IsFrameId(std::string_view id) {
+  return id.size() == 4 && id[0] >= 'A' && id[0] <= 'Z' &&
+         std::all_of(id.begin(), id.end(), IsIdChar);
+}
+
+void WalkFramesFrom(TagSource& tag, const Id3v2Header& header, std::int64_t start,
+                    const std::function<bool(const FrameInfo&)>& visit) {
   bool syncsafe = header.Version == 4;
   if (syncsafe) {
     // Some writers put plain sizes into ID3v2.4 tags; take them when the syncsafe
@@ -231,6 +234,13 @@ void WalkFrames(TagSource& tag, const Id3v2Header& header,
     }
   }
   Walk(tag, header, start, syncsafe, &visit);
+}
+
+void WalkFrames(TagSource& tag, const Id3v2Header& header,
+                const std::function<bool(const FrameInfo&)>& visit) {
+  if (header.Version < 2 || header.Version > 4) return;
+  if (header.Version == 2 && (header.Flags & 0x40) != 0) return;  // compressed 2.2 tag
+  WalkFramesFrom(tag, header, FramesStart(tag, header), visit);
 }
 
 std::optional<std::string> ReadRawContent(TagSource& tag, const FrameInfo& frame) {
@@ -246,15 +256,20 @@ std::optional<std::string> ReadFrameData(TagSource& tag, const Id3v2Header& head
   auto raw = ReadRawContent(tag, frame);
   if (!raw) return std::nullopt;
   const unsigned format = frame.Flags & 0xFF;
+  // A frame too short for the extra bytes its flags announce is broken: unreadable.
   if (header.Version == 3) {
     if ((format & 0xC0) != 0) return std::nullopt;  // compressed or encrypted
-    if ((format & 0x20) != 0) raw->erase(0, 1);     // group identifier
+    if ((format & 0x20) != 0) {                     // group identifier
+      if (raw->empty()) return std::nullopt;
+      raw->erase(0, 1);
+    }
     return raw;
   }
   if (header.Version == 4) {
     if ((format & 0x0C) != 0) return std::nullopt;  // compressed or encrypted
     std::size_t skip = ((format & 0x40) != 0 ? 1 : 0) + ((format & 0x01) != 0 ? 4 : 0);
-    raw->erase(0, std::min(skip, raw->size()));
+    if (raw->size() < skip) return std::nullopt;
+    raw->erase(0, skip);
     if ((format & 0x02) != 0 || header.Unsynchronised()) return RemoveUnsynchronisation(*raw);
     return raw;
   }
@@ -404,7 +419,7 @@ std::string DecodeString(int encoding, std::string_view bytes) {
   }
 }
 
-std::string DecodeStrings(int encoding, std::string_view bytes) {
+std::vector<std::string> DecodeStringList(int encoding, std::string_view bytes) {
   std::vector<std::string> parts;
   while (true) {
     std::string_view rest;
@@ -414,12 +429,20 @@ std::string DecodeStrings(int encoding, std::string_view bytes) {
     bytes = rest;
   }
   while (!parts.empty() && parts.back().empty()) parts.pop_back();
+  return parts;
+}
+
+std::string JoinTexts(const std::vector<std::string>& parts) {
   std::string joined;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) joined += '/';
     joined += parts[i];
   }
   return joined;
+}
+
+std::string DecodeStrings(int encoding, std::string_view bytes) {
+  return JoinTexts(DecodeStringList(encoding, bytes));
 }
 
 std::optional<std::string> ToUtf16WithBom(int encoding, std::string_view bytes) {
@@ -440,6 +463,27 @@ std::optional<std::string> ToUtf16WithBom(int encoding, std::string_view bytes) 
       return Utf16LeWithBom(*units);
     }
   }
+}
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+int EncodingFor(std::initializer_list<std::string_view> texts) {
+  bool ascii = true;
+  for (std::string_view t : texts) {
+    if (IsAscii(t)) continue;
+    ascii = false;
+    if (!text::ToUtf16(t)) return 0;  // not valid text: its bytes go in as they are
+  }
+  return ascii ? 0 : 1;
+}
+
+std::string EncodeString(int encoding, std::string_view text) {
+  if (encoding == 1) {
+    if (auto units = text::ToUtf16(text)) return Utf16LeWithBom(*units);
+  }
+  return std::string(text);
 }
 
 }  // namespace tags

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +93,13 @@ struct FrameInfo {
 // or when visit returns false. Versions other than 2, 3 and 4 have no frames.
 void WalkFrames(TagSource& tag, const Id3v2Header& header,
                 const std::function<bool(const FrameInfo&)>& visit);
+// The same walk over frames that start at offset start of tag, framed as the
+// header's version frames them (the frames inside a chapter frame, say).
+void WalkFramesFrom(TagSource& tag, const Id3v2Header& header, std::int64_t start,
+                    const std::function<bool(const FrameInfo&)>& visit);
+
+// Four characters A-Z and 0-9, the first a letter.
+bool IsFrameId(std::string_view id);
 
 // The frame's content as stored.
 std::optional<std::string> ReadRawContent(TagSource& tag, const FrameInfo& frame);
@@ -111,10 +119,22 @@ int TerminatorSize(int encoding);
 std::string_view SplitString(int encoding, std::string_view bytes, std::string_view* rest);
 // One encoded string to internal text.
 std::string DecodeString(int encoding, std::string_view bytes);
-// Every string of bytes, trailing empty ones dropped, joined with "/".
+// Every string of bytes, trailing empty ones dropped.
+std::vector<std::string> DecodeStringList(int encoding, std::string_view bytes);
+// Texts joined with "/", the way several values of one frame are shown.
+std::string JoinTexts(const std::vector<std::string>& parts);
+// DecodeStringList joined with "/".
 std::string DecodeStrings(int encoding, std::string_view bytes);
 // One string (no terminator) re-encoded as UTF-16 little-endian with its byte-order
 // mark; nothing when the bytes are not valid in their encoding.
 std::optional<std::string> ToUtf16WithBom(int encoding, std::string_view bytes);
+
+bool IsAscii(std::string_view s);
+// The encoding to write a frame's texts (internal text) in: 0 when they are all
+// ASCII, which every reader takes the same, else 1, UTF-16 with a byte-order mark.
+// A text that is not valid internal text keeps encoding 0 and goes in byte for byte.
+int EncodingFor(std::initializer_list<std::string_view> texts);
+// One text in encoding 0 or 1, without a terminator.
+std::string EncodeString(int encoding, std::string_view text);
 
 }  // namespace tags

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "tags/genres.h"
 #include "text/number.h"
@@ -13,29 +14,7 @@ namespace {
 
 // Enough for the header and the frames of a tag without pictures, in one read.
 constexpr std::int64_t kPrefixSize = 8192;
-
-struct FieldFrame {
-  std::string_view V3;  // ID3v2.3 and 2.4 identifier
-  std::string_view V2;  // ID3v2.2 identifier
-  std::string TagRecord::*Member;
-};
-
-constexpr std::array<FieldFrame, 12> kFieldFrames = {{
-    {"TIT2", "TT2", &TagRecord::Title},
-    {"TPE1", "TP1", &TagRecord::Artist},
-    {"TALB", "TAL", &TagRecord::Album},
-    {"TYER", "TYE", &TagRecord::Year},
-    {"TRCK", "TRK", &TagRecord::Track},
-    {"TCON", "TCO", &TagRecord::Genre},
-    {"COMM", "COM", &TagRecord::Comment},
-    {"TOPE", "TOA", &TagRecord::OriginalArtist},
-    {"TCOP", "TCR", &TagRecord::Rights},
-    {"TCOM", "TCM", &TagRecord::Composer},
-    {"WXXX", "WXX", &TagRecord::Url},
-    {"TENC", "TEN", &TagRecord::Encoder},
-}};
-constexpr int kYearSlot = 3;
-constexpr int kGenreSlot = 5;
+constexpr int kYearFromRecordingTime = 2;
 
 // The first `count` characters of s, double-byte characters counted as one.
 std::string FirstChars(std::string_view s, int count) {
@@ -58,14 +37,34 @@ std::string DecodeUrl(int encoding, std::string_view bytes) {
   return std::string(SplitString(0, bytes, nullptr));
 }
 
-}  // namespace
-
-int FieldFrameSlot(std::string_view id, int version) {
-  for (std::size_t i = 0; i < kFieldFrames.size(); ++i) {
-    if (id == (version == 2 ? kFieldFrames[i].V2 : kFieldFrames[i].V3)) return static_cast<int>(i);
-  }
-  return -1;
+// "XXX" (and anything not three letters) is the mark of an unknown language.
+bool IsLanguageCode(std::string_view language) {
+  return language.size() == 3 &&
+         std::all_of(language.begin(), language.end(), text::IsAsciiLetter) &&
+         !text::EqualsIgnoringAsciiCase(language, "XXX");
 }
+
+// The name of a genre reference's inside: a number from 0 to 125, RX or CR; empty
+// for anything else.
+std::string ReferenceName(std::string_view ref) {
+  if (ref == "RX") return "Remix";
+  if (ref == "CR") return "Cover";
+  if (ref.empty() || ref.size() > 3 ||
+      !std::all_of(ref.begin(), ref.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return {};
+  }
+  return std::string(GenreName(text::TextToNumber(ref)));
+}
+
+std::string GenreText(std::string_view data) {
+  std::vector<std::string> shown;
+  for (const std::string& part : DecodeStringList(EncodingOf(data), data.substr(1))) {
+    if (!part.empty()) shown.push_back(ResolveGenreText(part));
+  }
+  return JoinTexts(shown);
+}
+
+}  // namespace
 
 std::optional<Id3v2Header> ReadId3v2Header(platform::ByteStream& file) {
   char bytes[kId3v2HeaderSize];
@@ -99,6 +98,28 @@ std::string DecodeFrameText(std::string_view id, std::string_view data) {
   return {};
 }
 
+FrameClaim ClaimOf(std::string_view id, std::string_view data) {
+  if (id == "TDRC") return {&InfoOf(TagField::Year), kYearFromRecordingTime};
+  const TagFieldInfo* field = FieldOfFrame(id, 3);
+  if (!field) return {};
+  if (field->Field != TagField::Comment) return {field, 0};
+  if (data.size() < 4) return {};
+  std::string_view body = data.substr(4);
+  std::string_view description = SplitString(EncodingOf(data), body, nullptr);
+  // Without a terminator the one string is the comment itself (see DecodeFrameText);
+  // an empty UTF-16 description may still carry its byte-order mark.
+  if (description.size() != body.size() && !DecodeString(EncodingOf(data), description).empty()) {
+    return {};
+  }
+  return {field, IsLanguageCode(data.substr(1, 3)) ? 0 : 1};
+}
+
+std::string ShownText(const TagFieldInfo& field, std::string_view id, std::string_view data) {
+  if (id == "TDRC") return FirstChars(DecodeFrameText(id, data), 4);
+  if (field.Field == TagField::Genre) return data.empty() ? std::string() : GenreText(data);
+  return DecodeFrameText(id, data);
+}
+
 bool ReadId3v2(platform::ByteStream& file, TagRecord& record) {
   std::int64_t size = file.Size();
   if (size < kId3v2HeaderSize) return false;
@@ -109,30 +130,34 @@ bool ReadId3v2(platform::ByteStream& file, TagRecord& record) {
   auto header = ParseId3v2Header(prefix);
   if (!header) return false;
 
-  std::array<std::string, 12> values;
-  std::array<bool, 12> found{};
-  int foundCount = 0;
-  std::optional<std::string> recordingTime;
+  std::array<std::string, kTagFieldCount> values;
+  std::array<int, kTagFieldCount> ranks;
+  ranks.fill(INT_MAX);
+  int settled = 0;  // fields shown by a frame of rank 0, which nothing can beat
   if (auto source = OpenTagSource(file, *header, std::move(prefix), false)) {
     WalkFrames(*source, *header, [&](const FrameInfo& frame) {
-      int slot = FieldFrameSlot(frame.Id, header->Version);
-      bool isTdrc = frame.Id == "TDRC" && !recordingTime;
-      if ((slot < 0 || found[static_cast<std::size_t>(slot)]) && !isTdrc) return true;
-      auto data = ReadFrameData(*source, *header, frame);
-      if (!data) return true;  // compressed or encrypted: not readable, not counted
-      if (isTdrc) {
-        recordingTime = DecodeFrameText(frame.Id, *data);
+      std::string_view id = frame.Id;
+      if (header->Version == 2) {
+        const TagFieldInfo* field = FieldOfFrame(id, 2);
+        if (!field) return true;
+        id = field->FrameId;
+      } else if (!FieldOfFrame(id, 3) && id != "TDRC") {
         return true;
       }
-      values[static_cast<std::size_t>(slot)] = DecodeFrameText(frame.Id, *data);
-      found[static_cast<std::size_t>(slot)] = true;
-      return ++foundCount < 12;
+      auto data = ReadFrameData(*source, *header, frame);
+      if (!data) return true;  // compressed or encrypted: not readable, not counted
+      FrameClaim claim = ClaimOf(id, *data);
+      if (!claim.Field) return true;
+      auto i = static_cast<std::size_t>(claim.Field->Field);
+      if (claim.Rank >= ranks[i]) return true;
+      values[i] = ShownText(*claim.Field, id, *data);
+      ranks[i] = claim.Rank;
+      if (claim.Rank == 0) ++settled;
+      return settled < kTagFieldCount;
     });
   }
-  if (!found[kYearSlot] && recordingTime) values[kYearSlot] = FirstChars(*recordingTime, 4);
-  if (!values[kGenreSlot].empty()) values[kGenreSlot] = ResolveGenreText(values[kGenreSlot]);
-  for (std::size_t i = 0; i < kFieldFrames.size(); ++i) {
-    record.*kFieldFrames[i].Member = std::move(values[i]);
+  for (const TagFieldInfo& field : TagFields) {
+    record.*field.Member = std::move(values[static_cast<std::size_t>(field.Field)]);
   }
   return true;
 }
@@ -153,21 +178,27 @@ std::string ReadFrameText(std::string_view tag, std::string_view id) {
 }
 
 std::string ResolveGenreText(std::string_view genre) {
-  // Positions as in the description: L and R count from 1, 0 meaning none.
-  std::size_t lastOpen = text::FindLastChar(genre, '(');
-  std::size_t L = lastOpen == text::npos ? 0 : lastOpen + 1;
-  std::size_t R = 0;
-  for (std::size_t i = 0; i < genre.size(); i += text::CharLength(genre, i)) {
-    if (i + 1 >= L && genre[i] == ')') {
-      R = i + 1;
-      break;
+  std::vector<std::string> names;
+  auto add = [&](std::string name) {
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(std::move(name));
     }
+  };
+  std::string_view rest = genre;
+  if (std::string bare = ReferenceName(rest); !bare.empty()) return bare;
+  // References: "(" at a character start, and ")" can be no trail byte, so plain
+  // byte searches are safe here.
+  while (rest.size() >= 2 && rest[0] == '(' && rest[1] != '(') {
+    std::size_t close = rest.find(')');
+    if (close == std::string_view::npos) break;
+    std::string name = ReferenceName(rest.substr(1, close - 1));
+    if (name.empty()) break;
+    add(std::move(name));
+    rest.remove_prefix(close + 1);
   }
-  if (R == 0) return std::string(genre.substr(L));
-  if (R - L >= 5) return std::string(genre.substr(R));
-  std::int32_t k = text::TextToNumber(genre.substr(L, R - 1 - L));
-  if (k >= 0 && k < kGenreCount) return std::string(GenreName(k));
-  return std::string(genre);
+  if (rest.substr(0, 2) == "((") rest.remove_prefix(1);
+  add(std::string(rest));
+  return JoinTexts(names);
 }
 
 }  // namespace tags

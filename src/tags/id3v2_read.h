@@ -9,6 +9,7 @@
 
 #include "platform/file.h"
 #include "tags/id3v2_layout.h"
+#include "tags/tag_fields.h"
 #include "tags/tag_record.h"
 
 namespace tags {
@@ -18,11 +19,10 @@ std::optional<Id3v2Header> ReadId3v2Header(platform::ByteStream& file);
 bool HasId3v2Header(platform::ByteStream& file);
 
 // True when the file starts with a valid ID3v2 header; then all twelve fields are
-// overwritten, each with the empty text when its frame is missing. The first frame
-// of each identifier counts. The year falls back to the first four characters of
-// TDRC when there is no TYER; the genre goes through ResolveGenreText. False leaves
-// the record untouched. Reads the file's first 8 KB, and further bytes of the tag
-// only as far as the frames it needs.
+// overwritten, each with the empty text when no frame shows it (see ClaimOf). The
+// year falls back to the first four characters of TDRC when there is no TYER; the
+// genre goes through ResolveGenreText. False leaves the record untouched. Reads the
+// file's first 8 KB, and further bytes of the tag only as far as the frames it needs.
 bool ReadId3v2(platform::ByteStream& file, TagRecord& record);
 
 // The text of the first readable frame with identifier id in tag (the whole tag,
@@ -30,19 +30,31 @@ bool ReadId3v2(platform::ByteStream& file, TagRecord& record);
 // (WXXX, WXX) or a URL (other W...); empty when there is none.
 std::string ReadFrameText(std::string_view tag, std::string_view id);
 
-// Which of the twelve fields a frame fills: its slot in the order TIT2 TPE1 TALB
-// TYER TRCK TCON COMM TOPE TCOP TCOM WXXX TENC (ID3v2.2: TT2 TP1 TAL TYE TRK TCO COM
-// TOA TCR TCM WXX TEN), or -1 for any other frame.
-int FieldFrameSlot(std::string_view id, int version);
-inline constexpr int kCommentSlot = 6;
-inline constexpr int kUrlSlot = 10;
+// Which field a frame shows, and how strongly it claims it: of the frames that claim
+// a field, the one of the lowest rank shows it, the first in the tag among equals.
+// Text frames and WXXX claim their field with rank 0. A COMM frame is the comment
+// only with an empty description (others hold machine data such as iTunes'
+// iTunNORM, or notes of their own): rank 0 with a language code, 1 with "XXX" or
+// none. TDRC is the year with rank 2, behind TYER.
+struct FrameClaim {
+  const TagFieldInfo* Field = nullptr;
+  int Rank = 0;
+};
+// id is an ID3v2.3 or 2.4 identifier, data the frame's data (ReadFrameData).
+FrameClaim ClaimOf(std::string_view id, std::string_view data);
+// The text a frame that claims field shows for it.
+std::string ShownText(const TagFieldInfo& field, std::string_view id, std::string_view data);
 
 // The text of one frame's data (as ReadFrameData gives it), by the frame's identifier.
 std::string DecodeFrameText(std::string_view id, std::string_view data);
 
-// A TCON text to a genre name: "(17)" and "(17)Rock" give Rock, "((13))" Pop, plain
-// text stays, text between parentheses of four or more bytes gives what follows the
-// ")". A number outside 0 to 125 leaves the text unchanged.
+// One TCON text to what it shows. Only genre references at the start are resolved:
+// "(17)" gives Rock, "(RX)" Remix and "(CR)" Cover, several in a row give their names
+// joined with "/", and a text after them (a refinement) follows unless it repeats a
+// name: "(17)Rock" gives Rock, "(4)Eurodisco" Disco/Eurodisco. A bare number is a
+// reference too ("17" gives Rock). Any other text is kept as it is ("Pop (live)");
+// "((" at the start of a refinement stands for "(". Numbers outside 0 to 125 are
+// kept as text.
 std::string ResolveGenreText(std::string_view text);
 
 }  // namespace tags

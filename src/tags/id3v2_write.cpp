@@ -2,56 +2,32 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <vector>
 
-#include "tags/file_edit.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
+#include "text/encoding.h"
 #include "text/text.h"
 
 namespace tags {
 
 namespace {
 
-struct ImageFrame {
-  const char* Id;
-  std::uint8_t StatusFlags;  // first flag byte
-  std::string_view Content;  // the fixed start of the content
+// A frame of the tag being built.
+struct OutFrame {
+  std::string Id;     // ID3v2.3 identifier
+  std::string Bytes;  // the whole frame in ID3v2.3 framing
+  // The frame's data, so that it can show a field; nothing for compressed or
+  // encrypted frames, which show none.
+  std::optional<std::string> Data;
+  // The field whose old value the frame was made from (TDAT from TDRC, say): it goes
+  // when that field gets a new value.
+  int DerivedFrom = -1;
 };
-
-// The image's frames in their order. TENC alone carries the flag byte 40.
-constexpr std::array<ImageFrame, 12> kImageFrames = {{
-    {"TRCK", 0x00, std::string_view("\0", 1)},
-    {"TENC", 0x40, std::string_view("\0", 1)},
-    {"WXXX", 0x00, std::string_view("\0\0", 2)},
-    {"TCOP", 0x00, std::string_view("\0", 1)},
-    {"TOPE", 0x00, std::string_view("\0", 1)},
-    {"TCOM", 0x00, std::string_view("\0", 1)},
-    {"COMM", 0x00, std::string_view("\0CHS\0", 5)},
-    {"TCON", 0x00, std::string_view("\0", 1)},
-    {"TYER", 0x00, std::string_view("\0", 1)},
-    {"TALB", 0x00, std::string_view("\0", 1)},
-    {"TPE1", 0x00, std::string_view("\0", 1)},
-    {"TIT2", 0x00, std::string_view("\0", 1)},
-}};
-
-// The fixed start of a frame's content in the image: encoding byte (and language and
-// the empty description's end), by the identifier's first letter.
-std::size_t ContentPrefix(std::string_view id) {
-  if (id[0] == 'T') return 1;
-  if (id[0] == 'W') return 2;
-  return 5;
-}
-
-// Offset just after the image's last frame (where its padding begins).
-std::size_t FramesEnd(std::string_view image) {
-  std::size_t pos = kId3v2HeaderSize;
-  while (pos + 10 <= image.size() && image[pos] != '\0') {
-    pos += 10 + ReadBigEndian(image.data() + pos + 4, 4);
-  }
-  return pos;
-}
 
 std::string V23Frame(std::string_view id, std::uint16_t flags, std::string_view content) {
   std::string frame(10, '\0');
@@ -63,25 +39,88 @@ std::string V23Frame(std::string_view id, std::uint16_t flags, std::string_view 
   return frame;
 }
 
+OutFrame PlainFrame(std::string_view id, std::string data, int derivedFrom = -1) {
+  std::string bytes = V23Frame(id, 0, data);
+  return {std::string(id), std::move(bytes), std::move(data), derivedFrom};
+}
+
+// A text frame's data: the texts, separated by terminators, in the encoding they need.
+std::string TextData(const std::vector<std::string>& texts, bool terminateLast) {
+  int encoding = 0;
+  for (const std::string& t : texts) encoding = std::max(encoding, EncodingFor({t}));
+  std::string data(1, static_cast<char>(encoding));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    data += EncodeString(encoding, texts[i]);
+    if (terminateLast || i + 1 < texts.size()) data.append(TerminatorSize(encoding), '\0');
+  }
+  return data;
+}
+
 // ---- Frames of an older tag, carried into the new one
 
-// ID3v2.2 identifiers and their ID3v2.3 counterparts; frames not listed are dropped.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 60> kV22Ids = {{
-    {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"},
-    {"EQU", "EQUA"}, {"GEO", "GEOB"}, {"IPL", "IPLS"}, {"MCI", "MCDI"}, {"MLL", "MLLT"},
-    {"PIC", "APIC"}, {"POP", "POPM"}, {"REV", "RVRB"}, {"RVA", "RVAD"}, {"SLT", "SYLT"},
-    {"STC", "SYTC"}, {"TAL", "TALB"}, {"TBP", "TBPM"}, {"TCM", "TCOM"}, {"TCO", "TCON"},
-    {"TCR", "TCOP"}, {"TDA", "TDAT"}, {"TDY", "TDLY"}, {"TEN", "TENC"}, {"TFT", "TFLT"},
-    {"TIM", "TIME"}, {"TKE", "TKEY"}, {"TLA", "TLAN"}, {"TLE", "TLEN"}, {"TMT", "TMED"},
-    {"TOA", "TOPE"}, {"TOF", "TOFN"}, {"TOL", "TOLY"}, {"TOR", "TORY"}, {"TOT", "TOAL"},
-    {"TP1", "TPE1"}, {"TP2", "TPE2"}, {"TP3", "TPE3"}, {"TP4", "TPE4"}, {"TPA", "TPOS"},
-    {"TPB", "TPUB"}, {"TRC", "TSRC"}, {"TRD", "TRDA"}, {"TRK", "TRCK"}, {"TSI", "TSIZ"},
-    {"TSS", "TSSE"}, {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"}, {"TXT", "TEXT"},
-    {"TXX", "TXXX"}, {"TYE", "TYER"}, {"UFI", "UFID"}, {"ULT", "USLT"}, {"WAF", "WOAF"},
-    {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"},
-}};
+// ID3v2.2 identifiers and their ID3v2.3 counterparts (beside the twelve fields', which
+// TagFields gives); frames not listed are dropped.
+constexpr std::pair<std::string_view, std::string_view> kV22Ids[] = {
+    {"BUF", "RBUF"},
+    {"CNT", "PCNT"},
+    {"CRA", "AENC"},
+    {"ETC", "ETCO"},
+    {"EQU", "EQUA"},
+    {"GEO", "GEOB"},
+    {"IPL", "IPLS"},
+    {"MCI", "MCDI"},
+    {"MLL", "MLLT"},
+    {"PIC", "APIC"},
+    {"POP", "POPM"},
+    {"REV", "RVRB"},
+    {"RVA", "RVAD"},
+    {"SLT", "SYLT"},
+    {"STC", "SYTC"},
+    {"TBP", "TBPM"},
+    {"TDA", "TDAT"},
+    {"TDY", "TDLY"},
+    {"TFT", "TFLT"},
+    {"TIM", "TIME"},
+    {"TKE", "TKEY"},
+    {"TLA", "TLAN"},
+    {"TLE", "TLEN"},
+    {"TMT", "TMED"},
+    {"TOF", "TOFN"},
+    {"TOL", "TOLY"},
+    {"TOR", "TORY"},
+    {"TOT", "TOAL"},
+    {"TP2", "TPE2"},
+    {"TP3", "TPE3"},
+    {"TP4", "TPE4"},
+    {"TPA", "TPOS"},
+    {"TPB", "TPUB"},
+    {"TRC", "TSRC"},
+    {"TRD", "TRDA"},
+    {"TSI", "TSIZ"},
+    {"TSS", "TSSE"},
+    {"TT1", "TIT1"},
+    {"TT3", "TIT3"},
+    {"TXT", "TEXT"},
+    {"TXX", "TXXX"},
+    {"UFI", "UFID"},
+    {"ULT", "USLT"},
+    {"WAF", "WOAF"},
+    {"WAR", "WOAR"},
+    {"WAS", "WOAS"},
+    {"WCM", "WCOM"},
+    {"WCP", "WCOP"},
+    {"WPB", "WPUB"},
+    // iTunes' own: compilation and the sort orders
+    {"TCP", "TCMP"},
+    {"TST", "TSOT"},
+    {"TSA", "TSOA"},
+    {"TSP", "TSOP"},
+    {"TS2", "TSO2"},
+    {"TSC", "TSOC"},
+};
 
 std::string_view V23IdOf(std::string_view v22) {
+  if (const TagFieldInfo* field = FieldOfFrame(v22, 2)) return field->FrameId;
   for (const auto& [from, to] : kV22Ids) {
     if (from == v22) return to;
   }
@@ -139,7 +178,7 @@ std::string ReencodeForV23(std::string_view id, std::string data) {
   int encoding = static_cast<unsigned char>(data[0]);
   if (encoding != 2 && encoding != 3) return data;
   std::string_view layout;
-  if (id[0] == 'T') {
+  if (id[0] == 'T' || id == "IPLS") {
     layout = "s";
   } else if (id == "COMM" || id == "USLT") {
     layout = "3es";
@@ -173,25 +212,67 @@ std::string PicToApic(std::string_view data) {
   return out;
 }
 
-// One frame of the old tag in ID3v2.3 framing, or nothing when it cannot be carried.
-std::optional<std::string> CarryFrame(TagSource& source, const Id3v2Header& header,
-                                      const FrameInfo& frame) {
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+constexpr int kMaxChapterDepth = 4;
+
+std::optional<OutFrame> CarryV24Frame(TagSource& source, const Id3v2Header& header,
+                                      const FrameInfo& frame, int depth);
+
+// A chapter (CHAP) or table of contents (CTOC) keeps its own fields and carries its
+// embedded frames, converted like the tag's: their sizes change with their framing.
+std::string ConvertChapter(std::string_view id, std::string data, const Id3v2Header& header,
+                           int depth) {
+  std::size_t fixed = data.find('\0');  // the element identifier
+  if (fixed == std::string::npos) return data;
+  fixed += 1;
+  if (id == "CHAP") {
+    fixed += 16;  // start and end times and offsets
+  } else {
+    if (fixed + 2 > data.size()) return data;
+    int entries = static_cast<unsigned char>(data[fixed + 1]);
+    fixed += 2;
+    for (int i = 0; i < entries && fixed <= data.size(); ++i) {
+      std::size_t end = data.find('\0', fixed);
+      fixed = end == std::string::npos ? data.size() + 1 : end + 1;
+    }
+  }
+  if (fixed > data.size()) return data;
+  std::string out = data.substr(0, fixed);
+  Id3v2Header inner = header;
+  inner.Flags &= static_cast<std::uint8_t>(~0x80);  // the chapter's data is already restored
+  TagSource embedded(data);
+  bool whole = true;
+  std::int64_t end = static_cast<std::int64_t>(fixed);
+  WalkFramesFrom(embedded, inner, static_cast<std::int64_t>(fixed), [&](const FrameInfo& sub) {
+    auto converted = CarryV24Frame(embedded, inner, sub, depth + 1);
+    if (!converted) {
+      whole = false;
+      return false;
+    }
+    out += converted->Bytes;
+    end = sub.ContentOffset + sub.ContentSize;
+    return true;
+  });
+  // Bytes after the last frame (padding, or frames the walk could not take) stay.
+  if (!whole) return data;
+  out.append(data, static_cast<std::size_t>(end), std::string::npos);
+  return out;
+}
+
+// One ID3v2.4 frame in ID3v2.3 framing, or nothing when it cannot be carried. The
+// extra bytes come in another order, sizes are syncsafe, unsynchronisation is per
+// frame, and the status flags mean other things; only the format survives.
+std::optional<OutFrame> CarryV24Frame(TagSource& source, const Id3v2Header& header,
+                                      const FrameInfo& frame, int depth) {
   auto raw = ReadRawContent(source, frame);
   if (!raw) return std::nullopt;
-  if (header.Version == 3) return V23Frame(frame.Id, frame.Flags, *raw);
-  if (header.Version == 2) {
-    std::string_view id = V23IdOf(frame.Id);
-    if (id.empty()) return std::nullopt;
-    std::string data = id == "APIC" ? PicToApic(*raw) : std::move(*raw);
-    return V23Frame(id, 0, ReencodeForV23(id, std::move(data)));
-  }
-  // ID3v2.4: the extra bytes come in another order, sizes are syncsafe, unsynchronisation
-  // is per frame, and the status flags mean other things; only the format survives.
   const unsigned format = frame.Flags & 0xFF;
   const bool grouped = format & 0x40, compressed = format & 0x08, encrypted = format & 0x04,
              hasLength = format & 0x01;
   std::string_view rest = *raw;
-  std::string extra;
   char group = 0, method = 0;
   std::uint32_t dataLength = 0;
   if (grouped) {
@@ -210,7 +291,14 @@ std::optional<std::string> CarryFrame(TagSource& source, const Id3v2Header& head
   if (compressed && !hasLength) return std::nullopt;  // ID3v2.3 needs the size
   std::string data((format & 0x02) != 0 || header.Unsynchronised() ? RemoveUnsynchronisation(rest)
                                                                    : std::string(rest));
-  if (!compressed && !encrypted) data = ReencodeForV23(frame.Id, std::move(data));
+  std::optional<std::string> readable;
+  if (!compressed && !encrypted) {
+    data = ReencodeForV23(frame.Id, std::move(data));
+    if ((frame.Id == "CHAP" || frame.Id == "CTOC") && depth < kMaxChapterDepth) {
+      data = ConvertChapter(frame.Id, std::move(data), header, depth);
+    }
+    readable = data;
+  }
   std::uint16_t flags = 0;
   std::string content;
   if (compressed) {
@@ -221,132 +309,232 @@ std::optional<std::string> CarryFrame(TagSource& source, const Id3v2Header& head
   if (encrypted) flags |= 0x40, content += method;
   if (grouped) flags |= 0x20, content += group;
   content += data;
-  return V23Frame(frame.Id, flags, content);
+  return OutFrame{frame.Id, V23Frame(frame.Id, flags, content), std::move(readable)};
 }
 
-bool IsDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The date and time of a TDRC text (yyyy-MM-ddTHH:mm...) as the ID3v2.3 frames TDAT
-// (DDMM) and TIME (HHMM), for a tag that lacks them; TYER takes the year.
-void CarryRecordingTime(std::string_view time, bool haveTdat, bool haveTime, std::string& carried) {
-  if (!haveTdat && time.size() >= 10 && time[4] == '-' && time[7] == '-' &&
+// The year, date and time of a TDRC frame's data (yyyy-MM-ddTHH:mm...) as the
+// ID3v2.3 frames TYER, TDAT (DDMM) and TIME (HHMM), each only where the tag lacks it.
+// All of them carry the year's old value and go when the year gets a new one.
+void AddRecordingTime(std::string_view data, const std::set<std::string>& present,
+                      std::vector<OutFrame>& out) {
+  const int year = static_cast<int>(TagField::Year);
+  const std::string time = DecodeFrameText("TDRC", data);
+  // The year as readers show it from TDRC.
+  std::string yearText = ShownText(InfoOf(TagField::Year), "TDRC", data);
+  if (!present.count("TYER") && !yearText.empty()) {
+    out.push_back(PlainFrame("TYER", TextData({yearText}, false), year));
+  }
+  if (!present.count("TDAT") && time.size() >= 10 && time[4] == '-' && time[7] == '-' &&
       IsDigits(time.substr(5, 2)) && IsDigits(time.substr(8, 2))) {
     std::string tdat(1, '\0');
     tdat.append(time.substr(8, 2)).append(time.substr(5, 2));
-    carried += V23Frame("TDAT", 0, tdat);
+    out.push_back(PlainFrame("TDAT", tdat, year));
   }
-  if (!haveTime && time.size() >= 16 && time[10] == 'T' && time[13] == ':' &&
+  if (!present.count("TIME") && time.size() >= 16 && time[10] == 'T' && time[13] == ':' &&
       IsDigits(time.substr(11, 2)) && IsDigits(time.substr(14, 2))) {
     std::string tim(1, '\0');
     tim.append(time.substr(11, 2)).append(time.substr(14, 2));
-    carried += V23Frame("TIME", 0, tim);
+    out.push_back(PlainFrame("TIME", tim, year));
   }
 }
 
-// Whether a COMM (or WXXX) frame is keyed like the one the writer puts in (language
-// CHS, empty description), so that keeping it would leave two frames with one key.
-bool CollidesWithWritten(int slot, std::string_view data) {
-  if (data.empty()) return false;
-  int encoding = static_cast<unsigned char>(data[0]);
-  if (slot == kCommentSlot) {
-    if (data.size() < 4 || data.substr(1, 3) != "CHS") return false;
-    return SplitString(encoding, data.substr(4), nullptr).empty();
-  }
-  std::string_view description = SplitString(encoding, data.substr(1), nullptr);
-  return description.empty() || description == "\xFF\xFE" || description == "\xFE\xFF";
-}
-
-// Every frame of the old tag that the new one keeps, in order, as ID3v2.3 frames.
-std::string CarriedFrames(std::string_view oldTag) {
+// Every frame of the old tag that the new one keeps, in order, in ID3v2.3 framing.
+std::vector<OutFrame> OldFrames(std::string_view oldTag) {
+  std::vector<OutFrame> frames;
   auto header = ParseId3v2Header(oldTag);
-  if (!header) return {};
+  if (!header) return frames;
   TagSource source = MemoryTagSource(oldTag, *header);
-  std::string carried;
-  std::array<bool, 12> taken{};
-  bool haveTdat = false, haveTime = false;
-  std::optional<std::string> recordingTime;
+  const int version = header->Version;
+  auto id23Of = [&](const FrameInfo& frame) {
+    return version == 2 ? V23IdOf(frame.Id) : std::string_view(frame.Id);
+  };
+
+  // ID3v2.4's involved people (TIPL) and musicians (TMCL) become one IPLS.
+  std::set<std::string> present;
+  std::vector<std::string> people;
   WalkFrames(source, *header, [&](const FrameInfo& frame) {
-    std::string_view id23 = header->Version == 2 ? V23IdOf(frame.Id) : std::string_view(frame.Id);
-    haveTdat = haveTdat || id23 == "TDAT";
-    haveTime = haveTime || id23 == "TIME";
+    present.insert(std::string(id23Of(frame)));
+    if (version == 4 && (frame.Id == "TIPL" || frame.Id == "TMCL")) {
+      if (auto data = ReadFrameData(source, *header, frame); data && !data->empty()) {
+        auto list = DecodeStringList(static_cast<unsigned char>((*data)[0]), data->substr(1));
+        people.insert(people.end(), list.begin(), list.end());
+      }
+    }
     return true;
   });
+  bool peopleDone = present.count("IPLS") > 0 || people.empty();
+
   WalkFrames(source, *header, [&](const FrameInfo& frame) {
-    int slot = FieldFrameSlot(frame.Id, header->Version);
-    if (slot >= 0) {
-      auto data = ReadFrameData(source, *header, frame);
-      if (slot != kCommentSlot && slot != kUrlSlot) return true;  // one of a kind: replaced
-      if (data && !taken[static_cast<std::size_t>(slot)]) {
-        taken[static_cast<std::size_t>(slot)] = true;  // the one the reader showed
-        return true;
-      }
-      if (data && CollidesWithWritten(slot, *data)) return true;
-    } else if (frame.Id == "TDRC") {
-      // TYER holds the year now; ID3v2.3 readers take a TDRC over it.
-      if (auto data = ReadFrameData(source, *header, frame); data && !recordingTime) {
-        recordingTime = DecodeFrameText(frame.Id, *data);
-        CarryRecordingTime(*recordingTime, haveTdat, haveTime, carried);
+    if (version == 3) {
+      auto raw = ReadRawContent(source, frame);
+      if (raw) {
+        frames.push_back({frame.Id, V23Frame(frame.Id, frame.Flags, *raw),
+                          ReadFrameData(source, *header, frame)});
       }
       return true;
     }
-    if (auto frameBytes = CarryFrame(source, *header, frame)) carried += *frameBytes;
+    if (version == 2) {
+      std::string_view id = id23Of(frame);
+      auto raw = ReadRawContent(source, frame);
+      if (id.empty() || !raw) return true;
+      std::string data = id == "APIC" ? PicToApic(*raw) : std::move(*raw);
+      frames.push_back(PlainFrame(id, ReencodeForV23(id, std::move(data))));
+      return true;
+    }
+    auto converted = CarryV24Frame(source, *header, frame, 0);
+    if (!converted) return true;
+    const std::string& id = frame.Id;
+    std::optional<std::string> text;
+    if (converted->Data && !converted->Data->empty() &&
+        (id == "TDRC" || id == "TDOR" || id == "TIPL" || id == "TMCL")) {
+      text = DecodeFrameText(id, *converted->Data);
+    }
+    if (id == "TDRC" && text) {
+      AddRecordingTime(*converted->Data, present, frames);
+    } else if (id == "TDOR" && text && !present.count("TORY") && text->size() >= 4 &&
+               IsDigits(text->substr(0, 4))) {
+      frames.push_back(PlainFrame("TORY", TextData({text->substr(0, 4)}, false)));
+    } else if ((id == "TIPL" || id == "TMCL") && text && !present.count("IPLS")) {
+      if (!peopleDone) frames.push_back(PlainFrame("IPLS", TextData(people, true)));
+      peopleDone = true;
+    } else {
+      frames.push_back(std::move(*converted));  // ID3v2.4-only frames without a match stay
+    }
     return true;
   });
-  return carried;
+  return frames;
+}
+
+// ---- The twelve fields
+
+// A URL in ISO-8859-1, as WXXX has it: characters beyond ASCII as %-escaped UTF-8,
+// the form every program reads as the same address.
+std::string UrlBytes(std::string_view url) {
+  if (IsAscii(url)) return std::string(url);
+  auto utf8 = text::ToUtf8(url);
+  if (!utf8) return std::string(url);
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : *utf8) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    }
+  }
+  return out;
+}
+
+// The frame that stores value for field, made after old, the frame that showed the
+// field's old value (nullptr for none): a comment keeps its language, a URL its
+// description.
+OutFrame FieldFrame(const TagFieldInfo& field, const std::string& value, const OutFrame* old) {
+  const std::string_view id = field.FrameId;
+  if (field.Field == TagField::Comment) {
+    std::string language =
+        old && old->Data && old->Data->size() >= 4 ? old->Data->substr(1, 3) : std::string("CHS");
+    int encoding = EncodingFor({value});
+    std::string data(1, static_cast<char>(encoding));
+    data += language;
+    data += EncodeString(encoding, "");
+    data.append(TerminatorSize(encoding), '\0');
+    data += EncodeString(encoding, value);
+    return PlainFrame(id, std::move(data));
+  }
+  if (field.Field == TagField::Url) {
+    std::string prefix(1, '\0');
+    prefix.push_back('\0');
+    if (old && old->Data && !old->Data->empty()) {
+      std::string_view data = *old->Data;
+      int encoding = static_cast<unsigned char>(data[0]);
+      std::string_view description = SplitString(encoding, data.substr(1), nullptr);
+      if (encoding != 0 && encoding != 1) {
+        std::string decoded = DecodeString(encoding, description);
+        encoding = EncodingFor({decoded});
+        prefix = std::string(1, static_cast<char>(encoding)) + EncodeString(encoding, decoded);
+      } else {
+        prefix = std::string(data.substr(0, 1 + description.size()));
+      }
+      prefix.append(TerminatorSize(encoding), '\0');
+    }
+    return PlainFrame(id, prefix + UrlBytes(value));
+  }
+  return PlainFrame(id, TextData({value}, false));
+}
+
+// Puts value into the frames as BuildId3v2Frames describes.
+void ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
+                const std::string& value) {
+  std::vector<std::size_t> claimants;
+  std::size_t shown = frames.size();
+  int bestRank = INT_MAX;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (!frames[i].Data) continue;
+    FrameClaim claim = ClaimOf(frames[i].Id, *frames[i].Data);
+    if (claim.Field != &field) continue;
+    claimants.push_back(i);
+    if (claim.Rank < bestRank) bestRank = claim.Rank, shown = i;
+  }
+  std::string oldText =
+      shown < frames.size() ? ShownText(field, frames[shown].Id, *frames[shown].Data) : "";
+  // A genre is the same when it shows the same: "(17)Rock" for "(17)" (but a value that
+  // is the shown text itself, "(3)" shown for "((3)", is the same too).
+  if (value == oldText ||
+      (field.Field == TagField::Genre && !value.empty() && ResolveGenreText(value) == oldText)) {
+    return;
+  }
+
+  std::vector<bool> drop(frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    drop[i] = frames[i].DerivedFrom == static_cast<int>(field.Field);
+  }
+  if (value.empty()) {
+    for (std::size_t i : claimants) drop[i] = true;
+  } else {
+    OutFrame frame = FieldFrame(field, value, shown < frames.size() ? &frames[shown] : nullptr);
+    // Another frame kind for the same value (TDRC beside TYER) would contradict it.
+    for (std::size_t i : claimants) drop[i] = drop[i] || frames[i].Id != frame.Id;
+    if (shown < frames.size()) {
+      frames[shown] = std::move(frame);
+      drop[shown] = false;
+    } else {
+      frames.push_back(std::move(frame));
+      drop.push_back(false);
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (drop[i]) continue;
+    if (kept != i) frames[kept] = std::move(frames[i]);
+    ++kept;
+  }
+  frames.resize(kept);
+}
+
+// Header, frames and zero padding up to length bytes.
+std::string WholeTag(std::string_view frames, std::int64_t length) {
+  std::string tag = "ID3";
+  tag += std::string("\x03\x00\x00", 3);
+  auto size = EncodeSyncsafe(static_cast<std::uint32_t>(length - kId3v2HeaderSize));
+  tag.append(reinterpret_cast<const char*>(size.data()), size.size());
+  tag += frames;
+  tag.resize(static_cast<std::size_t>(length), '\0');
+  return tag;
 }
 
 }  // namespace
 
-std::string NewTagImage() {
-  std::string image(kTagImageSize, '\0');
-  std::memcpy(image.data(), "ID3\x03\x00\x00", 6);
-  auto size = EncodeSyncsafe(kTagImageSize - kId3v2HeaderSize);
-  std::memcpy(image.data() + 6, size.data(), 4);
-  std::size_t pos = kId3v2HeaderSize;
-  for (const ImageFrame& frame : kImageFrames) {
-    std::string bytes =
-        V23Frame(frame.Id, static_cast<std::uint16_t>(frame.StatusFlags << 8), frame.Content);
-    std::memcpy(image.data() + pos, bytes.data(), bytes.size());
-    pos += bytes.size();
+std::string BuildId3v2Frames(const TagRecord& record, TagFieldSet changed,
+                             std::string_view oldTag) {
+  std::vector<OutFrame> frames = OldFrames(oldTag);
+  for (const TagFieldInfo& field : TagFields) {
+    if (changed.Has(field.Field)) ApplyField(frames, field, record.*field.Member);
   }
-  return image;
-}
-
-bool PatchFrameText(std::string& image, std::string_view id, std::string_view text) {
-  if (id.size() != 4) return false;
-  std::size_t end = FramesEnd(image);
-  for (std::size_t pos = kId3v2HeaderSize; pos + 10 <= end;) {
-    std::size_t length = ReadBigEndian(image.data() + pos + 4, 4);
-    if (length > image.size() - pos - 10) return false;
-    if (std::string_view(image).substr(pos, 4) == id) {
-      std::size_t prefix = ContentPrefix(id);
-      if (length < prefix) return false;
-      image.replace(pos + 10 + prefix, length - prefix, text);
-      PutBigEndian32(image.data() + pos + 4, static_cast<std::uint32_t>(prefix + text.size()));
-      return true;
-    }
-    pos += 10 + length;
-  }
-  return false;
-}
-
-std::string BuildId3v2Tag(const TagRecord& record, std::string_view oldTag) {
-  std::string tag = NewTagImage();
-  const std::pair<const char*, const std::string*> patches[] = {
-      {"TIT2", &record.Title},          {"TPE1", &record.Artist}, {"TALB", &record.Album},
-      {"TRCK", &record.Track},          {"TYER", &record.Year},   {"TCON", &record.Genre},
-      {"COMM", &record.Comment},        {"TCOP", &record.Rights}, {"TCOM", &record.Composer},
-      {"TOPE", &record.OriginalArtist}, {"WXXX", &record.Url},    {"TENC", &record.Encoder},
-  };
-  for (const auto& [id, value] : patches) PatchFrameText(tag, id, *value);
-  tag.insert(FramesEnd(tag), CarriedFrames(oldTag));
-  std::int64_t size = static_cast<std::int64_t>(tag.size()) - kId3v2HeaderSize;
-  if (size > kMaxSyncsafe) return {};
-  auto sizeBytes = EncodeSyncsafe(static_cast<std::uint32_t>(size));
-  std::memcpy(tag.data() + 6, sizeBytes.data(), 4);
-  return tag;
+  std::string bytes;
+  for (const OutFrame& frame : frames) bytes += frame.Bytes;
+  return bytes;
 }
 
 std::int64_t Id3v2TagExtent(platform::ByteStream& file) {
@@ -359,28 +547,39 @@ std::int64_t Id3v2TagExtent(platform::ByteStream& file) {
       std::memcmp(footer, "3DI", 3) == 0) {
     extent += 10;
   }
-  extent = std::min(extent, size);
-  // A size that runs into the ID3v1 block must not take the block with it.
+  if (extent > size) return -1;
   Id3v1Block block;
-  if (extent > size - kId3v1Size && LoadId3v1Block(file, block)) {
-    extent = std::max<std::int64_t>(size - kId3v1Size, 0);
-  }
+  if (extent > size - kId3v1Size && LoadId3v1Block(file, block)) return -1;
   return extent;
 }
 
-bool WriteId3v2(platform::ByteStream& file, const TagRecord& record) {
-  if (file.Size() < 0) return false;
+bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet changed) {
+  std::int64_t size = file.Size();
   std::int64_t extent = Id3v2TagExtent(file);
+  if (size < 0 || extent < 0) return false;
   std::string oldTag(static_cast<std::size_t>(extent), '\0');
   if (extent > 0 && !file.ReadExactly(0, oldTag.data(), oldTag.size())) return false;
-  std::string tag = BuildId3v2Tag(record, oldTag);
-  if (tag.empty()) return false;
-  return ReplaceFileBytes(file, 0, extent, tag);
+  std::string frames = BuildId3v2Frames(record, changed, oldTag);
+  std::int64_t needed = kId3v2HeaderSize + static_cast<std::int64_t>(frames.size());
+  if (extent > 0 && needed <= extent) {
+    // Only the bytes that differ: frames before the first change stay untouched.
+    std::string tag = WholeTag(frames, extent);
+    auto first = std::mismatch(tag.begin(), tag.end(), oldTag.begin()).first;
+    if (first == tag.end()) return true;
+    auto last = std::mismatch(tag.rbegin(), tag.rend(), oldTag.rbegin()).first.base();
+    return file.WriteAt(first - tag.begin(), &*first, static_cast<std::size_t>(last - first));
+  }
+  std::int64_t length = std::min(needed + kNewTagPadding, kMaxSyncsafe + kId3v2HeaderSize);
+  if (needed > length) return false;
+  std::string tag = WholeTag(frames, length);
+  return file.ReplaceContent(
+      {platform::FilePiece::Of(tag), platform::FilePiece::Range(extent, size - extent)});
 }
 
 bool RemoveId3v2(platform::ByteStream& file) {
   std::int64_t extent = Id3v2TagExtent(file);
-  return extent == 0 || DeleteFileBytes(file, 0, extent);
+  if (extent <= 0) return extent == 0;
+  return file.ReplaceContent({platform::FilePiece::Range(extent, file.Size() - extent)});
 }
 
 }  // namespace tags

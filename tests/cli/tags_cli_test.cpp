@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,16 +218,33 @@ TEST_F(TagsCliTest, BothTagsSurviveEachOthersUpdates) {
   EXPECT_EQ(dir_.Read("a.mp3"), audio);
 }
 
-TEST_F(TagsCliTest, WriteThatCannotGrowTheFileFailsAndChangesNothing) {
-  // A file-size limit plays a full disk: the new tag does not fit, so the old one must
-  // stay exactly as it was. SIGXFSZ is ignored so the write fails instead of killing.
-  std::string before = Tag(3, Frame23("TIT2", Latin("Old")), 100) + Audio(50000);
+TEST_F(TagsCliTest, FileSizeLimitBelowTheFilesSize) {
+  // ulimit -f below the file's size: a write that has to move the audio cannot make
+  // the new file, fails with a message and leaves the file as it was, instead of being
+  // killed by SIGXFSZ half-way; a write that fits in the tag is done in place.
+  std::string before = Tag(3, Frame23("TIT2", Latin("Old")), 100) + Audio(200000);
   std::string f = dir_.Write("a.mp3", before);
-  Result r = RunCli({"tags", f, "--set-v2", "comment=" + std::string(60000, 'c')},
-                    "trap '' XFSZ; ulimit -f 100;");
+  const std::string limit = "ulimit -f 100;";  // 100 blocks: 50 or 100 KB
+  Result r = RunCli({"tags", f, "--set-v2", "comment=" + std::string(3000, 'c')}, limit);
   EXPECT_EQ(r.Status, 1);
-  EXPECT_NE(r.Err.find("failed"), std::string::npos);
+  EXPECT_NE(r.Err.find("writing the ID3v2 tag failed"), std::string::npos) << r.Err;
   EXPECT_EQ(dir_.Read("a.mp3"), before);
+  r = RunCli({"tags", f, "--set-v2", "title=New"}, limit);
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  std::string after = dir_.Read("a.mp3");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(before.size() - 200000), before.substr(before.size() - 200000));
+  EXPECT_NE(Tags({f}).Out.find("\"title\": \"New\""), std::string::npos);
+}
+
+TEST_F(TagsCliTest, GenreTextWithParenthesesSurvivesATitleWrite) {
+  std::string f = dir_.Write(
+      "a.mp3", Tag(3, Frame23("TIT2", Latin("Old")) + Frame23("TCON", Latin("Pop (live)")), 50) +
+                   Audio(3000));
+  EXPECT_EQ(Tags({f, "--set-v2", "title=New"}).Status, 0);
+  Result r = Tags({f});
+  EXPECT_NE(r.Out.find("\"genre\": \"Pop (live)\""), std::string::npos) << r.Out;
+  EXPECT_NE(dir_.Read("a.mp3").find(Frame23("TCON", Latin("Pop (live)"))), std::string::npos);
 }
 
 // ---- Against mutagen
@@ -304,6 +322,30 @@ TEST_F(TagsCliMutagenTest, SetV2KeepsPictureAudioAndId3v1AndMutagenReadsIt) {
     EXPECT_EQ(ours["title"], "新的 title");
     EXPECT_EQ(ours["album"], before["album"]);
   }
+}
+
+TEST_F(TagsCliMutagenTest, TitleWriteOnAUtf16TagKeepsTheChineseArtist) {
+  // Tagged in UTF-16 by mutagen: artist 周杰伦, title 旧标题.
+  std::ifstream in(CORVANE_SOURCE_DIR "/tests/data/utf16_artist.mp3", std::ios::binary);
+  std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(original.empty());
+  std::string f = dir_.Write("a.mp3", original);
+  Result r = Tags({f, "--set-v2", "title=新标题"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  auto mutagen = MutagenRead(f, false);
+  EXPECT_EQ(mutagen["title"], "新标题");
+  EXPECT_EQ(mutagen["artist"], "周杰伦");
+  EXPECT_EQ(mutagen["album"], "范特西");
+}
+
+TEST_F(TagsCliMutagenTest, GenreTextWithParenthesesAsMutagenReadsIt) {
+  std::string f = dir_.Write("a.mp3", Audio(3000));
+  ASSERT_TRUE(MutagenWrite(f, "latin1_v23"));
+  EXPECT_EQ(Tags({f, "--set-v2", "genre=Pop (live)"}).Status, 0);
+  EXPECT_EQ(Tags({f, "--set-v2", "title=流行"}).Status, 0);
+  auto mutagen = MutagenRead(f, false);
+  EXPECT_EQ(mutagen["genre"], "Pop (live)");
+  EXPECT_EQ(mutagen["title"], "流行");
 }
 
 }  // namespace

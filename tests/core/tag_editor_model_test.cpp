@@ -231,7 +231,7 @@ TEST(UpdateTagsTest, OpenAndUpdateLeavesOurOwnFileAsItWas) {
   v2.Genre = "(17)Rock";
   v2.Comment = "line one\r\nline two";
   v2.Url = "http://example.com/";
-  ASSERT_TRUE(WriteId3v2(file, v2));
+  ASSERT_TRUE(WriteId3v2(file, v2, TagFieldSet::All()));
   ASSERT_TRUE(WriteId3v1(file, "Title", "Artist", "Album", "1999", "note", "3", 17));
   const std::string before = file.Bytes();
 

@@ -1,9 +1,18 @@
-// The random-access file and the in-place edits (platform/file, tags/file_edit).
+// The random-access file, the in-place edits and the whole-content replacement
+// (platform/file, tags/file_edit).
 #include "tags/file_edit.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include "platform/file.h"
 #include "support/temp_dir.h"
@@ -13,6 +22,7 @@ namespace {
 
 using namespace tags;
 using platform::DiskFile;
+using platform::FilePiece;
 using platform::MemoryFile;
 using platform::OpenMode;
 
@@ -147,6 +157,150 @@ TEST(DiskFileTest, ReadOnlyFileRefusesWrites) {
   EXPECT_FALSE(InsertFileBytes(file, 0, "x"));
   file.Close();
   EXPECT_EQ(dir.Read("f.bin"), "abc");
+}
+
+// ---- ReplaceContent
+
+TEST(ReplaceContentTest, PiecesInMemory) {
+  MemoryFile file("0123456789");
+  ASSERT_TRUE(file.ReplaceContent(
+      {FilePiece::Of("ab"), FilePiece::Range(7, 3), FilePiece::Range(0, 2), FilePiece::Of("")}));
+  EXPECT_EQ(file.Bytes(), "ab78901");
+  // A range outside the file, or a new content past the size limit: nothing changes.
+  EXPECT_FALSE(file.ReplaceContent({FilePiece::Range(5, 3)}));
+  EXPECT_FALSE(file.ReplaceContent({FilePiece::Range(-1, 1)}));
+  file.SetSizeLimit(8);
+  EXPECT_FALSE(
+      file.ReplaceContent({FilePiece::Of("x"), FilePiece::Range(0, 7), FilePiece::Of("y")}));
+  EXPECT_EQ(file.Bytes(), "ab78901");
+  EXPECT_TRUE(file.ReplaceContent({FilePiece::Range(0, 7), FilePiece::Of("y")}));
+  EXPECT_EQ(file.Bytes(), "ab78901y");
+}
+
+struct Status {
+  ino_t Inode = 0;
+  mode_t Mode = 0;
+  uid_t Owner = 0;
+  gid_t Group = 0;
+  nlink_t Links = 0;
+};
+
+Status StatusOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return {st.st_ino, st.st_mode & 07777, st.st_uid, st.st_gid, st.st_nlink};
+}
+
+// The names in a directory: a failed replacement leaves no temporary file behind.
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ReplaceContentTest, NewFileOnDiskKeepsModeOwnerAndAttributes) {
+  TempDir dir;
+  std::string audio = tagtest::Audio(300'000);
+  std::string path = dir.Write("a.mp3", "OLD" + audio);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(path.c_str(), 1234, 5678), 0);
+  }
+  bool attributes = setxattr(path.c_str(), "user.corvane", "kept", 4, 0) == 0;
+  Status before = StatusOf(path);
+
+  DiskFile file(path, OpenMode::ReadWrite);
+  ASSERT_TRUE(file.ReplaceContent({FilePiece::Of("NEW TAG"), FilePiece::Range(3, 300'000)}));
+  // The stream reads the new file.
+  EXPECT_EQ(file.Size(), 300'007);
+  char head[7];
+  ASSERT_TRUE(file.ReadExactly(0, head, 7));
+  EXPECT_EQ(std::string(head, 7), "NEW TAG");
+  file.Close();
+
+  EXPECT_EQ(dir.Read("a.mp3"), "NEW TAG" + audio);
+  Status after = StatusOf(path);
+  EXPECT_NE(after.Inode, before.Inode);
+  EXPECT_EQ(after.Mode, 0640u);
+  if (root) {
+    EXPECT_EQ(after.Owner, 1234u);
+    EXPECT_EQ(after.Group, 5678u);
+  }
+  if (attributes) {
+    char value[16];
+    ssize_t n = getxattr(path.c_str(), "user.corvane", value, sizeof value);
+    EXPECT_EQ(std::string(value, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), "kept");
+  }
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"a.mp3"});
+}
+
+TEST(ReplaceContentTest, HardLinksKeepTheOldContentAndSymbolicLinksAreFollowed) {
+  TempDir dir;
+  std::string path = dir.Write("a.mp3", "old content");
+  ASSERT_EQ(link(path.c_str(), (dir.Path() + "b.mp3").c_str()), 0);
+  ASSERT_EQ(symlink("a.mp3", (dir.Path() + "link.mp3").c_str()), 0);
+  {
+    DiskFile file(dir.Path() + "link.mp3", OpenMode::ReadWrite);
+    ASSERT_TRUE(file.ReplaceContent({FilePiece::Of("new "), FilePiece::Range(4, 7)}));
+  }
+  EXPECT_EQ(dir.Read("a.mp3"), "new content");
+  EXPECT_EQ(dir.Read("b.mp3"), "old content");  // a name of its own now
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "link.mp3"));
+  EXPECT_EQ(StatusOf(path).Links, 1u);
+}
+
+TEST(ReplaceContentTest, RefusedWhereItCannotBeDoneSafely) {
+  TempDir dir;
+  std::string path = dir.Write("a.mp3", "abc");
+  {  // opened for reading only
+    DiskFile file(path, OpenMode::Read);
+    EXPECT_FALSE(file.ReplaceContent({FilePiece::Of("x")}));
+  }
+  {  // the path names another file now: the rename would replace that one
+    DiskFile file(path, OpenMode::ReadWrite);
+    std::string other = dir.Write("other.mp3", "other");
+    ASSERT_EQ(rename(other.c_str(), path.c_str()), 0);
+    EXPECT_FALSE(file.ReplaceContent({FilePiece::Of("x")}));
+    EXPECT_EQ(dir.Read("a.mp3"), "other");
+  }
+  {  // a range the file does not have
+    DiskFile file(path, OpenMode::ReadWrite);
+    EXPECT_FALSE(file.ReplaceContent({FilePiece::Range(2, 10)}));
+  }
+  EXPECT_EQ(dir.Read("a.mp3"), "other");
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"a.mp3"});
+}
+
+// Makes a directory refuse new files: without write permission, or for root (whom
+// permissions do not stop) immutable. False when neither can be done here.
+bool LockDirectory(const std::string& dir, bool lock) {
+  if (geteuid() != 0) return chmod(dir.c_str(), lock ? 0555 : 0755) == 0;
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = lock ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return ok;
+}
+
+TEST(ReplaceContentTest, DirectoryThatTakesNoNewFileLeavesTheFileAlone) {
+  TempDir dir;
+  std::string sub = dir.Path() + "locked";
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  std::string path = dir.Write("locked/a.mp3", "abc");
+  DiskFile file(path, OpenMode::ReadWrite);
+  if (!LockDirectory(sub, true)) GTEST_SKIP() << "cannot lock a directory here";
+  bool replaced = file.ReplaceContent({FilePiece::Of("x"), FilePiece::Range(0, 3)});
+  LockDirectory(sub, false);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(dir.Read("locked/a.mp3"), "abc");
+  EXPECT_EQ(Names(sub), std::vector<std::string>{"a.mp3"});
 }
 
 }  // namespace

@@ -261,10 +261,15 @@ TEST(Id3v1WriteTest, ClosedFileFails) {
   EXPECT_TRUE(RemoveId3v1(file));
 }
 
-TEST(Id3v1WriteTest, FailedWriteReportsFalse) {
-  MemoryFile file(Audio(10));
-  file.SetSizeLimit(100);
-  EXPECT_FALSE(WriteId3v1(file, "", "", "", "", "", "", -1));
+TEST(Id3v1WriteTest, FailedAppendLeavesTheFileAsItWas) {
+  MemoryFile full(Audio(10));
+  full.SetSizeLimit(100);  // no room for the block
+  EXPECT_FALSE(WriteId3v1(full, "t", "", "", "", "", "", -1));
+  EXPECT_EQ(full.Bytes(), Audio(10));
+  MemoryFile failing(Audio(10));
+  failing.FailWritesAfter(0);  // room, but the write fails
+  EXPECT_FALSE(WriteId3v1(failing, "t", "", "", "", "", "", -1));
+  EXPECT_EQ(failing.Bytes(), Audio(10));
 }
 
 TEST(Id3v1RemoveTest, FileWithoutTagIsUnchanged) {

@@ -115,16 +115,39 @@ TEST(Id3v2ReadTest, Comments) {
   auto comment = [](std::string content) {
     return ReadTag(Tag(3, Frame23("COMM", content))).Comment;
   };
-  EXPECT_EQ(comment(Bytes({0}) + "eng" + "d" + Bytes({0}) + "Nice"), "Nice");
   EXPECT_EQ(comment(Bytes({0}) + "eng" + Bytes({0}) + "Nice"), "Nice");
   EXPECT_EQ(comment(Bytes({1}) + "eng" + Bytes({0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 'N', 0, 'i', 0})),
             "Ni");
-  EXPECT_EQ(comment(Bytes({1}) + "eng" + Bytes({0xFF, 0xFE, 'd', 0, 0, 0, 0xFF, 0xFE, 'N', 0})),
-            "N");
   EXPECT_EQ(comment(Bytes({3}) + "chi" + Bytes({0}) + "\xE6\xAD\x8C"), "\xB8\xE8");
   EXPECT_EQ(comment(Bytes({0}) + "en"), "");
   // A description without its terminator is taken for the comment.
   EXPECT_EQ(comment(Bytes({0}) + "eng" + "Nice"), "Nice");
+  // A comment with a description is a note of its own, not the comment.
+  EXPECT_EQ(comment(Bytes({0}) + "eng" + "d" + Bytes({0}) + "Nice"), "");
+  EXPECT_EQ(comment(Bytes({1}) + "eng" + Bytes({0xFF, 0xFE, 'd', 0, 0, 0, 0xFF, 0xFE, 'N', 0})),
+            "");
+}
+
+std::string Comm(std::string_view language, std::string_view description, std::string_view text) {
+  return Frame23("COMM", Bytes({0}) + std::string(language) + std::string(description) +
+                             Bytes({0}) + std::string(text));
+}
+
+TEST(Id3v2ReadTest, TheCommentIsTheFirstWithoutDescriptionAndWithALanguage) {
+  struct Case {
+    std::string Frames, Comment;
+  };
+  const Case cases[] = {
+      // iTunes puts machine data into described comments, often before the real one.
+      {Comm("eng", "iTunNORM", " 0000044E 00000D6D") + Comm("eng", "", "Real") +
+           Comm("eng", "iTunSMPB", " 00000000"),
+       "Real"},
+      {Comm("XXX", "", "Unknown language") + Comm("eng", "", "English"), "English"},
+      {Comm("XXX", "", "Unknown language") + Comm("xxx", "", "second"), "Unknown language"},
+      {Comm("chi", "", "\xD6\xD0") + Comm("eng", "", "English"), "\xD6\xD0"},
+      {Comm("eng", "iTunPGAP", "0"), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadTag(Tag(3, c.Frames)).Comment, c.Comment) << c.Comment;
 }
 
 TEST(Id3v2ReadTest, UserUrls) {
@@ -215,8 +238,18 @@ TEST(Id3v2WalkTest, SkipsTheExtendedHeader) {
   EXPECT_EQ(ReadTag(Tag(3, ext23 + Frame23("TIT2", Latin("x")), 10, 0x40)).Title, "x");
   std::string ext24 = Syncsafe(6) + Bytes({1, 0});
   EXPECT_EQ(ReadTag(Tag(4, ext24 + Frame24("TIT2", Latin("y")), 10, 0x40)).Title, "y");
-  // An extended header that does not fit: no frames, no crash.
-  EXPECT_EQ(ReadTag(Tag(3, BigEndian(5000) + Frame23("TIT2", Latin("x")), 0, 0x40)).Title, "");
+}
+
+TEST(Id3v2WalkTest, ExtendedHeaderFlagWithoutAnExtendedHeaderIsIgnored) {
+  // Some writers set the flag and write none: the frames follow the header directly.
+  for (int version : {3, 4}) {
+    SCOPED_TRACE(version);
+    std::string frames = Frame23("TIT2", Latin("x")) + Frame23("TPE1", Latin("a"));
+    EXPECT_EQ(ReadTag(Tag(version, frames, 10, 0x40)).Artist, "a");
+    // A size no extended header has: taken as no extended header either.
+    std::string bogus = BigEndian(5000) + frames;
+    EXPECT_EQ(ReadTag(Tag(3, bogus, 0, 0x40)).Title, "");
+  }
 }
 
 TEST(Id3v2WalkTest, UndoesUnsynchronisation) {
@@ -324,35 +357,40 @@ TEST(ResolveGenreTextTest, Table) {
   const std::pair<std::string, std::string> cases[] = {
       {"(17)", "Rock"},
       {"(17)Rock", "Rock"},
-      {"(17)Anything", "Rock"},
+      {"(4)Eurodisco", "Disco/Eurodisco"},  // a refinement is kept
+      {"(17)(13)", "Rock/Pop"},
       {"Rock", "Rock"},
-      {"17", "17"},
-      {"(RX)", "Blues"},
-      {"(CR)", "Blues"},
-      {"(1234)", ""},
-      {"(1234)Text", "Text"},
-      {"Pop (live)", ""},
-      {"((13))", "Pop"},
-      {"(17", "17"},
-      {"12)", "Other"},
+      {"17", "Rock"},  // a bare number, as ID3v2.4 stores references
+      {"(RX)", "Remix"},
+      {"(CR)", "Cover"},
+      {"(RX)Club mix", "Remix/Club mix"},
+      {"(1234)", "(1234)"},
+      {"(1234)Text", "(1234)Text"},
+      {"Pop (live)", "Pop (live)"},
+      {"\xC1\xF7\xD0\xD0(\xB9\xFA\xD3\xEF)", "\xC1\xF7\xD0\xD0(\xB9\xFA\xD3\xEF)"},  // 流行(国语)
+      {"(17)\xC1\xF7\xD0\xD0", "Rock/\xC1\xF7\xD0\xD0"},
+      {"(13)\x83\x36\x84\x33\x94\x39\xFC\x36", "Pop/\x83\x36\x84\x33\x94\x39\xFC\x36"},  // 한😀
+      {"((13))", "(13))"},  // "((" escapes a refinement's "("
+      {"(17)((live))", "Rock/(live))"},
+      {"(17", "(17"},
+      {"12)", "12)"},
       {"(0)", "Blues"},
       {"(125)", "Dance Hall"},
-      {"(200)", "(200)"},  // out of range: unchanged
+      {"(200)", "(200)"},  // out of range: kept as text
       {"(-1)", "(-1)"},
-      {"(126)", "(126)"},
+      {"126", "126"},
       {"", ""},
-      {"\xB8\xE8(", ""},
-      {"\xD6\xD0\xCE\xC4", "\xD6\xD0\xCE\xC4"},
   };
   for (const auto& [input, expected] : cases) {
     EXPECT_EQ(ResolveGenreText(input), expected) << input;
   }
 }
 
-TEST(ResolveGenreTextTest, TrailBytesAreNeverParentheses) {
-  // 0x81 0x28 is one double-byte character whose trail byte is "(".
-  std::string genre = "(17)\x81\x28";
-  EXPECT_EQ(ResolveGenreText(genre), "Rock");
+TEST(ResolveGenreTextTest, EveryStringOfTheFrameIsResolved) {
+  // ID3v2.4 keeps several genres as separate strings.
+  EXPECT_EQ(ReadTag(Tag(4, Frame24("TCON", Bytes({0}) + "17" + Bytes({0}) + "Pop (live)"))).Genre,
+            "Rock/Pop (live)");
+  EXPECT_EQ(ReadTag(Tag(3, Frame23("TCON", Latin("(RX)")))).Genre, "Remix");
 }
 
 }  // namespace

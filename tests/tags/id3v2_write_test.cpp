@@ -1,6 +1,8 @@
 #include "tags/id3v2_write.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -9,201 +11,337 @@
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_invariants.h"
+#include "text/encoding.h"
 
 namespace {
 
 using namespace tags;
 using namespace tagtest;
 using platform::MemoryFile;
+using text::Literal;
 
-std::string FromHex(std::string_view hex) {
-  std::string out;
-  int nibbles = 0, value = 0;
-  for (char c : hex) {
-    int v = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (v < 0) continue;
-    value = value * 16 + v;
-    if (++nibbles == 2) out += static_cast<char>(value), nibbles = 0, value = 0;
-  }
-  return out;
+TagFieldSet Only(std::initializer_list<TagField> fields) {
+  TagFieldSet set;
+  for (TagField f : fields) set.Add(f);
+  return set;
 }
 
-// The image's 144 constant bytes, as the layout gives them.
-const std::string kImageStart = FromHex(
-    "49 44 33 03 00 00 00 00 07 76"
-    "54 52 43 4B 00 00 00 01 00 00 00"
-    "54 45 4E 43 00 00 00 01 40 00 00"
-    "57 58 58 58 00 00 00 02 00 00 00 00"
-    "54 43 4F 50 00 00 00 01 00 00 00"
-    "54 4F 50 45 00 00 00 01 00 00 00"
-    "54 43 4F 4D 00 00 00 01 00 00 00"
-    "43 4F 4D 4D 00 00 00 05 00 00 00 43 48 53 00"
-    "54 43 4F 4E 00 00 00 01 00 00 00"
-    "54 59 45 52 00 00 00 01 00 00 00"
-    "54 41 4C 42 00 00 00 01 00 00 00"
-    "54 50 45 31 00 00 00 01 00 00 00"
-    "54 49 54 32 00 00 00 01");
-
-TagRecord FullRecord() {
-  TagRecord r;
-  r.Title = "Title \xB8\xE8";
-  r.Artist = "Artist";
-  r.Album = "Album";
-  r.Track = "3/12";
-  r.Year = "2001";
-  r.Genre = "(17)Rock";
-  r.Comment = "Comment\r\nline two";
-  r.Composer = "Composer";
-  r.OriginalArtist = "Original";
-  r.Rights = "(C) TCOM TOPE";
-  r.Url = "http://example.com/";
-  r.Encoder = "Encoder";
-  return r;
-}
-
-TagRecord ReadBack(MemoryFile& file) {
+TagRecord ReadBack(platform::ByteStream& file) {
   TagRecord r;
   EXPECT_TRUE(ReadId3v2(file, r));
   return r;
 }
 
-TEST(SyncsafeTest, Encode) {
-  EXPECT_EQ(EncodeSyncsafe(1014), (std::array<unsigned char, 4>{0, 0, 7, 0x76}));
-  EXPECT_EQ(EncodeSyncsafe(1018), (std::array<unsigned char, 4>{0, 0, 7, 0x7A}));
-  EXPECT_EQ(EncodeSyncsafe(16384), (std::array<unsigned char, 4>{0, 1, 0, 0}));
-  EXPECT_EQ(EncodeSyncsafe(0x0FFFFFFF), (std::array<unsigned char, 4>{0x7F, 0x7F, 0x7F, 0x7F}));
-  for (std::uint32_t n : {0u, 1u, 127u, 128u, 999999u, 0x0FFFFFFEu}) {
-    auto b = EncodeSyncsafe(n);
-    EXPECT_EQ(DecodeTagSize(b.data()), n + 10);
+// A tag as this writer lays it out: ID3v2.3 header, frames, zero padding.
+std::string Tag23(const std::string& frames, std::size_t padding) {
+  return Tag(3, frames, padding);
+}
+
+// The frames of the tag at the start of bytes: everything between header and padding.
+std::string FramesOf(const std::string& bytes) {
+  auto header = ParseId3v2Header(bytes);
+  if (!header) return {};
+  std::size_t tagEnd = std::min(bytes.size(), static_cast<std::size_t>(header->Length()));
+  std::size_t end = kId3v2HeaderSize;
+  while (end + 10 <= tagEnd && bytes[end] != '\0') {
+    end += 10 + ReadBigEndian(bytes.data() + end + 4, 4);
+  }
+  return bytes.substr(kId3v2HeaderSize, end - kId3v2HeaderSize);
+}
+
+std::string Comm(int encoding, std::string_view language, std::string_view description,
+                 std::string_view text) {
+  std::string terminator(encoding == 1 ? 2 : 1, '\0');
+  return Frame23("COMM", Bytes({encoding}) + std::string(language) + std::string(description) +
+                             terminator + std::string(text));
+}
+
+// UTF-16 text frame content: encoding 1, byte-order mark, little-endian units.
+std::string Utf16(std::initializer_list<int> bytes) {
+  return Bytes({1, 0xFF, 0xFE}) + Bytes(bytes);
+}
+
+// One UTF-16 string as a list of them holds it: byte-order mark, units, terminator.
+std::string Utf16String(std::u16string_view units) {
+  std::string out = "\xFF\xFE";
+  for (char16_t u : units) out += Bytes({u & 0xFF, u >> 8});
+  return out + Bytes({0, 0});
+}
+
+// ---- A new tag
+
+TEST(NewTagTest, AsciiWithEncodingZeroAnythingElseAsUtf16) {
+  struct Case {
+    std::string Utf8;
+    std::string Content;  // of TIT2
+  };
+  const Case cases[] = {
+      {"Song", Latin("Song")},
+      {"中文", Utf16({0x2D, 0x4E, 0x87, 0x65})},  // GBK characters only
+      {"가", Utf16({0x00, 0xAC})},                // Hangul
+      {"😀", Utf16({0x3D, 0xD8, 0x00, 0xDE})},     // beyond the BMP: a surrogate pair
+      {"A中가😀", Utf16({'A', 0, 0x2D, 0x4E, 0x00, 0xAC, 0x3D, 0xD8, 0x00, 0xDE})},
+  };
+  std::string audio = Audio(3000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Utf8);
+    MemoryFile file(audio);
+    TagRecord r;
+    r.Title = Literal(c.Utf8);
+    ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+    EXPECT_EQ(file.Bytes(), Tag23(Frame23("TIT2", c.Content), kNewTagPadding) + audio);
+    EXPECT_EQ(ReadBack(file).Title, r.Title);
   }
 }
 
-TEST(TagImageTest, ExactBytes) {
-  std::string image = NewTagImage();
-  ASSERT_EQ(image.size(), 1024u);
-  EXPECT_EQ(image.substr(0, 144), kImageStart);
-  EXPECT_EQ(image.substr(144), std::string(880, '\0'));
-}
-
-TEST(TagImageTest, PatchFindsFramesByWalkingNotBySearching) {
-  std::string image = NewTagImage();
-  ASSERT_TRUE(PatchFrameText(image, "TCOP", "TCOM TOPE"));
-  ASSERT_TRUE(PatchFrameText(image, "TCOM", "c"));
-  ASSERT_TRUE(PatchFrameText(image, "TOPE", "o"));
-  EXPECT_EQ(ReadFrameText(image, "TCOP"), "TCOM TOPE");
-  EXPECT_EQ(ReadFrameText(image, "TCOM"), "c");
-  EXPECT_EQ(ReadFrameText(image, "TOPE"), "o");
-  EXPECT_FALSE(PatchFrameText(image, "APIC", "x"));
-}
-
-TEST(WriteId3v2Test, EmptyRecordInsertsExactlyTheImage) {
-  std::string audio = Audio(5000);
+TEST(NewTagTest, EmptyFieldsGetNoFrames) {
+  std::string audio = Audio(3000);
   MemoryFile file(audio);
-  ASSERT_TRUE(WriteId3v2(file, TagRecord{}));
-  EXPECT_EQ(file.Bytes(), NewTagImage() + audio);
+  ASSERT_TRUE(WriteId3v2(file, TagRecord{}, TagFieldSet::All()));
+  EXPECT_EQ(file.Bytes(), Tag23("", kNewTagPadding) + audio);
 }
 
-TEST(WriteId3v2Test, TitleSong) {
-  std::string audio = Audio(5000);
-  MemoryFile file(audio);
-  TagRecord r;
-  r.Title = "Song";
-  ASSERT_TRUE(WriteId3v2(file, r));
-  const std::string& bytes = file.Bytes();
-  ASSERT_EQ(bytes.size(), 1028u + audio.size());
-  EXPECT_EQ(bytes.substr(6, 4), Bytes({0, 0, 7, 0x7A}));
-  EXPECT_EQ(bytes.substr(136, 15), "TIT2" + BigEndian(5) + Bytes({0, 0, 0}) + "Song");
-  EXPECT_EQ(bytes.substr(151, 877), std::string(877, '\0'));
-  EXPECT_EQ(bytes.substr(1028), audio);
-}
-
-TEST(WriteId3v2Test, LayoutOfAFullRecord) {
-  TagRecord r = FullRecord();
-  std::string tag = BuildId3v2Tag(r, "");
-  std::size_t texts = 0;
-  for (const std::string* s :
-       {&r.Title, &r.Artist, &r.Album, &r.Track, &r.Year, &r.Genre, &r.Comment, &r.Composer,
-        &r.OriginalArtist, &r.Rights, &r.Url, &r.Encoder}) {
-    texts += s->size();
-  }
-  ASSERT_EQ(tag.size(), 1024 + texts);
-  auto size = EncodeSyncsafe(static_cast<std::uint32_t>(tag.size() - 10));
-  EXPECT_EQ(tag.substr(6, 4), std::string(size.begin(), size.end()));
-  std::string frames = Frame23("TRCK", Latin(r.Track)) + Frame23("TENC", Latin(r.Encoder), 0x4000) +
-                       Frame23("WXXX", Bytes({0, 0}) + r.Url) + Frame23("TCOP", Latin(r.Rights)) +
-                       Frame23("TOPE", Latin(r.OriginalArtist)) +
-                       Frame23("TCOM", Latin(r.Composer)) +
-                       Frame23("COMM", Bytes({0}) + "CHS" + Bytes({0}) + r.Comment) +
-                       Frame23("TCON", Latin(r.Genre)) + Frame23("TYER", Latin(r.Year)) +
-                       Frame23("TALB", Latin(r.Album)) + Frame23("TPE1", Latin(r.Artist)) +
-                       Frame23("TIT2", Latin(r.Title));
-  EXPECT_EQ(tag.substr(10, frames.size()), frames);
-  EXPECT_EQ(tag.substr(10 + frames.size()), std::string(877, '\0'));
-}
-
-TEST(WriteId3v2Test, ReadsBackWhatItWrote) {
+TEST(NewTagTest, CommentAndUrlFrames) {
   MemoryFile file(Audio(3000));
-  TagRecord r = FullRecord();
-  ASSERT_TRUE(WriteId3v2(file, r));
-  TagRecord back = ReadBack(file);
-  TagRecord expected = r;
+  TagRecord r;
+  r.Comment = Literal("好");
+  r.Url = Literal("http://例子.cn/a b");
+  r.Composer = "Bach";
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  // Fields in the table's order; a new comment has the language CHS and no description.
+  // A URL is ISO-8859-1: beyond ASCII it goes in as %-escaped UTF-8.
+  EXPECT_EQ(
+      FramesOf(file.Bytes()),
+      Frame23("COMM", Bytes({1}) + "CHS" + Bytes({0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 0x7D, 0x59})) +
+          Frame23("TCOM", Latin("Bach")) +
+          Frame23("WXXX", Bytes({0, 0}) + "http://%E4%BE%8B%E5%AD%90.cn/a b"));
+}
+
+TEST(NewTagTest, EveryFieldReadsBack) {
+  MemoryFile file(Audio(3000) + Id3v1("v1"));
+  ASSERT_TRUE(WriteId3v2(file, FreshRecord(), TagFieldSet::All()));
+  TagRecord expected = FreshRecord();
   expected.Genre = "Rock";
-  EXPECT_EQ(back, expected);
+  EXPECT_EQ(ReadBack(file), expected);
 }
 
-TEST(WriteId3v2Test, EmptyGenreGivesAnEmptyTconFrame) {
+// ---- Fields that did not change keep their frames
+
+// A tag another program wrote: GBK title in encoding 0, UTF-16 artist (周杰伦) in two
+// frames, a picture, machine-data comments, a genre with parentheses.
+const std::string kArtistFrame =
+    Frame23("TPE1", Utf16({0x68, 0x54, 0x70, 0x67, 0x26, 0x4F}) + Bytes({0, 0}));
+const std::string kPicture = Frame23(
+    "APIC", Bytes({0}) + "image/png" + Bytes({0, 3}) + "cover" + Bytes({0}) + Audio(700, 9));
+const std::string kNorm = Comm(0, "eng", "iTunNORM", " 0000044E 00000D6D");
+const std::string kComment = Comm(1, "eng", "\xFF\xFE", "\xFF\xFE\xE8\x6C");  // 注
+const std::string kOtherFrames = kArtistFrame + Frame23("TPE1", Latin("Second")) + kPicture +
+                                 kNorm + kComment + Frame23("TCON", Latin("Pop (live)")) +
+                                 Frame23("TXXX", Latin("k") + Bytes({0}) + "v") +
+                                 Frame23("PRIV", "owner" + Bytes({0, 1, 2}));
+const std::string kOldTitle = Frame23("TIT2", Latin("\xBE\xC9"));  // 旧
+
+TEST(KeepTest, OnlyTheChangedFieldsFrameIsReplacedInItsPlace) {
+  std::string audio = Audio(5000);
+  std::string oldTag = Tag23(kOldTitle + kOtherFrames, 200);
+  MemoryFile file(oldTag + audio + Id3v1("v1"));
+  TagRecord r = ReadBack(file);
+  EXPECT_EQ(r.Artist, Literal("周杰伦"));
+  EXPECT_EQ(r.Genre, "Pop (live)");
+  r.Title = Literal("新标题");
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  // The new tag fits in the old one's padding: same length, same place.
+  std::string title = Frame23("TIT2", Utf16({0xB0, 0x65, 0x07, 0x68, 0x98, 0x98}));
+  std::string frames = title + kOtherFrames;
+  EXPECT_EQ(file.Bytes(), Tag23(frames, oldTag.size() - 10 - frames.size()) + audio + Id3v1("v1"));
+  EXPECT_EQ(ReadBack(file), r);
+}
+
+TEST(KeepTest, OfferedFieldsWithTheirOldValuesChangeNothing) {
+  // The record as read, every field offered: not one byte changes. A genre offered
+  // as the editor stores it ("(17)Rock") is the same genre as "(17)".
+  std::string before = Tag23(kOldTitle + kOtherFrames, 50) + Audio(4000);
+  MemoryFile file(before);
+  TagRecord r = ReadBack(file);
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  EXPECT_EQ(file.Bytes(), before);
+
+  // A genre offered as the editor stores it, or as it was shown, is the same genre.
+  const std::pair<std::string, std::string> genres[] = {
+      {"(17)", "(17)Rock"},  // shown as Rock
+      {"((3)", "(3)"},       // shown as (3), which would itself read as Dance
+  };
+  for (const auto& [stored, offered] : genres) {
+    MemoryFile genre(Tag23(Frame23("TCON", Latin(stored)), 50) + Audio(100));
+    std::string genreBefore = genre.Bytes();
+    TagRecord g;
+    g.Genre = offered;
+    ASSERT_TRUE(WriteId3v2(genre, g, Only({TagField::Genre})));
+    EXPECT_EQ(genre.Bytes(), genreBefore) << stored;
+  }
+}
+
+TEST(KeepTest, FieldsNotOfferedAreNotWritten) {
+  std::string before = Tag23(kOldTitle + kOtherFrames, 50) + Audio(1000);
+  MemoryFile file(before);
+  TagRecord r;  // every field empty, but only the album is offered
+  r.Album = "Album";
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Album})));
+  EXPECT_EQ(FramesOf(file.Bytes()), kOldTitle + kOtherFrames + Frame23("TALB", Latin("Album")));
+}
+
+TEST(KeepTest, AnEmptyValueRemovesEveryFrameThatCouldShowTheField) {
+  const std::string xxx = Comm(0, "XXX", "", "unknown language");
+  const std::string urlA = Frame23("WXXX", Latin("a") + Bytes({0}) + "http://a/");
+  const std::string urlB = Frame23("WXXX", Latin("b") + Bytes({0}) + "http://b/");
+  std::string old = Tag23(kOldTitle + kOtherFrames + xxx + urlA + urlB, 0);
+  struct Case {
+    TagField Field;
+    std::string Frames;
+  };
+  const Case cases[] = {
+      {TagField::Title, kOtherFrames + xxx + urlA + urlB},
+      {TagField::Artist, kOldTitle + kPicture + kNorm + kComment +
+                             Frame23("TCON", Latin("Pop (live)")) +
+                             Frame23("TXXX", Latin("k") + Bytes({0}) + "v") +
+                             Frame23("PRIV", "owner" + Bytes({0, 1, 2})) + xxx + urlA + urlB},
+      // iTunes' described comment is no comment: it stays.
+      {TagField::Comment, kOldTitle + kArtistFrame + Frame23("TPE1", Latin("Second")) + kPicture +
+                              kNorm + Frame23("TCON", Latin("Pop (live)")) +
+                              Frame23("TXXX", Latin("k") + Bytes({0}) + "v") +
+                              Frame23("PRIV", "owner" + Bytes({0, 1, 2})) + urlA + urlB},
+      {TagField::Url, kOldTitle + kOtherFrames + xxx},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Field));
+    MemoryFile file(old + Audio(100));
+    ASSERT_TRUE(WriteId3v2(file, TagRecord{}, Only({c.Field})));
+    EXPECT_EQ(FramesOf(file.Bytes()), c.Frames);
+    EXPECT_EQ(ReadBack(file).*InfoOf(c.Field).Member, "");
+  }
+}
+
+TEST(KeepTest, TheShownCommentIsReplacedWithItsLanguage) {
+  const std::string xxx = Comm(0, "XXX", "", "unknown language");
+  const std::string smpb = Comm(0, "eng", "iTunSMPB", " 00000000 00000210");
+  MemoryFile file(Tag23(kNorm + xxx + Comm(0, "eng", "", "old") + smpb, 0) + Audio(100));
   TagRecord r;
-  std::string tag = BuildId3v2Tag(r, "");
-  EXPECT_NE(tag.find("TCON" + BigEndian(1) + Bytes({0, 0, 0})), std::string::npos);
+  r.Comment = Literal("新");
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Comment})));
+  EXPECT_EQ(
+      FramesOf(file.Bytes()),
+      kNorm + xxx +
+          Frame23("COMM", Bytes({1}) + "eng" + Bytes({0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 0xB0, 0x65})) +
+          smpb);
+
+  // A tag whose comments all have descriptions gets a comment of its own.
+  MemoryFile described(Tag23(kNorm, 0) + Audio(100));
+  r.Comment = "Nice";
+  ASSERT_TRUE(WriteId3v2(described, r, Only({TagField::Comment})));
+  EXPECT_EQ(FramesOf(described.Bytes()), kNorm + Comm(0, "CHS", "", "Nice"));
 }
 
-TEST(WriteId3v2Test, WritingTwiceGivesTheSameFile) {
-  MemoryFile file(Audio(3000));
-  ASSERT_TRUE(WriteId3v2(file, FullRecord()));
-  std::string once = file.Bytes();
-  ASSERT_TRUE(WriteId3v2(file, FullRecord()));
-  EXPECT_EQ(file.Bytes(), once);
+TEST(KeepTest, TheUrlKeepsItsDescription) {
+  // Description 官网 in UTF-16.
+  std::string described = Utf16({0x98, 0x5B, 0x51, 0x7F}) + Bytes({0, 0});
+  MemoryFile file(Tag23(Frame23("WXXX", described + "http://old/"), 0) + Audio(100));
+  TagRecord r;
+  r.Url = "http://new/";
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Url})));
+  EXPECT_EQ(FramesOf(file.Bytes()), Frame23("WXXX", described + "http://new/"));
+  EXPECT_EQ(ReadBack(file).Url, "http://new/");
 }
 
-TEST(WriteId3v2Test, ATagOf20000BytesIsReplaced) {
-  std::string audio = Audio(8000);
-  std::string picture = Bytes({0}) + "image/jpeg" + Bytes({0, 3, 0}) + Audio(15000, 7);
-  std::string body = Frame23("TIT2", Latin("Old")) + Frame23("APIC", picture);
-  std::string oldTag = Tag(3, body, 20000 - 10 - body.size());
-  ASSERT_EQ(oldTag.size(), 20000u);
+// ---- Where the tag goes
+
+TEST(PlacementTest, ATagThatFitsIsWrittenOverTheOldOne) {
+  std::string audio = Audio(20000) + Id3v1("v1");
+  std::string oldTag = Tag23(Frame23("TIT2", Latin("Old")), 300);
   MemoryFile file(oldTag + audio);
   TagRecord r;
-  r.Title = "New";
-  ASSERT_TRUE(WriteId3v2(file, r));
-  // The old tag goes whole (padding included); the picture is carried after the twelve.
-  std::string expected = BuildId3v2Tag(r, "");
-  expected.insert(147 + 3, Frame23("APIC", picture));
-  auto size = EncodeSyncsafe(static_cast<std::uint32_t>(expected.size() - 10));
-  expected.replace(6, 4, std::string(size.begin(), size.end()));
-  EXPECT_EQ(file.Bytes(), expected + audio);
-  EXPECT_EQ(ReadBack(file).Title, "New");
+  r.Title = Literal("一个更长的新标题");
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+  ASSERT_EQ(file.Bytes().size(), oldTag.size() + audio.size());
+  EXPECT_EQ(file.Bytes().substr(oldTag.size()), audio);
+  EXPECT_EQ(ReadBack(file).Title, r.Title);
 }
 
-TEST(WriteId3v2Test, FileThatCannotGrowKeepsItsOldTag) {
-  std::string before = Tag(3, Frame23("TIT2", Latin("Old")), 10) + Audio(50000);
+TEST(PlacementTest, ATagThatDoesNotFitGetsPaddingForTheNextEdits) {
+  std::string audio = Audio(20000);
+  MemoryFile file(Tag23(Frame23("TIT2", Latin("Old")), 0) + audio);
+  TagRecord r;
+  r.Title = "Longer title";
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+  std::string frames = Frame23("TIT2", Latin("Longer title"));
+  EXPECT_EQ(file.Bytes(), Tag23(frames, kNewTagPadding) + audio);
+  // Edits that fit in the padding leave the length alone.
+  const std::size_t length = file.Bytes().size();
+  r = FreshRecord();
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  EXPECT_EQ(file.Bytes().size(), length);
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  EXPECT_EQ(file.Bytes().size(), length);
+  EXPECT_EQ(file.Bytes().substr(length - audio.size()), audio);
+}
+
+TEST(PlacementTest, ADamagedSizeIsNeverWrittenOrRemoved) {
+  std::string audio = Audio(5000);
+  const std::string cases[] = {
+      "ID3" + Bytes({3, 0, 0}) + Syncsafe(1 << 20) + Frame23("TIT2", Latin("t")) + audio,
+      // A size reaching into the ID3v1 block at the end.
+      "ID3" + Bytes({3, 0, 0}) + Syncsafe(11 + 5050) + Frame23("TIT2", Latin("t")) + audio +
+          Id3v1("v1"),
+  };
+  for (const std::string& before : cases) {
+    MemoryFile file(before);
+    EXPECT_EQ(Id3v2TagExtent(file), -1);
+    EXPECT_FALSE(WriteId3v2(file, FreshRecord(), TagFieldSet::All()));
+    EXPECT_FALSE(RemoveId3v2(file));
+    EXPECT_EQ(file.Bytes(), before);
+    EXPECT_EQ(ReadBack(file).Title, "t");  // still read as far as it goes
+  }
+}
+
+TEST(PlacementTest, AFileThatCannotTakeTheNewVersionKeepsItsOldTag) {
+  std::string before = Tag23(Frame23("TIT2", Latin("Old")), 10) + Audio(50000);
   MemoryFile file(before);
   file.SetSizeLimit(static_cast<std::int64_t>(before.size()) + 100);
-  EXPECT_FALSE(WriteId3v2(file, FullRecord()));
+  EXPECT_FALSE(WriteId3v2(file, FreshRecord(), TagFieldSet::All()));
   EXPECT_EQ(file.Bytes(), before);
+  MemoryFile failing(before);
+  failing.FailWritesAfter(0);
+  EXPECT_FALSE(WriteId3v2(failing, FreshRecord(), TagFieldSet::All()));
+  EXPECT_FALSE(RemoveId3v2(failing));
+  EXPECT_EQ(failing.Bytes(), before);
 }
 
-TEST(WriteId3v2Test, ClosedFileFails) {
+TEST(PlacementTest, ClosedFile) {
   MemoryFile file(Audio(100));
   file.SetOpen(false);
-  EXPECT_FALSE(WriteId3v2(file, TagRecord{}));
+  EXPECT_FALSE(WriteId3v2(file, TagRecord{}, TagFieldSet::All()));
   EXPECT_TRUE(RemoveId3v2(file));
 }
 
-TEST(WriteId3v2Test, RejectedHeaderStaysBehindTheNewTag) {
+TEST(PlacementTest, RejectedHeaderStaysBehindTheNewTag) {
   std::string bad = "ID3" + Bytes({3, 0, 0, 0, 0, 0x80, 0}) + Audio(500);
   MemoryFile file(bad);
-  ASSERT_TRUE(WriteId3v2(file, TagRecord{}));
-  EXPECT_EQ(file.Bytes(), NewTagImage() + bad);
+  TagRecord r;
+  r.Title = "T";
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+  EXPECT_EQ(file.Bytes(), Tag23(Frame23("TIT2", Latin("T")), kNewTagPadding) + bad);
+}
+
+TEST(PlacementTest, AFooterIsPartOfTheOldTagsSpace) {
+  std::string audio = Audio(700);
+  std::string tag = Tag(4, Frame24("TIT2", Latin("x")), 0, 0x10);
+  std::string footer = "3DI" + tag.substr(3, 7);
+  MemoryFile file(tag + footer + audio);
+  TagRecord r;
+  r.Title = "yy";
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+  std::size_t length = tag.size() + footer.size();
+  EXPECT_EQ(file.Bytes(), Tag23(Frame23("TIT2", Latin("yy")), length - 10 - 13) + audio);
 }
 
 TEST(RemoveId3v2Test, FileWithoutTagIsUnchanged) {
@@ -215,25 +353,14 @@ TEST(RemoveId3v2Test, FileWithoutTagIsUnchanged) {
 
 TEST(RemoveId3v2Test, FileStartsWithTheByteAfterTheTag) {
   std::string audio = Audio(700);
-  MemoryFile file(Tag(3, Frame23("TIT2", Latin("x")), 300) + audio);
-  EXPECT_TRUE(RemoveId3v2(file));
-  EXPECT_EQ(file.Bytes(), audio);
-}
-
-TEST(RemoveId3v2Test, FooterGoesWithTheTag) {
-  std::string audio = Audio(700);
   std::string tag = Tag(4, Frame24("TIT2", Latin("x")), 0, 0x10);
-  std::string footer = "3DI" + tag.substr(3, 7);
-  MemoryFile file(tag + footer + audio);
-  EXPECT_TRUE(RemoveId3v2(file));
-  EXPECT_EQ(file.Bytes(), audio);
-}
-
-TEST(RemoveId3v2Test, SizePastTheEndDoesNotTakeTheId3v1Block) {
-  std::string v1 = Id3v1("t");
-  MemoryFile file("ID3" + Bytes({3, 0, 0}) + Syncsafe(1 << 20) + Audio(500) + v1);
-  EXPECT_TRUE(RemoveId3v2(file));
-  EXPECT_EQ(file.Bytes(), v1);
+  const std::string cases[] = {Tag23(Frame23("TIT2", Latin("x")), 300),
+                               tag + "3DI" + tag.substr(3, 7)};  // a footer goes with the tag
+  for (const std::string& old : cases) {
+    MemoryFile file(old + audio);
+    EXPECT_TRUE(RemoveId3v2(file));
+    EXPECT_EQ(file.Bytes(), audio);
+  }
 }
 
 TEST(BothTagsTest, EachSurvivesTheOthersUpdates) {
@@ -242,9 +369,9 @@ TEST(BothTagsTest, EachSurvivesTheOthersUpdates) {
   ASSERT_TRUE(WriteId3v1(file, "v1 title", "a", "b", "1999", "c", "1", 17));
   std::string v1 = file.Bytes().substr(file.Bytes().size() - 128);
   for (int i = 0; i < 3; ++i) {
-    TagRecord r = FullRecord();
-    r.Title += std::string(static_cast<std::size_t>(i) * 1000, 'x');
-    ASSERT_TRUE(WriteId3v2(file, r));
+    TagRecord r = FreshRecord();
+    r.Title += std::string(static_cast<std::size_t>(i) * 3000, 'x');
+    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
     EXPECT_EQ(file.Bytes().substr(file.Bytes().size() - 128), v1);
   }
   std::string v2 = file.Bytes().substr(0, file.Bytes().size() - 128 - audio.size());
@@ -258,7 +385,56 @@ TEST(BothTagsTest, EachSurvivesTheOthersUpdates) {
   EXPECT_EQ(file.Bytes(), audio);
 }
 
-TEST(BothTagsTest, AudioBytesSurviveManyUpdatesOnDisk) {
+// ---- On disk
+
+ino_t Inode(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0);
+  return st.st_ino;
+}
+
+TEST(DiskWriteTest, AnEditThatFitsKeepsTheFileAndItsHardLinks) {
+  TempDir dir;
+  std::string audio = Audio(100000, 2);
+  std::string path = dir.Write("a.mp3", Tag23(Frame23("TIT2", Latin("Old")), 500) + audio);
+  std::string link = dir.Path() + "b.mp3";
+  ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+  ino_t inode = Inode(path);
+  {
+    platform::DiskFile file(path, platform::OpenMode::ReadWrite);
+    TagRecord r;
+    r.Title = Literal("新标题");
+    ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+  }
+  EXPECT_EQ(Inode(path), inode);
+  EXPECT_EQ(dir.Read("b.mp3"), dir.Read("a.mp3"));
+  platform::DiskFile again(link, platform::OpenMode::Read);
+  EXPECT_EQ(ReadBack(again).Title, Literal("新标题"));
+}
+
+TEST(DiskWriteTest, AnEditThatMovesTheAudioWritesANewFile) {
+  TempDir dir;
+  std::string audio = Audio(100000, 2);
+  std::string before = Tag23(Frame23("TIT2", Latin("Old")), 0) + audio;
+  std::string path = dir.Write("a.mp3", before);
+  ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+  ASSERT_EQ(::link(path.c_str(), (dir.Path() + "b.mp3").c_str()), 0);
+  ino_t inode = Inode(path);
+  platform::DiskFile file(path, platform::OpenMode::ReadWrite);
+  ASSERT_TRUE(WriteId3v2(file, FreshRecord(), TagFieldSet::All()));
+  // The open file is the new one: a second write goes to it, in place.
+  ASSERT_TRUE(WriteId3v1(file, "v1", "", "", "", "", "", -1));
+  file.Close();
+  std::string after = dir.Read("a.mp3");
+  EXPECT_NE(Inode(path), inode);
+  EXPECT_EQ(after.substr(after.size() - 128 - audio.size()), audio + Id3v1("v1"));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_EQ(dir.Read("b.mp3"), before);  // the other name keeps the old file
+}
+
+TEST(DiskWriteTest, AudioBytesSurviveManyUpdates) {
   TempDir dir;
   std::string audio = Audio(300000, 9);
   std::string path = dir.Write("a.mp3", audio);
@@ -268,10 +444,10 @@ TEST(BothTagsTest, AudioBytesSurviveManyUpdatesOnDisk) {
     ASSERT_TRUE(file.IsOpen());
     TagRecord r;
     r.Title = std::string(random() % 3000, 't');
-    r.Comment = std::string(random() % 100, 'c');
+    r.Comment = Literal("注释") + std::string(random() % 100, 'c');
     switch (random() % 4) {
       case 0:
-        ASSERT_TRUE(WriteId3v2(file, r));
+        ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
         break;
       case 1:
         ASSERT_TRUE(RemoveId3v2(file));
@@ -292,30 +468,22 @@ TEST(BothTagsTest, AudioBytesSurviveManyUpdatesOnDisk) {
   EXPECT_EQ(dir.Read("a.mp3"), audio);
 }
 
-// ---- Frames the update does not edit are kept
+// ---- Frames of other versions in ID3v2.3 framing
 
-std::string CarriedOf(const std::string& oldTag) {
-  std::string tag = BuildId3v2Tag(TagRecord{}, oldTag);
-  // Everything between the twelve frames (137 bytes) and the padding (877 bytes).
-  return tag.substr(147, tag.size() - 147 - 877);
+std::string Converted(const std::string& oldTag, const TagRecord& record = {},
+                      TagFieldSet changed = {}) {
+  return BuildId3v2Frames(record, changed, oldTag);
 }
 
-TEST(CarryTest, V23FramesAreKeptByteForByte) {
-  std::string apic =
-      Frame23("APIC", Bytes({0}) + "image/png" + Bytes({0, 3}) + "d" + Bytes({0}) + "PNGDATA");
-  std::string uslt = Frame23("USLT", Bytes({0}) + "eng" + Bytes({0}) + "lyrics", 0x0020);
-  std::string priv = Frame23("PRIV", "owner" + Bytes({0, 1, 2}));
-  std::string second = Frame23("COMM", Bytes({0}) + "eng" + "x" + Bytes({0}) + "second");
-  std::string old = Tag(3,
-                        Frame23("TIT2", Latin("t")) + apic +
-                            Frame23("COMM", Bytes({0}) + "eng" + Bytes({0}) + "first") + uslt +
-                            Frame23("TIT2", Latin("dup")) + priv + second +
-                            Frame23("COMM", Bytes({0}) + "CHS" + Bytes({0}) + "clash"),
-                        500);
-  EXPECT_EQ(CarriedOf(old), apic + uslt + priv + second);
+TEST(ConvertTest, V23FramesAreKeptByteForByte) {
+  std::string frames = kPicture +
+                       Frame23("USLT", Bytes({0}) + "eng" + Bytes({0}) + "lyrics", 0x0020) +
+                       Frame23("TIT2", Latin("t")) + Frame23("TIT2", Latin("dup")) + kNorm +
+                       Frame23("TPE2", BigEndian(10) + "zz", 0x0080);  // compressed: kept as it is
+  EXPECT_EQ(Converted(Tag23(frames, 500)), frames);
 }
 
-TEST(CarryTest, V24FramesAreConvertedToV23Framing) {
+TEST(ConvertTest, V24FramesAreConvertedToV23Framing) {
   std::string picture =
       Bytes({3}) + "image/png" + Bytes({0, 3}) + "\xE5\xB0\x81" + Bytes({0}) + "DATA";
   std::string old =
@@ -325,33 +493,86 @@ TEST(CarryTest, V24FramesAreConvertedToV23Framing) {
                  Frame24("PRIV", "o" + Bytes({0}) + std::string(200, 'p')) +
                  Frame24("TPE2", Bytes({0x40, 9}) + Latin("grouped"), 0x0040));
   std::string expected =
+      Frame23("TIT2", Utf16({'t', 0})) +
       Frame23("APIC",
               Bytes({1}) + "image/png" + Bytes({0, 3, 0xFF, 0xFE, 0x01, 0x5C, 0, 0}) + "DATA") +
       Frame23("TXXX", Bytes({1, 0xFF, 0xFE, 'k', 0, 0, 0, 0xFF, 0xFE, 0x4C, 0x6B})) +
-      Frame23("TDAT", Latin("0605")) + Frame23("TIME", Latin("0708")) +
-      Frame23("PRIV", "o" + Bytes({0}) + std::string(200, 'p')) +
+      Frame23("TYER", Latin("2004")) + Frame23("TDAT", Latin("0605")) +
+      Frame23("TIME", Latin("0708")) + Frame23("PRIV", "o" + Bytes({0}) + std::string(200, 'p')) +
       Frame23("TPE2", Bytes({0x40, 9}) + Latin("grouped"), 0x0020);
-  EXPECT_EQ(CarriedOf(old), expected);
+  EXPECT_EQ(Converted(old), expected);
+
+  // A new year replaces the whole recording time; a TYER of the tag's own stays.
+  TagRecord r;
+  r.Year = "2010";
+  std::string withYear = Converted(old, r, Only({TagField::Year}));
+  EXPECT_NE(withYear.find(Frame23("TYER", Latin("2010"))), std::string::npos);
+  EXPECT_EQ(withYear.find("TDAT"), std::string::npos);
+  EXPECT_EQ(withYear.find("TIME"), std::string::npos);
+  EXPECT_EQ(
+      Converted(Tag(4, Frame24("TYER", Latin("1999")) + Frame24("TDRC", Latin("2004-05-06")))),
+      Frame23("TYER", Latin("1999")) + Frame23("TDAT", Latin("0605")));
 }
 
-TEST(CarryTest, V24UnsynchronisedAndCompressedFrames) {
+TEST(ConvertTest, V24OnlyFramesTakeTheirV23Equivalents) {
+  std::string old =
+      Tag(4, Frame24("TDOR", Latin("1999-02-03")) +
+                 Frame24("TIPL", Latin("producer") + Bytes({0}) + "A") +
+                 Frame24("TSST", Latin("Disc one")) +
+                 Frame24("TMCL", Bytes({3}) + "guitar" + Bytes({0}) + "\xE6\xAD\x8C") +
+                 Frame24("TMOO", Latin("calm")));
+  // Involved people and musicians in one IPLS, where the first of them was; frames
+  // ID3v2.3 has no match for stay as they are.
+  std::string people = Bytes({1}) + Utf16String(u"producer") + Utf16String(u"A") +
+                       Utf16String(u"guitar") + Utf16String(u"\u6B4C");
+  EXPECT_EQ(Converted(old), Frame23("TORY", Latin("1999")) + Frame23("IPLS", people) +
+                                Frame23("TSST", Latin("Disc one")) +
+                                Frame23("TMOO", Latin("calm")));
+  // A tag that already has the ID3v2.3 frame keeps the ID3v2.4 one beside it.
+  std::string both = Tag(4, Frame24("TORY", Latin("1998")) + Frame24("TDOR", Latin("1999")));
+  EXPECT_EQ(Converted(both), Frame23("TORY", Latin("1998")) + Frame23("TDOR", Latin("1999")));
+}
+
+TEST(ConvertTest, ChapterFramesCarryConvertedSubFrames) {
+  // Sub-frames longer than 127 bytes: their syncsafe and plain sizes differ.
+  std::string title(200, 'c');
+  std::string times =
+      BigEndian(0) + BigEndian(5000) + BigEndian(0xFFFFFFFF) + BigEndian(0xFFFFFFFF);
+  std::string chap24 = "ch1" + Bytes({0}) + times + Frame24("TIT2", Latin(title)) +
+                       Frame24("TIT3", Bytes({3}) + "\xE6\xAD\x8C");
+  std::string toc = "toc" + Bytes({0, 3, 1}) + "ch1" + Bytes({0});
+  std::string old =
+      Tag(4, Frame24("CTOC", toc + Frame24("TIT2", Latin("Contents"))) + Frame24("CHAP", chap24));
+  std::string chap23 = "ch1" + Bytes({0}) + times + Frame23("TIT2", Latin(title)) +
+                       Frame23("TIT3", Utf16({0x4C, 0x6B}));
+  EXPECT_EQ(Converted(old),
+            Frame23("CTOC", toc + Frame23("TIT2", Latin("Contents"))) + Frame23("CHAP", chap23));
+}
+
+TEST(ConvertTest, V24UnsynchronisedAndCompressedFrames) {
   std::string stored = Bytes({0, 'a', 0xFF, 0, 'b'});
   std::string zipped = Syncsafe(1000) + "ZLIB";
   std::string old = Tag(4, Frame24("TPE2", stored, 0x0002) + Frame24("TPE3", zipped, 0x0009));
-  EXPECT_EQ(CarriedOf(old), Frame23("TPE2", Bytes({0, 'a', 0xFF, 'b'})) +
+  EXPECT_EQ(Converted(old), Frame23("TPE2", Bytes({0, 'a', 0xFF, 'b'})) +
                                 Frame23("TPE3", BigEndian(1000) + "ZLIB", 0x0080));
 }
 
-TEST(CarryTest, V22FramesAreRenamed) {
+TEST(ConvertTest, V22FramesAreRenamed) {
   std::string old = Tag(2, Frame22("TT2", Latin("t")) + Frame22("TP2", Latin("band")) +
                                Frame22("PIC", Bytes({0}) + "JPG" + Bytes({3, 0}) + "IMG") +
-                               Frame22("XYZ", "unknown"));
-  EXPECT_EQ(CarriedOf(old),
-            Frame23("TPE2", Latin("band")) +
-                Frame23("APIC", Bytes({0}) + "image/jpeg" + Bytes({0, 3, 0}) + "IMG"));
+                               Frame22("XYZ", "unknown") + Frame22("TCP", Latin("1")) +
+                               Frame22("TST", Latin("a")) + Frame22("TSA", Latin("b")) +
+                               Frame22("TSP", Latin("c")) + Frame22("TS2", Latin("d")) +
+                               Frame22("TSC", Latin("e")));
+  EXPECT_EQ(Converted(old),
+            Frame23("TIT2", Latin("t")) + Frame23("TPE2", Latin("band")) +
+                Frame23("APIC", Bytes({0}) + "image/jpeg" + Bytes({0, 3, 0}) + "IMG") +
+                Frame23("TCMP", Latin("1")) + Frame23("TSOT", Latin("a")) +
+                Frame23("TSOA", Latin("b")) + Frame23("TSOP", Latin("c")) +
+                Frame23("TSO2", Latin("d")) + Frame23("TSOC", Latin("e")));
 }
 
-TEST(CarryTest, V24UpdateKeepsThePictureAndReadsBack) {
+TEST(ConvertTest, V24UpdateKeepsThePictureAndReadsBack) {
   std::string audio = Audio(10000);
   std::string picture = Bytes({0}) + "image/jpeg" + Bytes({0, 3, 0}) + Audio(30000, 5);
   MemoryFile file(Tag(4,
@@ -362,10 +583,11 @@ TEST(CarryTest, V24UpdateKeepsThePictureAndReadsBack) {
   TagRecord r = ReadBack(file);
   EXPECT_EQ(r.Title, "\xB8\xE8");
   EXPECT_EQ(r.Year, "1990");
-  r.Artist = "New artist";
-  ASSERT_TRUE(WriteId3v2(file, r));
+  r.Artist = Literal("新艺术家");
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
   EXPECT_EQ(ReadBack(file), r);
   std::string bytes = file.Bytes();
+  EXPECT_EQ(ParseId3v2Header(bytes)->Version, 3);
   EXPECT_NE(bytes.find(Frame23("APIC", picture)), std::string::npos);
   EXPECT_EQ(bytes.find("TDRC"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 128 - audio.size()), audio + Id3v1("v1"));

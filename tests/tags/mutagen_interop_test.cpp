@@ -2,6 +2,9 @@
 // write it reads back, and updates keep its pictures and other frames.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "platform/file.h"
 #include "support/temp_dir.h"
 #include "tags/id3v1.h"
@@ -9,6 +12,7 @@
 #include "tags/id3v2_write.h"
 #include "tags/mutagen_support.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_invariants.h"
 #include "text/encoding.h"
 
 namespace {
@@ -74,81 +78,84 @@ TEST_F(MutagenInteropTest, WeReadWhatMutagenWrites) {
   }
 }
 
-TEST_F(MutagenInteropTest, UpdateKeepsPicturesFramesAudioAndId3v1) {
-  for (const char* name : kCases) {
-    std::string audio = Audio(50000, 3);
-    std::string v1 = Id3v1("v1 title", "v1 artist", "", "2000", "", 0, 4, 17);
-    std::string path = dir_.Write(std::string(name) + ".mp3", audio);
-    ASSERT_TRUE(MutagenWrite(path, name)) << name;
-    {  // mutagen puts its tag in front; our ID3v1 block goes at the end.
-      platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
-      ASSERT_TRUE(file.WriteAt(file.Size(), v1.data(), v1.size()));
+// Every whole frame of the tag at the start of bytes but those with the given ids.
+std::vector<std::string> OtherFrames(const std::string& bytes, std::set<std::string> skip) {
+  std::vector<std::string> frames;
+  auto header = ParseId3v2Header(bytes);
+  if (!header) return frames;
+  TagSource source = MemoryTagSource(bytes, *header);
+  WalkFrames(source, *header, [&](const FrameInfo& frame) {
+    if (!skip.count(frame.Id)) {
+      frames.push_back(bytes.substr(static_cast<std::size_t>(frame.Offset),
+                                    static_cast<std::size_t>(frame.ContentSize + 10)));
     }
-    auto before = MutagenRead(path, false);
-    TagRecord record;
-    {
-      platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
-      ASSERT_TRUE(ReadId3v2(file, record));
-      record.Title = Internal("新标题 New title");
-      record.Artist = "New artist";
-      record.Genre = "(13)Pop";
-      ASSERT_TRUE(WriteId3v2(file, record)) << name;
-    }
-    record.Genre = "Pop";
-    std::string bytes = dir_.Read(std::string(name) + ".mp3");
-    ASSERT_GT(bytes.size(), audio.size() + 128);
-    EXPECT_EQ(bytes.substr(bytes.size() - audio.size() - 128), audio + v1) << name;
+    return true;
+  });
+  return frames;
+}
 
-    auto after = MutagenRead(path, true);
-    ASSERT_FALSE(after.empty()) << name;
-    EXPECT_EQ(Utf8(after["version"]), "2.3");
-    ExpectSameFields(after, record, name);
-    EXPECT_EQ(after["pictures"], "1") << name;
-    EXPECT_EQ(after["picture0"], before["picture0"]) << name;  // data, MIME, description
-    for (const char* id : {"TPE2", "TXXX", "USLT", "APIC"}) {
-      EXPECT_NE(after["frames"].find(id), std::string::npos) << name << " lost " << id;
+TEST_F(MutagenInteropTest, MutagenReadsWhatWeWriteAndEverythingElseStays) {
+  // ASCII, GBK characters only, a character beyond GBK (as UTF-16 tags carry them),
+  // and a mix with Hangul and an emoji.
+  const char* const values[] = {"Plain title", "中文标题", "吉祥 𠮷", "Mix 中文 한국어 😀"};
+  for (const char* name : {"latin1_v23", "utf16_v23", "utf8_v24"}) {
+    for (const char* value : values) {
+      SCOPED_TRACE(std::string(name) + " " + value);
+      std::string audio = Audio(30000, 3);
+      std::string v1 = Id3v1("v1 title", "v1 artist", "", "2000", "", 0, 4, 17);
+      std::string path = dir_.Write("a.mp3", audio);
+      ASSERT_TRUE(MutagenWrite(path, name));
+      {  // mutagen puts its tag in front; our ID3v1 block goes at the end.
+        platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
+        ASSERT_TRUE(file.WriteAt(file.Size(), v1.data(), v1.size()));
+      }
+      const std::string before = dir_.Read("a.mp3");
+      auto mutagenBefore = MutagenRead(path, false);
+      {
+        platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
+        TagRecord record;
+        ASSERT_TRUE(ReadId3v2(file, record));
+        record.Title = record.Comment = Internal(value);
+        ASSERT_TRUE(
+            WriteId3v2(file, record, TagFieldSet().Add(TagField::Title).Add(TagField::Comment)));
+      }
+      const std::string after = dir_.Read("a.mp3");
+      EXPECT_EQ(after.substr(after.size() - audio.size() - 128), audio + v1);
+
+      auto mutagenAfter = MutagenRead(path, false);
+      ASSERT_FALSE(mutagenAfter.empty());
+      EXPECT_EQ(mutagenAfter["title"], value);
+      EXPECT_EQ(mutagenAfter["comment"], value);
+      EXPECT_EQ(mutagenAfter["version"], "2.3");
+      for (auto& [key, text] : mutagenBefore) {
+        if (key == "title" || key == "comment" || key == "version" || key == "frames" ||
+            key == "reprs") {
+          continue;
+        }
+        EXPECT_EQ(mutagenAfter[key], text) << key;  // other fields and the picture
+      }
+      if (std::string(name).find("v23") != std::string::npos) {
+        EXPECT_EQ(mutagenAfter["frames"], mutagenBefore["frames"]);
+        EXPECT_EQ(OtherFrames(after, {"TIT2", "COMM"}), OtherFrames(before, {"TIT2", "COMM"}));
+      }
     }
-    platform::DiskFile file(Internal(path), platform::OpenMode::Read);
-    TagRecord back;
-    ASSERT_TRUE(ReadId3v2(file, back));
-    EXPECT_EQ(back, record) << name;
-    TagRecord backV1;
-    ASSERT_TRUE(ReadId3v1(file, backV1));
-    EXPECT_EQ(backV1.Title, "v1 title");
   }
 }
 
-TEST_F(MutagenInteropTest, MutagenReadsWhatWeWrite) {
+TEST_F(MutagenInteropTest, MutagenReadsEveryFieldWeWrite) {
   std::string audio = Audio(30000, 4);
   std::string path = dir_.Write("ours.mp3", audio);
-  TagRecord r;
-  r.Title = Internal("歌曲名 Title");
-  r.Artist = Internal("艺术家");
-  r.Album = "Album";
-  r.Track = "5/10";
-  r.Year = "1998";
-  r.Genre = "(17)Rock";
-  r.Comment = Internal("注释 comment");
-  r.Composer = Internal("作曲家");
-  r.OriginalArtist = "Orig";
-  r.Rights = "(C) TCOM";
-  r.Url = "http://example.com/";
-  r.Encoder = "Corvane";
+  TagRecord r = FreshRecord();
   {
     platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
-    ASSERT_TRUE(WriteId3v2(file, r));
+    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
   }
-  auto mutagen = MutagenRead(path, true);
+  auto mutagen = MutagenRead(path, false);
   ASSERT_FALSE(mutagen.empty());
   r.Genre = "Rock";
   ExpectSameFields(mutagen, r, "ours");
   EXPECT_EQ(mutagen["version"], "2.3");
   EXPECT_EQ(mutagen["pictures"], "0");
-
-  // ASCII texts come through even for a reader that takes encoding 0 as Latin-1.
-  auto latin = MutagenRead(path, false);
-  EXPECT_EQ(latin["album"], "Album");
-  EXPECT_EQ(latin["track"], "5/10");
 
   {
     platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
@@ -167,7 +174,7 @@ TEST_F(MutagenInteropTest, RepeatedUpdatesAreStable) {
     platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
     TagRecord r;
     ASSERT_TRUE(ReadId3v2(file, r));
-    ASSERT_TRUE(WriteId3v2(file, r));
+    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
     file.Close();
     std::string bytes = dir_.Read("r.mp3");
     EXPECT_EQ(bytes.substr(bytes.size() - audio.size()), audio);
@@ -176,7 +183,7 @@ TEST_F(MutagenInteropTest, RepeatedUpdatesAreStable) {
     else
       EXPECT_EQ(bytes, first);  // the second update changes nothing
   }
-  EXPECT_EQ(MutagenRead(path, true)["pictures"], "1");
+  EXPECT_EQ(MutagenRead(path, false)["pictures"], "1");
 }
 
 }  // namespace

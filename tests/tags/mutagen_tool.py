@@ -5,11 +5,11 @@
   mutagen_tool.py read PATH [--gbk]   prints what mutagen reads, one key=value a line,
                                       values as hex of their UTF-8 bytes; --gbk takes
                                       encoding-0 texts as GBK bytes, the way Corvane
-                                      writes them
+                                      reads them
 
 Read keys: the twelve fields (as Corvane's reader delivers them), version, frames
-(frame identifiers in file order), pictures (count) and picture<N> (sha1 of the data,
-MIME type and description).
+(frame identifiers in file order), reprs (every frame as mutagen shows it, one a
+line), pictures (count) and picture<N> (sha1 of the data, MIME type and description).
 """
 import hashlib
 import sys
@@ -83,7 +83,7 @@ def text_of(frame, gbk):
 
 def read(path, gbk):
     try:
-        tag = ID3(path, translate=False)
+        tag = ID3(path, translate=False, load_v1=False)
     except ID3NoHeaderError:
         print("version=")
         return
@@ -112,12 +112,18 @@ def read(path, gbk):
         out["genre"] = "/".join(genres)
     else:
         out["genre"] = ""
-    comm = first("COMM")
+    # The comment is a COMM without a description (others hold iTunes' machine data
+    # and the like), one with a language code before one marked "XXX".
+    comms = [c for c in tag.getall("COMM") if c.desc == ""]
+    comms.sort(key=lambda c: 0 if len(c.lang) == 3 and c.lang.isalpha()
+               and c.lang.upper() != "XXX" else 1)
+    comm = comms[0] if comms else None
     out["comment"] = text_of(comm, gbk) if comm else ""
     wxxx = first("WXXX")
     out["url"] = wxxx.url if wxxx else ""
     out["version"] = "2.%d" % tag.version[1]
     out["frames"] = ",".join(f.FrameID for f in tag.values())
+    out["reprs"] = "\n".join(repr(f) for f in tag.values())
     pictures = tag.getall("APIC")
     out["pictures"] = str(len(pictures))
     for i, p in enumerate(pictures):

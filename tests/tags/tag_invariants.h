@@ -1,7 +1,9 @@
-// What must hold for any file bytes, however broken: the readers return, an ID3v2
-// update keeps everything after the old tag, reads back what it wrote and is stable,
-// removal gives back the rest of the file, and ID3v1 fields round-trip. Shared by the
-// seeded random test and the fuzz targets; returns the first violation, or "".
+// What must hold for any file bytes, however broken: the readers return; an ID3v2
+// update that changes no value keeps every field as it was read, one that changes all
+// of them reads back what it wrote, both keep everything after the old tag and are
+// stable when repeated; removal gives back the rest of the file; a tag whose size
+// runs past the end is never written or removed; ID3v1 fields round-trip. Shared by
+// the seeded random test and the fuzz targets; returns the first violation, or "".
 #pragma once
 
 #include <string>
@@ -13,8 +15,51 @@
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
+#include "text/encoding.h"
 
 namespace tagtest {
+
+// New values for every field: ASCII, Chinese, Hangul and an emoji (a four-byte
+// character in internal text), as internal text.
+inline tags::TagRecord FreshRecord() {
+  tags::TagRecord r;
+  r.Title = text::Literal("Title 中文");
+  r.Artist = text::Literal("가수 한국어");
+  r.Album = text::Literal("Album 😀");
+  r.Year = "2024";
+  r.Track = "1/12";
+  r.Genre = "(17)Rock";
+  r.Comment = text::Literal("Comment 注释 😀");
+  r.Composer = "Composer";
+  r.OriginalArtist = text::Literal("原创者");
+  r.Rights = "(C)";
+  r.Url = "http://example.com/";
+  r.Encoder = "Encoder";
+  return r;
+}
+
+// Writes record (every field offered) to bytes: the file afterwards, or why it failed.
+inline std::string CheckWrite(const std::string& bytes, const std::string& rest,
+                              const tags::TagRecord& record, const tags::TagRecord& expected,
+                              std::string* after) {
+  using namespace tags;
+  platform::MemoryFile written(bytes);
+  if (!WriteId3v2(written, record, TagFieldSet::All())) return "WriteId3v2 failed";
+  const std::string once = written.Bytes();
+  auto header = ParseId3v2Header(once);
+  if (!header || header->Version != 3) return "written tag has no ID3v2.3 header";
+  if (header->Length() > static_cast<std::int64_t>(once.size())) return "written tag too long";
+  if (once.substr(static_cast<std::size_t>(header->Length())) != rest) {
+    return "bytes after the tag changed";
+  }
+  TagRecord back;
+  if (!ReadId3v2(written, back)) return "written tag not read";
+  if (!(back == expected)) return "written tag reads back differently";
+  if (!WriteId3v2(written, record, TagFieldSet::All())) return "second WriteId3v2 failed";
+  if (written.Bytes() != once) return "writing twice changed the file";
+  *after = once;
+  return "";
+}
 
 inline std::string CheckTagInvariants(const std::string& bytes) {
   using namespace tags;
@@ -27,28 +72,27 @@ inline std::string CheckTagInvariants(const std::string& bytes) {
   ResolveGenreText(bytes.substr(0, 40));
 
   std::int64_t extent = Id3v2TagExtent(file);
-  if (extent < 0 || extent > static_cast<std::int64_t>(bytes.size())) return "extent out of range";
+  if (extent > static_cast<std::int64_t>(bytes.size())) return "extent out of range";
   if (extent > 0 && !hasV2) return "extent without a header";
-  std::string rest = bytes.substr(static_cast<std::size_t>(extent));
-
-  platform::MemoryFile written(bytes);
-  if (!WriteId3v2(written, v2)) return "WriteId3v2 failed";
-  const std::string once = written.Bytes();
-  auto header = ParseId3v2Header(once);
-  if (!header || header->Version != 3) return "written tag has no ID3v2.3 header";
-  if (header->Length() > static_cast<std::int64_t>(once.size())) return "written tag too long";
-  if (once.substr(static_cast<std::size_t>(header->Length())) != rest) {
-    return "bytes after the tag changed";
+  if (extent < 0) {
+    // A size past the end: writing or removing would cut what follows.
+    platform::MemoryFile damaged(bytes);
+    if (WriteId3v2(damaged, FreshRecord(), TagFieldSet::All())) return "damaged tag written";
+    if (RemoveId3v2(damaged)) return "damaged tag removed";
+    if (damaged.Bytes() != bytes) return "damaged tag's file changed";
+  } else {
+    std::string rest = bytes.substr(static_cast<std::size_t>(extent));
+    std::string same, fresh;
+    std::string problem = CheckWrite(bytes, rest, v2, v2, &same);
+    if (!problem.empty()) return "unchanged values: " + problem;
+    TagRecord expected = FreshRecord();
+    expected.Genre = "Rock";
+    problem = CheckWrite(bytes, rest, FreshRecord(), expected, &fresh);
+    if (!problem.empty()) return "new values: " + problem;
+    platform::MemoryFile removed(fresh);
+    if (!RemoveId3v2(removed)) return "RemoveId3v2 failed";
+    if (removed.Bytes() != rest) return "removal left other bytes";
   }
-  TagRecord back;
-  if (!ReadId3v2(written, back)) return "written tag not read";
-  TagRecord expected = v2;
-  if (ResolveGenreText(v2.Genre) != v2.Genre) expected.Genre = back.Genre;
-  if (!(back == expected)) return "written tag reads back differently";
-  if (!WriteId3v2(written, v2)) return "second WriteId3v2 failed";
-  if (written.Bytes() != once) return "writing twice changed the file";
-  if (!RemoveId3v2(written)) return "RemoveId3v2 failed";
-  if (written.Bytes() != rest) return "removal left other bytes";
 
   if (hasV1) {
     platform::MemoryFile again(bytes);
@@ -102,10 +146,9 @@ inline std::vector<std::string> SeedFiles() {
                           Frame23("TPE1", BigEndian(10) + "zz", 0x0080),
                       30, 0xC0) +
                   audio);
-  std::string own = tags::BuildId3v2Tag(
-      tags::TagRecord{"T", "A", "B", "1", "2000", "(17)Rock", "C", "D", "E", "F", "http://u/", "G"},
-      "");
-  seeds.push_back(own + audio + v1);
+  platform::MemoryFile own(audio + v1);
+  tags::WriteId3v2(own, FreshRecord(), tags::TagFieldSet::All());
+  seeds.push_back(own.Bytes());
   seeds.push_back(
       Tag(4, Frame23("TIT2", Latin(std::string(300, 't'))) + Frame23("TPE1", Latin("a"))) + audio);
   std::string footer = Tag(4, Frame24("TIT2", Latin("f")), 0, 0x10);
