@@ -1,20 +1,16 @@
 #include "app/cli_tags.h"
 
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string_view>
 
 #include "core/tag_editor_model.h"
 #include "platform/file.h"
-#include "tags/genres.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
-#include "tags/id3v2_write.h"
 #include "tags/tag_fields.h"
 #include "tags/tag_record.h"
 #include "text/encoding.h"
-#include "text/number.h"
 
 namespace {
 
@@ -29,42 +25,8 @@ constexpr const char* kUsage =
     "                original_artist rights url encoder\n"
     "  genre: a genre name or number; empty for none\n";
 
-struct FieldName {
-  std::string_view Name;
-  std::string TagRecord::*Member;
-};
-
-constexpr FieldName kV1Fields[] = {
-    {"title", &TagRecord::Title}, {"artist", &TagRecord::Artist},   {"album", &TagRecord::Album},
-    {"year", &TagRecord::Year},   {"comment", &TagRecord::Comment}, {"track", &TagRecord::Track},
-    {"genre", &TagRecord::Genre},
-};
-
-constexpr FieldName kV2Fields[] = {
-    {"title", &TagRecord::Title},
-    {"artist", &TagRecord::Artist},
-    {"album", &TagRecord::Album},
-    {"year", &TagRecord::Year},
-    {"track", &TagRecord::Track},
-    {"genre", &TagRecord::Genre},
-    {"comment", &TagRecord::Comment},
-    {"composer", &TagRecord::Composer},
-    {"original_artist", &TagRecord::OriginalArtist},
-    {"rights", &TagRecord::Rights},
-    {"url", &TagRecord::Url},
-    {"encoder", &TagRecord::Encoder},
-};
-
-template <std::size_t N>
-const FieldName* FindField(const FieldName (&fields)[N], std::string_view name) {
-  for (const FieldName& f : fields) {
-    if (f.Name == name) return &f;
-  }
-  return nullptr;
-}
-
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "corvane-cli tags: %s\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "corvane-cli tags: %s\nTry 'corvane-cli tags --help'.\n", problem.c_str());
   return 2;
 }
 
@@ -110,15 +72,34 @@ std::string JsonString(std::string_view internal) {
   return out + "\"";
 }
 
-template <std::size_t N>
-std::string JsonRecord(const TagRecord& record, const FieldName (&fields)[N]) {
+// The fields of one version in the order they are printed: ID3v1 in the order of
+// its block, ID3v2 in table order.
+constexpr tags::TagField kV1Printed[] = {
+    tags::TagField::Title,   tags::TagField::Artist, tags::TagField::Album, tags::TagField::Year,
+    tags::TagField::Comment, tags::TagField::Track,  tags::TagField::Genre};
+
+std::string JsonField(const tags::TagFieldInfo& field, const TagRecord& record) {
+  std::string out = "\"";
+  out += field.Name;
+  out += "\": ";
+  out += JsonString(record.*field.Member);
+  return out;
+}
+
+std::string JsonV1(const TagRecord& record) {
   std::string out = "{";
-  for (std::size_t i = 0; i < N; ++i) {
-    if (i > 0) out += ", ";
-    out += '"';
-    out += fields[i].Name;
-    out += "\": ";
-    out += JsonString(record.*fields[i].Member);
+  for (tags::TagField field : kV1Printed) {
+    if (out.size() > 1) out += ", ";
+    out += JsonField(tags::InfoOf(field), record);
+  }
+  return out + "}";
+}
+
+std::string JsonV2(const TagRecord& record) {
+  std::string out = "{";
+  for (const tags::TagFieldInfo& field : tags::TagFields) {
+    if (out.size() > 1) out += ", ";
+    out += JsonField(field, record);
   }
   return out + "}";
 }
@@ -128,53 +109,13 @@ int PrintTags(platform::DiskFile& file) {
   bool hasV1 = tags::ReadId3v1(file, v1);
   bool hasV2 = tags::ReadId3v2(file, v2);
   std::string out = "{\"id3v1\": ";
-  out += hasV1 ? JsonRecord(v1, kV1Fields) : "null";
+  out += hasV1 ? JsonV1(v1) : "null";
   out += ", \"id3v2\": ";
-  out += hasV2 ? JsonRecord(v2, kV2Fields) : "null";
+  out += hasV2 ? JsonV2(v2) : "null";
   out += "}\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
-
-// ---- Genres as the tag editor stores them
-
-bool IsDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-// ID3v1: a genre name or number to the genre byte, -1 for none; nothing when unknown.
-std::optional<int> V1Genre(const std::string& value) {
-  if (value.empty()) return -1;
-  if (IsDigits(value)) {
-    if (value.size() > 3) return std::nullopt;
-    int n = text::TextToNumber(value);
-    if (n > 255) return std::nullopt;
-    return n;
-  }
-  int n = tags::GenreNumberOf(value);
-  if (n < 0) return std::nullopt;
-  return n;
-}
-
-// ID3v2: stored as the tag editor stores its genre text; here a genre number given
-// on the command line names its genre too.
-std::string V2Genre(const std::string& value, bool numbersToo) {
-  if (numbersToo && IsDigits(value) && value.size() <= 3) {
-    int n = text::TextToNumber(value);
-    if (n < tags::kGenreCount) return core::GenreReference(n);
-  }
-  return core::V2GenreText(value);
-}
-
-struct Request {
-  std::string Path;
-  std::map<std::string, std::string> SetV1, SetV2;  // field name -> internal text
-  bool WriteV1 = false, WriteV2 = false, RemoveV1 = false, RemoveV2 = false;
-};
 
 }  // namespace
 
@@ -185,85 +126,73 @@ int RunTagsCommand(const std::vector<std::string>& args) {
     return 0;
   }
   if (args[0].rfind("--", 0) == 0) return Usage("the file must come first, before " + args[0]);
-  Request request;
-  request.Path = args[0];
-  int mode = 0;  // which --set-vN the FIELD=VALUE words belong to
+  const std::string& path = args[0];
+  std::optional<std::string> internalPath = text::FromUtf8(path);
+  if (!internalPath) return Usage("the file name is not valid UTF-8");
+  // The same editing path as the tag editor's window: open, change fields, update.
+  core::TagEditorModel model;
+  if (!core::OpenTagEditor(*internalPath, model)) {
+    std::fprintf(stderr, "corvane-cli tags: cannot open %s\n", path.c_str());
+    return 1;
+  }
+  std::optional<core::TagVersion> setting;  // which --set-vN the FIELD=VALUE words belong to
+  bool set[2] = {false, false}, removed[2] = {false, false};
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& word = args[i];
-    if (word == "--set-v1") {
-      request.WriteV1 = true, mode = 1;
-    } else if (word == "--set-v2") {
-      request.WriteV2 = true, mode = 2;
-    } else if (word == "--remove-v1") {
-      request.RemoveV1 = true, mode = 0;
-    } else if (word == "--remove-v2") {
-      request.RemoveV2 = true, mode = 0;
+    if (word == "--set-v1" || word == "--set-v2") {
+      setting = word == "--set-v1" ? core::TagVersion::V1 : core::TagVersion::V2;
+      set[word == "--set-v2"] = true;
+    } else if (word == "--remove-v1" || word == "--remove-v2") {
+      core::TagVersion version =
+          word == "--remove-v1" ? core::TagVersion::V1 : core::TagVersion::V2;
+      core::RemoveTagVersion(model, version);
+      removed[version == core::TagVersion::V2] = true;
+      setting.reset();
     } else if (word.rfind("--", 0) == 0) {
       return Usage("unknown option " + word);
     } else {
       std::size_t eq = word.find('=');
-      if (mode == 0 || eq == std::string::npos) {
+      if (!setting || eq == std::string::npos) {
         return Usage("unexpected argument \"" + word +
                      "\" (FIELD=VALUE after --set-v1 or --set-v2)");
       }
+      const char* version = *setting == core::TagVersion::V1 ? "ID3v1" : "ID3v2";
       std::string name = word.substr(0, eq);
-      bool known =
-          mode == 1 ? FindField(kV1Fields, name) != nullptr : FindField(kV2Fields, name) != nullptr;
-      if (!known) return Usage("unknown ID3v" + std::to_string(mode) + " field " + name);
-      auto value = text::FromUtf8(std::string_view(word).substr(eq + 1));
+      const tags::TagFieldInfo* field = tags::FindTagField(name);
+      if (!field || (*setting == core::TagVersion::V1 && !field->InId3v1)) {
+        return Usage(std::string("unknown ") + version + " field " + name);
+      }
+      std::optional<std::string> value = text::FromUtf8(std::string_view(word).substr(eq + 1));
       if (!value) return Usage("the value of " + name + " is not valid UTF-8");
-      (mode == 1 ? request.SetV1 : request.SetV2)[name] = *value;
+      if (!core::SetTagField(model, *setting, *field, *value)) {
+        return Usage("unknown genre " + word.substr(eq + 1));
+      }
     }
   }
-  if (request.WriteV1 && request.RemoveV1) return Usage("--set-v1 and --remove-v1 together");
-  if (request.WriteV2 && request.RemoveV2) return Usage("--set-v2 and --remove-v2 together");
-  std::optional<int> v1Genre;
-  if (auto it = request.SetV1.find("genre"); it != request.SetV1.end()) {
-    v1Genre = V1Genre(it->second);
-    if (!v1Genre) return Usage("unknown genre " + text::ToUtf8Lossy(it->second));
+  for (int v : {0, 1}) {
+    if (set[v] && removed[v]) {
+      return Usage(v == 0 ? "--set-v1 and --remove-v1 together"
+                          : "--set-v2 and --remove-v2 together");
+    }
   }
-
-  bool writes = request.WriteV1 || request.WriteV2 || request.RemoveV1 || request.RemoveV2;
-  auto path = text::FromUtf8(request.Path);
-  platform::DiskFile file;
-  if (!path ||
-      !file.Open(*path, writes ? platform::OpenMode::ReadWrite : platform::OpenMode::Read)) {
-    std::fprintf(stderr, "corvane-cli tags: cannot open %s\n", request.Path.c_str());
-    return 1;
+  if (!set[0] && !set[1] && !removed[0] && !removed[1]) {
+    platform::DiskFile file;
+    if (!file.Open(*internalPath, platform::OpenMode::Read)) {
+      std::fprintf(stderr, "corvane-cli tags: cannot open %s\n", path.c_str());
+      return 1;
+    }
+    return PrintTags(file);
   }
-  if (!writes) return PrintTags(file);
-
+  core::UpdateResult result = core::UpdateTags(model);
   int status = 0;
-  auto fail = [&](const char* what) {
-    std::fprintf(stderr, "corvane-cli tags: %s failed for %s\n", what, request.Path.c_str());
+  auto report = [&](core::TagUpdate update, const char* what) {
+    if (update != core::TagUpdate::WriteFailed && update != core::TagUpdate::RemoveFailed) return;
+    std::fprintf(stderr, "corvane-cli tags: %s the %s tag failed for %s\n",
+                 update == core::TagUpdate::WriteFailed ? "writing" : "removing", what,
+                 path.c_str());
     status = 1;
   };
-  if (request.WriteV1) {
-    TagRecord record;
-    int genre = -1;
-    if (tags::ReadId3v1(file, record)) genre = text::TextToNumber(record.Genre);
-    for (const auto& [name, value] : request.SetV1)
-      record.*FindField(kV1Fields, name)->Member = value;
-    if (v1Genre) genre = *v1Genre;
-    if (!tags::WriteId3v1(file, record.Title, record.Artist, record.Album, record.Year,
-                          record.Comment, record.Track, genre)) {
-      fail("writing the ID3v1 tag");
-    }
-  } else if (request.RemoveV1 && !tags::RemoveId3v1(file)) {
-    fail("removing the ID3v1 tag");
-  }
-  if (request.WriteV2) {
-    TagRecord record;
-    tags::ReadId3v2(file, record);
-    record.Genre = V2Genre(record.Genre, false);
-    for (const auto& [name, value] : request.SetV2) {
-      record.*FindField(kV2Fields, name)->Member = name == "genre" ? V2Genre(value, true) : value;
-    }
-    tags::TagFieldSet changed;
-    for (const auto& [name, value] : request.SetV2) changed.Add(tags::FindTagField(name)->Field);
-    if (!tags::WriteId3v2(file, record, changed)) fail("writing the ID3v2 tag");
-  } else if (request.RemoveV2 && !tags::RemoveId3v2(file)) {
-    fail("removing the ID3v2 tag");
-  }
+  report(result.V1, "ID3v1");
+  report(result.V2, "ID3v2");
   return status;
 }

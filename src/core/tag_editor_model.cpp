@@ -15,10 +15,21 @@ std::string FitV1(const std::string& s) {
   return s.substr(0, text::FitLength(s, kV1TextLength));
 }
 
-// The genre number of a combo item, -1 for none.
-int ItemGenre(int item) {
-  if (item < 0 || item >= tags::kGenreCount) return -1;
-  return tags::GenreComboItems[static_cast<std::size_t>(item)];
+bool IsDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// An ID3v1 genre byte from a name or a number; -1 for the empty text (no genre);
+// nullopt when the text names no genre.
+std::optional<int> V1GenreOf(const std::string& value) {
+  if (value.empty()) return -1;
+  if (IsDigits(value)) {
+    if (value.size() > 3 || text::TextToNumber(value) > 255) return std::nullopt;
+    return text::TextToNumber(value);
+  }
+  int number = tags::GenreNumberOf(value);
+  if (number < 0) return std::nullopt;
+  return number;
 }
 
 }  // namespace
@@ -39,19 +50,15 @@ std::string V2GenreText(std::string_view genre) {
 
 void ReadTagsInto(platform::ByteStream& file, TagEditorModel& model) {
   tags::TagRecord v1;
-  model.V1On = tags::ReadId3v1(file, v1);
+  model.FoundV1 = model.V1On = tags::ReadId3v1(file, v1);
   if (model.V1On) {
     model.V1 = v1;
-    // The reader gives the genre byte in decimal digits; 255 and the like select nothing.
-    int genre = text::TextToNumber(v1.Genre);
-    model.V1GenreItem = tags::GenreComboIndexOf(genre);
-    model.V1OtherGenre = model.V1GenreItem < 0 ? genre : -1;
+    // The reader gives the genre byte in decimal digits.
+    model.V1Genre = text::TextToNumber(v1.Genre);
   }
-  model.V2On = tags::ReadId3v2(file, model.V2);
-  if (model.V2On) model.V2GenreItem = -1;  // the file's text is shown, no item picked
-  model.ChangedV1 = model.V1On;
-  model.ChangedV2 = model.V2On;
-  model.SeenGenreItem = {model.V1GenreItem, model.V2GenreItem};
+  model.FoundV2 = model.V2On = tags::ReadId3v2(file, model.V2);
+  if (model.FoundV2) model.OpenedV2 = model.V2;
+  model.ChangedV1 = model.ChangedV2 = false;
 }
 
 bool OpenTagEditor(std::string_view path, TagEditorModel& model) {
@@ -70,8 +77,7 @@ void CopyV1ToV2(TagEditorModel& model) {
   model.V2.Artist = model.V1.Artist;
   model.V2.Album = model.V1.Album;
   model.V2.Year = model.V1.Year;
-  model.V2GenreItem = model.V1GenreItem;
-  model.V2.Genre = std::string(tags::GenreName(ItemGenre(model.V1GenreItem)));
+  model.V2.Genre = std::string(tags::GenreName(model.V1Genre));
   model.V2.Comment = model.V1.Comment;
   model.ChangedV2 = true;
 }
@@ -84,12 +90,54 @@ void CopyV2ToV1(TagEditorModel& model) {
   model.V1.Album = FitV1(model.V2.Album);
   model.V1.Year = model.V2.Year;
   // The ID3v2 genre may be the file's own text rather than a picked item; a genre
-  // named there (or given as "(n)") still finds its ID3v1 item.
-  model.V1GenreItem =
-      tags::GenreComboIndexOf(tags::GenreNumberOf(tags::ResolveGenreText(model.V2.Genre)));
-  model.V1OtherGenre = -1;
+  // named there (or given as "(n)") still finds its ID3v1 number.
+  model.V1Genre = tags::GenreNumberOf(tags::ResolveGenreText(model.V2.Genre));
   model.V1.Comment = FitV1(model.V2.Comment);
   model.ChangedV1 = true;
+}
+
+bool SetTagField(TagEditorModel& model, TagVersion version, const tags::TagFieldInfo& field,
+                 const std::string& value) {
+  if (version == TagVersion::V1) {
+    if (!field.InId3v1) return false;
+    if (field.Field == tags::TagField::Genre) {
+      std::optional<int> genre = V1GenreOf(value);
+      if (!genre) return false;
+      model.V1Genre = *genre;
+    } else {
+      model.V1.*field.Member = value;
+    }
+    model.V1On = model.ChangedV1 = true;
+    return true;
+  }
+  std::string stored = value;
+  if (field.Field == tags::TagField::Genre) {
+    // A genre number names its genre, as picking it from the list would.
+    int number = IsDigits(value) && value.size() <= 3 ? text::TextToNumber(value) : -1;
+    stored =
+        number >= 0 && number < tags::kGenreCount ? std::string(tags::GenreName(number)) : value;
+  }
+  model.V2.*field.Member = std::move(stored);
+  model.V2On = model.ChangedV2 = true;
+  return true;
+}
+
+void RemoveTagVersion(TagEditorModel& model, TagVersion version) {
+  if (version == TagVersion::V1) {
+    model.V1On = false;
+    model.ChangedV1 = true;
+  } else {
+    model.V2On = false;
+    model.ChangedV2 = true;
+  }
+}
+
+bool UpdatesV1(const TagEditorModel& model) {
+  return model.ChangedV1 || (model.FoundV1 && !model.V1On);
+}
+
+bool UpdatesV2(const TagEditorModel& model) {
+  return model.ChangedV2 || (model.FoundV2 && !model.V2On);
 }
 
 tags::TagRecord CollectV2Input(const TagEditorModel& model) {
@@ -100,23 +148,29 @@ tags::TagRecord CollectV2Input(const TagEditorModel& model) {
 
 UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model) {
   UpdateResult result;
-  if (model.ChangedV1) {
+  if (UpdatesV1(model)) {
     if (model.V1On) {
       const tags::TagRecord& v1 = model.V1;
-      result.V1 = tags::WriteId3v1(
-                      file, v1.Title, v1.Artist, v1.Album, v1.Year, v1.Comment, v1.Track,
-                      model.V1GenreItem >= 0 ? ItemGenre(model.V1GenreItem) : model.V1OtherGenre)
+      result.V1 = tags::WriteId3v1(file, v1.Title, v1.Artist, v1.Album, v1.Year, v1.Comment,
+                                   v1.Track, model.V1Genre)
                       ? TagUpdate::Written
                       : TagUpdate::WriteFailed;
     } else {
       result.V1 = tags::RemoveId3v1(file) ? TagUpdate::Removed : TagUpdate::RemoveFailed;
     }
   }
-  if (model.ChangedV2) {
+  if (UpdatesV2(model)) {
     if (model.V2On) {
-      // Every field is offered; the writer keeps the frame of each one whose value did
-      // not change.
-      result.V2 = tags::WriteId3v2(file, CollectV2Input(model), tags::TagFieldSet::All())
+      // Only what differs from the file's own values is rewritten. Against a file
+      // without an ID3v2 tag that is every field that is not empty.
+      tags::TagRecord opened;
+      if (model.FoundV2) {
+        TagEditorModel asOpened;
+        asOpened.V2 = model.OpenedV2;
+        opened = CollectV2Input(asOpened);
+      }
+      tags::TagRecord wanted = CollectV2Input(model);
+      result.V2 = tags::WriteId3v2(file, wanted, tags::ChangedFields(opened, wanted))
                       ? TagUpdate::Written
                       : TagUpdate::WriteFailed;
     } else {
@@ -128,14 +182,14 @@ UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model)
 
 UpdateResult UpdateTags(const TagEditorModel& model) {
   UpdateResult result;
-  if (!model.ChangedV1 && !model.ChangedV2) return result;
+  if (!UpdatesV1(model) && !UpdatesV2(model)) return result;
   platform::DiskFile file;
   if (!file.Open(model.FilePath, platform::OpenMode::ReadWrite)) {
     // Without an open file nothing was written or removed; every change failed.
     result.OpenFailed = true;
     auto failure = [](bool on) { return on ? TagUpdate::WriteFailed : TagUpdate::RemoveFailed; };
-    if (model.ChangedV1) result.V1 = failure(model.V1On);
-    if (model.ChangedV2) result.V2 = failure(model.V2On);
+    if (UpdatesV1(model)) result.V1 = failure(model.V1On);
+    if (UpdatesV2(model)) result.V2 = failure(model.V2On);
     return result;
   }
   return UpdateTags(file, model);

@@ -1,12 +1,14 @@
-// The tag editor's state as a plain record, and the editor's work that needs no
-// window: filling the record from a file, copying between the versions, updating.
+// The tag editor's state as a plain record, and the one path that edits tags:
+// filling the record from a file, copying between the versions, changing fields as
+// the command line names them, and updating the file. The window and corvane-cli
+// both go through it.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "platform/file.h"
+#include "tags/tag_fields.h"
 #include "tags/tag_record.h"
 
 namespace core {
@@ -14,26 +16,28 @@ namespace core {
 // Longest text of an ID3v1 title, artist, album or comment.
 inline constexpr std::size_t kV1TextLength = 30;
 
+enum class TagVersion { V1, V2 };
+
 struct TagEditorModel {
   std::string FilePath;
+  // Which versions the file had when it was opened, and its ID3v2 values then.
+  bool FoundV1 = false;
+  bool FoundV2 = false;
+  tags::TagRecord OpenedV2;
+  // The check boxes: keep (or create) the version, or remove it.
   bool V1On = false;
   bool V2On = false;
-  // ID3v1 values: Title, Artist, Album, Year, Track and Comment; the genre is V1GenreItem.
+  // ID3v1 values: Title, Artist, Album, Year, Track and Comment.
   tags::TagRecord V1;
+  // The ID3v1 genre byte, -1 for none. A byte the genre list has no name for
+  // (another program's later genres) is kept as it is.
+  int V1Genre = -1;
   // ID3v2 values: all twelve, Genre being the text of the genre box.
   tags::TagRecord V2;
-  // Genre combo items (positions in tags::GenreComboItems), -1 for none. Picking an item
-  // puts its name into the ID3v2 genre text, so that text alone says what to write.
-  int V1GenreItem = -1;
-  int V2GenreItem = -1;
-  // An ID3v1 genre byte the list has no item for (Winamp's later genres, say): written
-  // back while no item is chosen, so an update does not lose it. -1 for none.
-  int V1OtherGenre = -1;
-  // Which versions the update writes or removes; they belong to one opening.
+  // Whether a field of the version was edited since the file was opened. Filling
+  // the record from the file is no edit.
   bool ChangedV1 = false;
   bool ChangedV2 = false;
-  // The genre items last seen in each group, so that re-picking one is no change.
-  std::array<int, 2> SeenGenreItem = {-1, -1};
 };
 
 // The TCON text for a genre text: a genre's name (ASCII case ignored) becomes
@@ -42,19 +46,30 @@ std::string V2GenreText(std::string_view genre);
 // "(n)Name" for a genre number from 0 to 125.
 std::string GenreReference(int number);
 
-// The path, change flags and tag values of one opening. A version without a tag
-// keeps the values the model came with (the boxes' starting texts). A version that
-// was found counts as changed: its update rewrites what the window shows, and
-// unticking it removes the tag. False when the file cannot be opened for reading.
+// Fills the model from the file; a version without a tag keeps the values the model
+// came with (the boxes' starting texts). False when the file cannot be read.
 bool OpenTagEditor(std::string_view path, TagEditorModel& model);
 // The same on a file the caller has opened.
 void ReadTagsInto(platform::ByteStream& file, TagEditorModel& model);
 
-// Ticks the target version and copies the shared fields into it; both are changes
+// Ticks the target version and copies the shared fields into it; both are edits
 // of the target. ID3v2 to ID3v1 cuts title, artist, album and comment to 30 bytes
 // between whole characters; track and year go whole.
 void CopyV1ToV2(TagEditorModel& model);
 void CopyV2ToV1(TagEditorModel& model);
+
+// Sets one field of a version as the command line gives it, ticking the version.
+// A genre is a name or a number (ID3v1: 0 to 255, or empty for none). False, and
+// nothing changed, for an ID3v1 genre that names none or a field ID3v1 lacks.
+bool SetTagField(TagEditorModel& model, TagVersion version, const tags::TagFieldInfo& field,
+                 const std::string& value);
+// Unticks a version, so that the update removes it.
+void RemoveTagVersion(TagEditorModel& model, TagVersion version);
+
+// Whether the update writes or removes the version: a field was edited, or a tag the
+// file had is unticked. Ticking a version alone writes nothing.
+bool UpdatesV1(const TagEditorModel& model);
+bool UpdatesV2(const TagEditorModel& model);
 
 // The record the ID3v2 update writes: the twelve ID3v2 values with the genre text
 // through V2GenreText.
@@ -68,8 +83,9 @@ struct UpdateResult {
   TagUpdate V2 = TagUpdate::Untouched;
 };
 
-// Writes or removes each changed version (ID3v1 first), as its tick says; an
-// unchanged version is left alone. Opens the file only when there is work to do.
+// Writes or removes each version the update touches (ID3v1 first); the ID3v2 write
+// rewrites only the fields whose values differ from the file's, so every other frame
+// stays byte for byte. Opens the file only when there is work to do.
 UpdateResult UpdateTags(const TagEditorModel& model);
 UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model);
 

@@ -1,5 +1,4 @@
-// The genre tables: genre number -> name, and the fixed item list of the tag
-// editor's two genre combo boxes (sorted by name) with its inverse.
+// The genre table: genre number -> name, and back.
 #pragma once
 
 #include <array>
@@ -12,16 +11,6 @@ inline constexpr int kGenreCount = 126;
 
 // Entry v is the name of genre number v (the ID3v1 list and the common extensions).
 extern const std::array<std::string_view, kGenreCount> GenreNames;
-
-// The genre numbers of the combo items 0 to 125, in item order; the item's text is
-// GenreNames[number].
-extern const std::array<std::int16_t, kGenreCount> GenreComboItems;
-
-// Entry v is the combo item position of genre v: the inverse of GenreComboItems.
-extern const std::array<std::int16_t, kGenreCount> GenreComboIndex;
-
-// GenreComboIndex[number] for 0 to 125, otherwise -1 (no item selected).
-int GenreComboIndexOf(int number);
 
 // The name of a genre number, or the empty text outside 0 to 125.
 std::string_view GenreName(int number);

@@ -13,9 +13,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "tags/genres.h"
+#include "text/number.h"
 #include "ui/byte_limit.h"
 #include "ui/dialogs.h"
+#include "ui/genre_combo.h"
 #include "ui/qt_text.h"
 #include "ui/site.h"
 
@@ -26,6 +27,7 @@ using tags::TagRecord;
 const QString kCaption = QStringLiteral("Corvane批量修改文件名工具");
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kDisabledText(0x40, 0x40, 0x40);
 constexpr char kInternalText[] = "internalText";
 constexpr char kShownText[] = "shownText";
 
@@ -159,7 +161,8 @@ QWidget* TagEditorWindow::BuildV1Group() {
   grid->addWidget(Label("年代", box), 4, 0);
   grid->addWidget(AddLine(kV1, "年代1编辑框", &TagRecord::Year, 4), 4, 1);
   grid->addWidget(Label("音轨 #", box), 4, 2);
-  grid->addWidget(AddLine(kV1, "音轨1编辑框", &TagRecord::Track, 2, true), 4, 3);
+  v1Track_ = AddLine(kV1, "音轨1编辑框", &TagRecord::Track, 2, true);
+  grid->addWidget(v1Track_, 4, 3);
   grid->addWidget(Label("流派", box), 5, 0);
   grid->addWidget(AddGenre(kV1, "流派1组合框"), 5, 1, 1, 3);
   grid->addWidget(Label("注释", box), 6, 0, Qt::AlignTop);
@@ -169,6 +172,8 @@ QWidget* TagEditorWindow::BuildV1Group() {
   grid->setColumnStretch(1, 3);
   grid->setColumnStretch(3, 2);
   connect(v1Comment_, &QPlainTextEdit::textChanged, this, &TagEditorWindow::LimitV1Comment);
+  // A track number takes two bytes of the comment's field.
+  connect(v1Track_, &QLineEdit::textChanged, this, &TagEditorWindow::LimitV1Comment);
   return box;
 }
 
@@ -194,7 +199,8 @@ QWidget* TagEditorWindow::BuildV2Group() {
   yearTrack->setSpacing(6);
   yearTrack->addWidget(AddLine(kV2, "年代2编辑框", &TagRecord::Year, 0), 3);
   yearTrack->addWidget(Label("音轨 #", box));
-  yearTrack->addWidget(AddLine(kV2, "音轨2编辑框", &TagRecord::Track, 2), 2);
+  // "n/m" up to 7 bytes: track 12 of 15, or track 100.
+  yearTrack->addWidget(AddLine(kV2, "音轨2编辑框", &TagRecord::Track, 7), 2);
   grid->addLayout(yearTrack, 4, 1);
   grid->addWidget(Label("流派", box), 4, 2);
   grid->addWidget(AddGenre(kV2, "流派2组合框"), 4, 3);
@@ -253,9 +259,7 @@ QComboBox* TagEditorWindow::AddGenre(Group group, const char* name) {
   auto* combo = new QComboBox(this);
   combo->setObjectName(QString::fromUtf8(name));
   combo->setFixedHeight(RowHeight());
-  for (std::int16_t number : tags::GenreComboItems) {
-    combo->addItem(ToQString(std::string(tags::GenreName(number))), int{number});
-  }
+  FillGenreCombo(combo);
   if (group == kV2) {
     combo->setEditable(true);
     // A typed genre is written as typed; it never becomes an item of the list.
@@ -270,13 +274,21 @@ QComboBox* TagEditorWindow::AddGenre(Group group, const char* name) {
   return combo;
 }
 
-void TagEditorWindow::ShowGroup(Group group) {
+void TagEditorWindow::ShowGroup(Group group, bool pickGenre) {
   ++filling_;
   const TagRecord& values = group == kV1 ? model_.V1 : model_.V2;
   for (const FieldBox& field : fields_[group]) PutText(field.Box, values.*field.Member);
   QComboBox* genre = genre_[group];
-  genre->setCurrentIndex(group == kV1 ? model_.V1GenreItem : model_.V2GenreItem);
-  if (group == kV2) genre->setEditText(ToQString(model_.V2.Genre));
+  if (group == kV1) {
+    // A genre byte the list has no item for selects nothing, and is kept.
+    genre->setCurrentIndex(GenreComboIndexOf(model_.V1Genre));
+  } else {
+    // The file's text stands as it is; a copied genre picks its item.
+    genre->setCurrentIndex(pickGenre ? GenreComboIndexOf(tags::GenreNumberOf(model_.V2.Genre))
+                                     : -1);
+    genre->setEditText(ToQString(model_.V2.Genre));
+  }
+  seenGenreItem_[group] = genre->currentIndex();
   check_[group]->setChecked(group == kV1 ? model_.V1On : model_.V2On);
   --filling_;
 }
@@ -286,10 +298,9 @@ void TagEditorWindow::StoreGroup(Group group, core::TagEditorModel& model) const
   for (const FieldBox& field : fields_[group]) values.*field.Member = TextOf(field.Box);
   if (group == kV1) {
     model.V1On = check_[kV1]->isChecked();
-    model.V1GenreItem = genre_[kV1]->currentIndex();
+    if (genre_[kV1]->currentIndex() >= 0) model.V1Genre = genre_[kV1]->currentData().toInt();
   } else {
     model.V2On = check_[kV2]->isChecked();
-    model.V2GenreItem = genre_[kV2]->currentIndex();
     model.V2.Genre = FromQString(genre_[kV2]->currentText());
   }
 }
@@ -305,6 +316,9 @@ void TagEditorWindow::SetGroupEnabled(Group group, bool on) {
   for (const FieldBox& field : fields_[group]) {
     QPalette palette = field.Box->palette();
     palette.setColor(QPalette::Base, on ? kWhite : kSilver);
+    // The silver of a group switched off must not swallow the values it still shows.
+    palette.setColor(QPalette::Disabled, QPalette::Base, kSilver);
+    palette.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
     field.Box->setPalette(palette);
     field.Box->setEnabled(on);
   }
@@ -320,18 +334,25 @@ void TagEditorWindow::OnEdited(Group group) {
 }
 
 void TagEditorWindow::OnGenreChosen(Group group, int item) {
-  if (item == model_.SeenGenreItem[group]) return;
-  model_.SeenGenreItem[group] = item;
+  if (item == seenGenreItem_[group]) return;
+  seenGenreItem_[group] = item;
   OnEdited(group);
+}
+
+std::size_t TagEditorWindow::V1CommentLimit() const {
+  // As the ID3v1 block stores it: with a track number the comment has 28 bytes.
+  bool track = (text::TextToNumber(FromQString(v1Track_->text())) & 0xFF) != 0;
+  return track ? core::kV1TextLength - 2 : core::kV1TextLength;
 }
 
 void TagEditorWindow::LimitV1Comment() {
   if (filling_ > 0) return;
   QString comment = v1Comment_->toPlainText();
-  if (FromQString(comment).size() <= core::kV1TextLength) return;
+  const std::size_t limit = V1CommentLimit();
+  if (FromQString(comment).size() <= limit) return;
   QTextCursor cursor = v1Comment_->textCursor();
   int pos = cursor.position();
-  ByteLimitValidator(static_cast<int>(core::kV1TextLength), ByteLimitValidator::Chars::Any)
+  ByteLimitValidator(static_cast<int>(limit), ByteLimitValidator::Chars::Any)
       .validate(comment, pos);
   ++filling_;
   v1Comment_->setPlainText(comment);
@@ -344,7 +365,7 @@ void TagEditorWindow::LimitV1Comment() {
 void TagEditorWindow::CopyV1ToV2() {
   model_ = Model();
   core::CopyV1ToV2(model_);
-  ShowGroup(kV2);
+  ShowGroup(kV2, true);
   SetGroupEnabled(kV2, true);
 }
 

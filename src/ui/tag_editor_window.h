@@ -50,11 +50,12 @@ class TagEditorWindow : public ButtonClosedDialog {
   QPlainTextEdit* AddComment(Group group, const char* name);
   QComboBox* AddGenre(Group group, const char* name);
   // Model -> controls (raising no change), and controls -> model values.
-  void ShowGroup(Group group);
+  void ShowGroup(Group group, bool pickGenre = false);
   void StoreGroup(Group group, core::TagEditorModel& model) const;
   void OnEdited(Group group);
   void OnGenreChosen(Group group, int item);
   void LimitV1Comment();
+  std::size_t V1CommentLimit() const;
 
   Dialogs& dialogs_;
   core::TagEditorModel model_;
@@ -66,6 +67,9 @@ class TagEditorWindow : public ButtonClosedDialog {
   std::array<QComboBox*, 2> genre_{};
   std::array<std::vector<FieldBox>, 2> fields_;
   QPlainTextEdit* v1Comment_ = nullptr;
+  QLineEdit* v1Track_ = nullptr;
+  // The genre items last seen in each group, so that re-picking one is no edit.
+  std::array<int, 2> seenGenreItem_ = {-1, -1};
   QPushButton* update_ = nullptr;
   QPushButton* close_ = nullptr;
   QPushButton* copyV1ToV2_ = nullptr;

@@ -59,32 +59,29 @@ TEST(OpenTagEditorTest, FillsWhatTheFileHas) {
     TagEditorModel model = Opened(c.Bytes);
     EXPECT_EQ(model.V1On, c.V1);
     EXPECT_EQ(model.V2On, c.V2);
-    // A filled group counts as changed; an empty one does not.
-    EXPECT_EQ(model.ChangedV1, c.V1);
-    EXPECT_EQ(model.ChangedV2, c.V2);
+    EXPECT_EQ(model.FoundV1, c.V1);
+    EXPECT_EQ(model.FoundV2, c.V2);
+    // Filling the model from the file is no edit.
+    EXPECT_FALSE(model.ChangedV1);
+    EXPECT_FALSE(model.ChangedV2);
     EXPECT_EQ(model.V1.Title, c.V1 ? "Title" : "");
     EXPECT_EQ(model.V1.Track, c.V1 ? "5" : "");
-    EXPECT_EQ(model.V1GenreItem, c.V1 ? GenreComboIndexOf(17) : -1);
+    EXPECT_EQ(model.V1Genre, c.V1 ? 17 : -1);
     EXPECT_EQ(model.V2.Title, c.V2 ? "Song" : "");
-    // The file's genre text stands in the box, no item picked.
+    // The file's genre text stands in the box.
     EXPECT_EQ(model.V2.Genre, c.V2 ? "Rock" : "");
-    EXPECT_EQ(model.V2GenreItem, -1);
+    EXPECT_EQ(model.OpenedV2.Title, c.V2 ? "Song" : "");
     // The starting URL stays only where there is no ID3v2 tag to fill the box.
     EXPECT_EQ(model.V2.Url, c.V2 ? "" : kHome);
-    EXPECT_EQ(model.SeenGenreItem, (std::array<int, 2>{model.V1GenreItem, -1}));
   }
 }
 
-TEST(OpenTagEditorTest, GenreByteSelectsItsItem) {
-  struct Case {
-    int Byte, Item, Other;
-  };
-  for (Case c : {Case{17, 100, -1}, Case{0, 14, -1}, Case{28, 125, -1}, Case{126, -1, 126},
-                 Case{200, -1, 200}, Case{255, -1, 255}}) {
-    SCOPED_TRACE(c.Byte);
-    TagEditorModel model = Opened(Audio(300) + Id3v1("t", "", "", "", "", 0, 0, c.Byte));
-    EXPECT_EQ(model.V1GenreItem, c.Item);
-    EXPECT_EQ(model.V1OtherGenre, c.Other);
+TEST(OpenTagEditorTest, EveryGenreByteIsKept) {
+  // Bytes the genre list has no name for (another program's later genres) too.
+  for (int byte : {17, 0, 28, 126, 200, 255}) {
+    SCOPED_TRACE(byte);
+    TagEditorModel model = Opened(Audio(300) + Id3v1("t", "", "", "", "", 0, 0, byte));
+    EXPECT_EQ(model.V1Genre, byte);
   }
 }
 
@@ -165,11 +162,10 @@ TEST(CopyV2ToV1Test, GenreTextFindsItsItem) {
                  Case{"Chiptune", -1}, Case{"", -1}}) {
     SCOPED_TRACE(c.Text);
     TagEditorModel model = StartingModel();
-    model.V1OtherGenre = 200;
+    model.V1Genre = 200;
     model.V2.Genre = c.Text;
     CopyV2ToV1(model);
-    EXPECT_EQ(model.V1GenreItem, GenreComboIndexOf(c.Genre));
-    EXPECT_EQ(model.V1OtherGenre, -1);
+    EXPECT_EQ(model.V1Genre, c.Genre);
   }
 }
 
@@ -178,7 +174,7 @@ TEST(CopyV1ToV2Test, CopiesWholeAndPicksTheSameItem) {
   model.V1.Title = std::string(30, 't');
   model.V1.Track = "7";
   model.V1.Comment = "note";
-  model.V1GenreItem = GenreComboIndexOf(17);
+  model.V1Genre = 17;
   model.V2.Composer = "kept";
   CopyV1ToV2(model);
   EXPECT_TRUE(model.V2On);
@@ -186,14 +182,12 @@ TEST(CopyV1ToV2Test, CopiesWholeAndPicksTheSameItem) {
   EXPECT_EQ(model.V2.Title, std::string(30, 't'));
   EXPECT_EQ(model.V2.Track, "7");
   EXPECT_EQ(model.V2.Comment, "note");
-  EXPECT_EQ(model.V2GenreItem, GenreComboIndexOf(17));
   EXPECT_EQ(model.V2.Genre, "Rock");
   EXPECT_EQ(model.V2.Composer, "kept");
   EXPECT_EQ(model.V2.Url, kHome);
 
-  model.V1GenreItem = -1;
+  model.V1Genre = 200;  // no name in the list
   CopyV1ToV2(model);
-  EXPECT_EQ(model.V2GenreItem, -1);
   EXPECT_EQ(model.V2.Genre, "");
 }
 
@@ -237,7 +231,13 @@ TEST(UpdateTagsTest, OpenAndUpdateLeavesOurOwnFileAsItWas) {
 
   TagEditorModel model = StartingModel();
   ReadTagsInto(file, model);
+  // Opening and updating without an edit touches nothing.
   UpdateResult result = UpdateTags(file, model);
+  EXPECT_EQ(result.V1, TagUpdate::Untouched);
+  EXPECT_EQ(result.V2, TagUpdate::Untouched);
+  // Edits that give the values back write the same bytes.
+  model.ChangedV1 = model.ChangedV2 = true;
+  result = UpdateTags(file, model);
   EXPECT_FALSE(result.OpenFailed);
   EXPECT_EQ(result.V1, TagUpdate::Written);
   EXPECT_EQ(result.V2, TagUpdate::Written);
@@ -255,6 +255,7 @@ TEST(UpdateTagsTest, KeepsAudioOtherFramesAndAnUnlistedGenreByte) {
   TagEditorModel model = StartingModel();
   ReadTagsInto(file, model);
   model.V2.Title = "New";
+  model.ChangedV1 = model.ChangedV2 = true;
   UpdateResult result = UpdateTags(file, model);
   ASSERT_EQ(result.V2, TagUpdate::Written);
   ASSERT_EQ(result.V1, TagUpdate::Written);
@@ -281,9 +282,10 @@ TEST(UpdateTagsTest, EachVersionAsItsTickAndFlagSay) {
     bool HasV1After, HasV2After;
   };
   const Case cases[] = {
-      {"nothing changed", false, false, false, false, TagUpdate::Untouched, TagUpdate::Untouched,
+      {"nothing changed", false, true, false, true, TagUpdate::Untouched, TagUpdate::Untouched,
        true, true},
-      {"remove ID3v1", true, false, false, true, TagUpdate::Removed, TagUpdate::Untouched, false,
+      // Unticking a tag the file had removes it, without any field edited.
+      {"remove ID3v1", false, false, false, true, TagUpdate::Removed, TagUpdate::Untouched, false,
        true},
       {"remove ID3v2", false, true, true, false, TagUpdate::Untouched, TagUpdate::Removed, true,
        false},
@@ -309,10 +311,50 @@ TEST(UpdateTagsTest, EachVersionAsItsTickAndFlagSay) {
     EXPECT_EQ(ReadId3v1(file, ignored), c.HasV1After);
     EXPECT_EQ(ReadId3v2(file, ignored), c.HasV2After);
     EXPECT_NE(file.Bytes().find(audio), std::string::npos);
-    if (!c.ChangedV1 && !c.ChangedV2) {
+    if (c.V1 == TagUpdate::Untouched && c.V2 == TagUpdate::Untouched) {
       EXPECT_EQ(file.Bytes(), before);
     }
   }
+}
+
+TEST(UpdateTagsTest, AnEditOfOneVersionLeavesTheOtherByteForByte) {
+  // A UTF-16 tag of another program; only the ID3v1 title is edited.
+  const std::string v2 =
+      Tag(3, Frame23("TPE1", Utf16Text(u"周杰伦")) + Frame23("TIT2", Utf16Text(u"晴天")), 50);
+  MemoryFile file(v2 + Audio(800) + Id3v1("Old"));
+  TagEditorModel model = StartingModel();
+  ReadTagsInto(file, model);
+  model.V1.Title = "New";
+  model.ChangedV1 = true;
+  UpdateResult result = UpdateTags(file, model);
+  EXPECT_EQ(result.V1, TagUpdate::Written);
+  EXPECT_EQ(result.V2, TagUpdate::Untouched);
+  EXPECT_EQ(file.Bytes().substr(0, v2.size()), v2);
+}
+
+TEST(SetTagFieldTest, FieldsAsTheCommandLineNamesThem) {
+  TagEditorModel model = StartingModel();
+  auto field = [](const char* name) { return *tags::FindTagField(name); };
+  EXPECT_TRUE(SetTagField(model, TagVersion::V1, field("genre"), "rock"));
+  EXPECT_EQ(model.V1Genre, 17);
+  EXPECT_TRUE(SetTagField(model, TagVersion::V1, field("genre"), "200"));
+  EXPECT_EQ(model.V1Genre, 200);
+  EXPECT_TRUE(SetTagField(model, TagVersion::V1, field("genre"), ""));
+  EXPECT_EQ(model.V1Genre, -1);
+  for (const char* bad : {"256", "Chiptune", "1000"}) {
+    EXPECT_FALSE(SetTagField(model, TagVersion::V1, field("genre"), bad)) << bad;
+  }
+  EXPECT_FALSE(SetTagField(model, TagVersion::V1, field("composer"), "x"));
+  EXPECT_TRUE(model.V1On && model.ChangedV1);
+  EXPECT_FALSE(model.ChangedV2);
+  EXPECT_TRUE(SetTagField(model, TagVersion::V2, field("genre"), "17"));
+  EXPECT_EQ(CollectV2Input(model).Genre, "(17)Rock");
+  EXPECT_TRUE(SetTagField(model, TagVersion::V2, field("title"), kZhong));
+  EXPECT_EQ(model.V2.Title, kZhong);
+  EXPECT_TRUE(model.V2On && model.ChangedV2);
+  RemoveTagVersion(model, TagVersion::V2);
+  EXPECT_FALSE(model.V2On);
+  EXPECT_TRUE(UpdatesV2(model));
 }
 
 TEST(UpdateTagsTest, WriteFailures) {

@@ -60,6 +60,13 @@ inline std::string Latin(std::string_view s) {
   return content;
 }
 
+// Text frame content in UTF-16: encoding 1, byte-order mark, little-endian units.
+inline std::string Utf16Text(std::u16string_view units) {
+  std::string out = Bytes({1, 0xFF, 0xFE});
+  for (char16_t u : units) out += Bytes({u & 0xFF, u >> 8});
+  return out;
+}
+
 // Bytes that look like nothing an ID3 reader would take for a tag, different per seed.
 inline std::string Audio(std::size_t n, unsigned seed = 1) {
   std::string s(n, '\0');

@@ -184,9 +184,9 @@ class TagEditorWindowTest : public QObject {
     QCOMPARE(Combo("流派2组合框")->currentIndex(), -1);
     QCOMPARE(Edit("URL编辑框")->text(), QString());
     QVERIFY(!Button("更新按钮")->isEnabled());
-    // Both groups were filled, so both count as changed.
-    QVERIFY(editor_->Model().ChangedV1);
-    QVERIFY(editor_->Model().ChangedV2);
+    // Filling the boxes from the file is no edit.
+    QVERIFY(!editor_->Model().ChangedV1);
+    QVERIFY(!editor_->Model().ChangedV2);
   }
 
   void GenreByte_data() {
@@ -287,12 +287,15 @@ class TagEditorWindowTest : public QObject {
     // The file's genre text was not picked from the list, yet it names its item.
     QCOMPARE(Combo("流派1组合框")->currentData().toInt(), 17);
 
+    const std::string before = FileBytes();
     Click(Button("更新按钮"));
-    QCOMPARE(dialogs_.Messages.size(), 2);
+    // Only the version that was edited is written; the ID3v2 tag stays as it was.
+    QCOMPARE(dialogs_.Messages.size(), 1);
     QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("ID3v1标签更新成功！"));
     QCOMPARE(dialogs_.Messages[0].Title, kCaption);
     QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::NoIcon);
-    QCOMPARE(dialogs_.Messages[1].Text, QStringLiteral("ID3v2标签更新成功！"));
+    QCOMPARE(FileBytes().substr(0, before.size() - kAudio.size()),
+             before.substr(0, before.size() - kAudio.size()));
     tags::TagRecord v1 = ReadV1(FileBytes());
     QCOMPARE(v1.Title, cut.toStdString());
     QCOMPARE(v1.Track, std::string("12"));
@@ -327,7 +330,8 @@ class TagEditorWindowTest : public QObject {
          kAudio + v1);
     Retype(Edit("歌曲名2编辑框"), QStringLiteral("新歌"));
     Click(Button("更新按钮"));
-    QCOMPARE(dialogs_.Messages.size(), 2);
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("ID3v2标签更新成功！"));
     const std::string bytes = FileBytes();
     QVERIFY(bytes.find(picture) != std::string::npos);
     QCOMPARE(bytes.substr(bytes.size() - 128 - kAudio.size(), kAudio.size()), kAudio);
@@ -399,9 +403,12 @@ class TagEditorWindowTest : public QObject {
     QTest::newRow("track digits and -") << "音轨1编辑框"
                                         << "1a/-9"
                                         << "1-";
-    QTest::newRow("ID3v2 track 2 bytes") << "音轨2编辑框"
-                                         << "12/15"
-                                         << "12";
+    QTest::newRow("ID3v2 track n/m") << "音轨2编辑框"
+                                     << "12/15"
+                                     << "12/15";
+    QTest::newRow("ID3v2 track 7 bytes") << "音轨2编辑框"
+                                         << "100/1000"
+                                         << "100/100";
     QTest::newRow("ID3v2 title unlimited") << "歌曲名2编辑框" << x35 << x35;
     QTest::newRow("comment 30 bytes") << "注释1编辑框" << x35 << QString(30, QLatin1Char('x'));
     QTest::newRow("ID3v2 comment unlimited") << "注释2编辑框" << x35 << x35;
@@ -420,8 +427,35 @@ class TagEditorWindowTest : public QObject {
     QVERIFY(Button("更新按钮")->isEnabled());
   }
 
+  void CommentLimitFollowsTheTrack() {
+    // With a track number the ID3v1 block keeps 28 bytes of comment, else 30.
+    Open(kAudio + Id3v1("Title"));
+    auto* comment = Find<QPlainTextEdit>("注释1编辑框");
+    Type(comment, QString(35, QLatin1Char('x')));
+    QCOMPARE(comment->toPlainText(), QString(30, QLatin1Char('x')));
+    Type(Edit("音轨1编辑框"), QStringLiteral("3"));
+    QCOMPARE(comment->toPlainText(), QString(28, QLatin1Char('x')));
+    Edit("音轨1编辑框")->clear();
+    Type(comment, QStringLiteral("yy"));
+    QCOMPARE(comment->toPlainText(), QString(28, QLatin1Char('x')) + QStringLiteral("yy"));
+  }
+
+  void ADisabledGroupStaysReadable() {
+    Open(V2Tag(Frame23("TIT2", Latin("Song"))) + kAudio);
+    QLineEdit* title = Edit("歌曲名2编辑框");
+    Click(Check("ID3v2选择框"));
+    QVERIFY(!title->isEnabled());
+    const QPalette palette = title->palette();
+    const QColor text = palette.color(QPalette::Disabled, QPalette::Text);
+    const QColor base = palette.color(QPalette::Disabled, QPalette::Base);
+    QCOMPARE(base, QColor(0xC0, 0xC0, 0xC0));
+    // Far apart in lightness, so the value can be read on the silver.
+    QVERIFY2(base.lightness() - text.lightness() > 100, qPrintable(text.name()));
+  }
+
   void UpdateReportsAFileThatCannotBeOpened() {
     Open(V2Tag(Frame23("TIT2", Latin("Song"))) + kAudio + Id3v1("Title"));
+    Retype(Edit("歌曲名1编辑框"), QStringLiteral("Other"));
     Click(Check("ID3v2选择框"));
     QVERIFY(QFile::remove(QString::fromStdString(dir_->Path() + name_)));
     Click(Button("更新按钮"));
