@@ -40,9 +40,15 @@ sanitize: setup
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -LE install
 
-# Timings on 100,000 entries, the rename run against the bare system calls.
-bench: build
-	./$(BUILD)/corvane-bench
+# The speed goals end to end, against the system-call floor, find, ls, mmv and perl
+# rename, in a build directory of its own (build/ stays as it is).
+# BENCH_ARGS="--rounds 3 --scale 0.1" for a quick look.
+BENCH_ARGS ?=
+bench: setup
+	@./scripts/setup-bench.sh
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target corvane-cli corvane-floor corvane-tag-bench corvane-window-bench
+	python3 bench/run_bench.py build-bench $(BENCH_ARGS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
@@ -52,7 +58,7 @@ format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-bench
 
 # The tag parsers under libFuzzer, each for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60

@@ -9,6 +9,7 @@
 #include "app/cli_tags.h"
 #include "core/session.h"
 #include "platform/file.h"
+#include "platform/process.h"
 #include "settings/settings_location.h"
 #include "text/encoding.h"
 #include "text/number.h"
@@ -273,9 +274,28 @@ Command ParseArguments(const std::vector<std::string>& args) {
   return command;
 }
 
-std::string Utf8(std::string_view internal) {
-  return text::ToUtf8Lossy(internal);
-}
+// Lines for standard output: names converted into one reused buffer and written in
+// large blocks, since a run prints a line for each of a hundred thousand files.
+class Output {
+ public:
+  Output() { std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16); }
+  ~Output() { std::fflush(stdout); }
+  Output& Name(std::string_view internal) {
+    text::ToUtf8LossyInto(internal, buffer_);
+    return Text(buffer_);
+  }
+  Output& Text(std::string_view utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    return *this;
+  }
+  Output& Char(char c) {
+    std::putc(c, stdout);
+    return *this;
+  }
+
+ private:
+  std::string buffer_;
+};
 
 // A path as the system spells it, for a terminal: bytes that are no UTF-8 as \xNN.
 std::string Printable(const std::string& systemPath) {
@@ -320,12 +340,13 @@ int Main(const std::vector<std::string>& args) {
     all.PreviewAll = true;
     session.SetPreviewOptions(all);
     // A rename that would fail says why in a third column.
+    Output out;
     for (int i = 0; i < entries.Count(); ++i) {
-      std::cout << Utf8(entries.OldName(i)) << '\t' << Utf8(entries.NewName(i));
+      out.Name(entries.OldName(i)).Char('\t').Name(entries.NewName(i));
       if (entries.Mark(i) != core::Conflict::None) {
-        std::cout << '\t' << words::ConflictText(entries.Mark(i));
+        out.Char('\t').Text(words::ConflictText(entries.Mark(i)));
       }
-      std::cout << '\n';
+      out.Char('\n');
     }
     if (entries.MarkCount() > 0) {
       std::cerr << "corvane-cli: " << entries.MarkCount() << " 个文件无法更名\n";
@@ -333,18 +354,15 @@ int Main(const std::vector<std::string>& args) {
     }
     return status;
   }
-  std::vector<std::string> before;
-  before.reserve(entries.Count());
-  for (int i = 0; i < entries.Count(); ++i) before.push_back(entries.OldName(i));
   core::RunResult result = session.Run();
+  // The run's record holds each file's name before and the name tried.
+  const core::UndoRecord& run = session.LastRun();
+  Output out;
   for (int i = 0; i < entries.Count(); ++i) {
-    // A renamed entry's old name is its new name now; a failed one shows the name tried.
-    const std::string& tried =
-        entries.Status(i) == core::Outcome::Renamed ? entries.OldName(i) : entries.NewName(i);
-    std::cout << Utf8(before[i]) << '\t' << Utf8(tried) << '\t'
-              << words::OutcomeText(entries.Status(i)) << '\n';
+    out.Name(run.Entries[i].Before).Char('\t').Name(run.Entries[i].After).Char('\t');
+    out.Text(words::OutcomeText(entries.Status(i))).Char('\n');
   }
-  std::cout << words::RenameSummary(result, "\n") << '\n';
+  out.Text(words::RenameSummary(result, "\n")).Char('\n');
   return result.Done == result.Total ? status : 1;
 }
 
@@ -352,6 +370,7 @@ int Main(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   platform::IgnoreFileSizeLimitSignal();
+  platform::KeepFreedMemoryForReuse();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "tags") {
     return RunTagsCommand(std::vector<std::string>(args.begin() + 1, args.end()));

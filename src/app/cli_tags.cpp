@@ -135,19 +135,22 @@ int RunTagsCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "corvane-cli tags: cannot open %s\n", path.c_str());
     return 1;
   }
-  std::optional<core::TagVersion> setting;  // which --set-vN the FIELD=VALUE words belong to
+  // Which --set-vN the FIELD=VALUE words belong to, if any.
+  bool setting = false;
+  core::TagVersion version = core::TagVersion::V1;
   bool set[2] = {false, false}, removed[2] = {false, false};
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (word == "--set-v1" || word == "--set-v2") {
-      setting = word == "--set-v1" ? core::TagVersion::V1 : core::TagVersion::V2;
+      setting = true;
+      version = word == "--set-v1" ? core::TagVersion::V1 : core::TagVersion::V2;
       set[word == "--set-v2"] = true;
     } else if (word == "--remove-v1" || word == "--remove-v2") {
       core::TagVersion version =
           word == "--remove-v1" ? core::TagVersion::V1 : core::TagVersion::V2;
       core::RemoveTagVersion(model, version);
       removed[version == core::TagVersion::V2] = true;
-      setting.reset();
+      setting = false;
     } else if (word.rfind("--", 0) == 0) {
       return Usage("unknown option " + word);
     } else {
@@ -156,15 +159,15 @@ int RunTagsCommand(const std::vector<std::string>& args) {
         return Usage("unexpected argument \"" + word +
                      "\" (FIELD=VALUE after --set-v1 or --set-v2)");
       }
-      const char* version = *setting == core::TagVersion::V1 ? "ID3v1" : "ID3v2";
+      const char* versionName = version == core::TagVersion::V1 ? "ID3v1" : "ID3v2";
       std::string name = word.substr(0, eq);
       const tags::TagFieldInfo* field = tags::FindTagField(name);
-      if (!field || (*setting == core::TagVersion::V1 && !field->InId3v1)) {
-        return Usage(std::string("unknown ") + version + " field " + name);
+      if (!field || (version == core::TagVersion::V1 && !field->InId3v1)) {
+        return Usage(std::string("unknown ") + versionName + " field " + name);
       }
       std::optional<std::string> value = text::FromUtf8(std::string_view(word).substr(eq + 1));
       if (!value) return Usage("the value of " + name + " is not valid UTF-8");
-      if (!core::SetTagField(model, *setting, *field, *value)) {
+      if (!core::SetTagField(model, version, *field, *value)) {
         return Usage("unknown genre " + word.substr(eq + 1));
       }
     }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/file.h"
+#include "platform/process.h"
 #include "settings/last_directory.h"
 #include "ui/app_state.h"
 #include "ui/dialogs.h"
@@ -31,6 +32,7 @@ QStringList StartPaths() {
 
 int main(int argc, char** argv) {
   platform::IgnoreFileSizeLimitSignal();
+  platform::KeepFreedMemoryForReuse();
   // The icon lives in the static ui library, whose resources the linker would drop.
   Q_INIT_RESOURCE(corvane_icon);
   QApplication app(argc, argv);

@@ -1,11 +1,8 @@
 #include "core/disk_probe.h"
 
 #include <map>
-#include <optional>
-#include <unordered_map>
 
 #include "platform/files.h"
-#include "text/encoding.h"
 
 namespace core {
 
@@ -27,20 +24,11 @@ std::vector<bool> FileSystemProbe::Taken(const std::vector<Query>& queries) {
       for (std::size_t q : asked) taken[q] = dir.Contains(queries[q].second);
       continue;
     }
-    std::unordered_map<std::string, std::vector<std::size_t>> wanted;
-    for (std::size_t q : asked) {
-      // A name with no form on disk cannot be taken there.
-      if (std::optional<std::string> utf8 = text::ToUtf8(queries[q].second)) {
-        wanted[std::move(*utf8)].push_back(q);
-      }
-    }
-    std::string key;
-    platform::VisitNames(path, [&](std::string_view name) {
-      key.assign(name);
-      auto found = wanted.find(key);
-      if (found == wanted.end()) return;
-      for (std::size_t q : found->second) taken[q] = true;
-    });
+    std::vector<std::string_view> names;
+    names.reserve(asked.size());
+    for (std::size_t q : asked) names.push_back(queries[q].second);
+    std::vector<bool> found = known_.Contain(directory, path, names);
+    for (std::size_t k = 0; k < asked.size(); ++k) taken[asked[k]] = found[k];
   }
   return taken;
 }

@@ -1,20 +1,24 @@
 // The disk as the planner asks it: which names of the list's directories are taken.
 #pragma once
 
+#include "core/directory_names.h"
 #include "core/entry_table.h"
 #include "core/rename_plan.h"
 
 namespace core {
 
-// Asks about a few names of a directory one by one, about many with one listing of
-// it, so that a long list is checked in time linear in its length.
+// Asks about a few names of a directory one by one, about many from what the
+// directory holds (read once and again only when it changed), so that a long list
+// is checked in time linear in its length.
 class FileSystemProbe final : public DiskProbe {
  public:
-  explicit FileSystemProbe(const EntryTable& entries) : entries_(entries) {}
+  FileSystemProbe(const EntryTable& entries, DirectoryNames& known)
+      : entries_(entries), known_(known) {}
   std::vector<bool> Taken(const std::vector<Query>& queries) override;
 
  private:
   const EntryTable& entries_;
+  DirectoryNames& known_;
 };
 
 }  // namespace core

@@ -33,8 +33,12 @@ class EntryTable {
   // list, since entries are only appended or removed, never reordered.
   std::uint64_t Id(int i) const { return entries_[i].Id; }
   const std::string& OldName(int i) const { return entries_[i].OldName; }
-  // The new name as the list shows it (empty when none is shown).
-  const std::string& NewName(int i) const { return entries_[i].NewName; }
+  // The new name as the list shows it (empty when none is shown): for an entry the
+  // last run renamed, the name its file has now.
+  const std::string& NewName(int i) const {
+    const Entry& entry = entries_[i];
+    return entry.Status == Outcome::Renamed ? entry.OldName : entry.NewName;
+  }
   // The entry's directory, ending with '/'.
   const std::string& Directory(int i) const { return directories_[entries_[i].Directory]; }
   std::uint32_t DirectoryIndex(int i) const { return entries_[i].Directory; }
@@ -55,6 +59,8 @@ class EntryTable {
   void Reserve(std::size_t count) { entries_.reserve(count); }
 
   void SetOldName(int i, std::string name);
+  // Hands over the old name, for a record of it; the entry gets a new one next.
+  std::string TakeOldName(int i) { return std::move(entries_[i].OldName); }
   void SetNewName(int i, std::string name);
   void SetStatus(int i, Outcome status);
   void SetTag(int i, TagState tag);

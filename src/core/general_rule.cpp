@@ -12,51 +12,86 @@ std::string ZeroFill(std::int32_t digits, std::int32_t value) {
   return zeros > 0 ? std::string(static_cast<std::size_t>(zeros), '0') : std::string();
 }
 
-void BuildCounterParts(std::vector<std::string>& parts, std::size_t n, const std::string& prefix,
-                       const std::string& main, const std::string& suffix, std::int32_t digits,
-                       std::int32_t start, std::int32_t step) {
-  std::int32_t current = start;
-  std::string currentText = text::DecimalText(current);
-  std::string zeros = ZeroFill(digits, start);
-  for (std::size_t i = 0; i < n; ++i) {
-    std::string& part = parts[i];
-    std::string lead = !part.empty() && part[0] == '.' ? "." : "";
-    part = lead + prefix + main + zeros + currentText + suffix;
-    // start + (i + 1) * step, wrapping at 32 bits like the original integers.
-    auto next = static_cast<std::int32_t>(static_cast<std::uint32_t>(start) +
-                                          static_cast<std::uint32_t>(i + 1) *
-                                              static_cast<std::uint32_t>(step));
+namespace {
+
+// The zero-filled counter of the rule: start, start + step, ... wrapping at 32 bits
+// like the original integers, each with its zeros in front.
+class Counter {
+ public:
+  Counter(std::int32_t digits, std::int32_t start, std::int32_t step)
+      : digits_(digits),
+        start_(start),
+        step_(step),
+        text_(text::DecimalText(start)),
+        zeros_(ZeroFill(digits, start)) {}
+
+  // Appends the current value's text and moves on to the next.
+  void AppendNext(std::string& out) {
+    out += zeros_;
+    out += text_;
+    ++index_;
+    auto next = static_cast<std::int32_t>(static_cast<std::uint32_t>(start_) +
+                                          static_cast<std::uint32_t>(index_) *
+                                              static_cast<std::uint32_t>(step_));
     std::string nextText = text::DecimalText(next);
     // Zeros are worked out again only when the counter's text grows longer.
-    if (nextText.size() > currentText.size()) zeros = ZeroFill(digits, next);
-    current = next;
-    currentText = std::move(nextText);
+    if (nextText.size() > text_.size()) zeros_ = ZeroFill(digits_, next);
+    text_ = std::move(nextText);
   }
+
+ private:
+  std::int32_t digits_, start_, step_;
+  std::uint32_t index_ = 0;
+  std::string text_;
+  std::string zeros_;
+};
+
+// Lead dot (when part starts with one), prefix, main, counter, suffix.
+void AppendCounterPart(std::string& out, std::string_view part, const std::string& prefix,
+                       const std::string& main, Counter& counter, const std::string& suffix) {
+  if (!part.empty() && part[0] == '.') out += '.';
+  out += prefix;
+  out += main;
+  counter.AppendNext(out);
+  out += suffix;
 }
 
+}  // namespace
+
 std::vector<std::string> ApplyGeneralRule(const GeneralRuleInput& input, const OldNames& oldNames) {
-  SplitNames parts = SplitForRule(oldNames);
-  std::size_t n = oldNames.size();
   std::int32_t start = text::TextToNumber(input.Start);
   std::int32_t step = text::TextToNumber(input.Step);
-  if (input.Scope != Scope::Extension) {
-    BuildCounterParts(parts.Bases, n, input.NamePrefix, input.NameText, input.NameSuffix,
-                      text::TextToNumber(input.NameDigits), start, step);
-  }
-  if (input.Scope != Scope::Name) {
-    std::vector<std::string>& extensions = parts.Extensions;
-    if (input.ExtPrefix.empty() && input.ExtText.empty() && input.ExtDigits.empty() &&
-        input.ExtSuffix.empty()) {
-      std::fill(extensions.begin(), extensions.end(), std::string());
-    } else if (!input.ExtDigits.empty()) {
-      BuildCounterParts(extensions, n, input.ExtPrefix, input.ExtText, input.ExtSuffix,
-                        text::TextToNumber(input.ExtDigits), start, step);
+  Counter nameCounter(text::TextToNumber(input.NameDigits), start, step);
+  Counter extCounter(text::TextToNumber(input.ExtDigits), start, step);
+  const bool newExtension = !input.ExtPrefix.empty() || !input.ExtText.empty() ||
+                            !input.ExtDigits.empty() || !input.ExtSuffix.empty();
+  const std::string fixedExtension = "." + input.ExtPrefix + input.ExtText + input.ExtSuffix;
+  std::vector<std::string> names(oldNames.size());
+  // Each name is built in one string, with one allocation: a run over a hundred
+  // thousand names spends its time on the disk, not here.
+  for (std::size_t i = 0; i < oldNames.size(); ++i) {
+    auto [base, extension] = SplitView(oldNames[i]);
+    std::string& name = names[i];
+    name.reserve(base.size() + extension.size() + input.NamePrefix.size() + input.NameText.size() +
+                 input.NameSuffix.size() + fixedExtension.size() + 16);
+    if (input.Scope != Scope::Extension) {
+      AppendCounterPart(name, base, input.NamePrefix, input.NameText, nameCounter,
+                        input.NameSuffix);
     } else {
-      std::string extension = "." + input.ExtPrefix + input.ExtText + input.ExtSuffix;
-      std::fill(extensions.begin(), extensions.end(), extension);
+      name += base;
+    }
+    if (input.Scope == Scope::Name) {
+      name += extension;
+    } else if (!newExtension) {
+      // No extension fields: the extension goes.
+    } else if (!input.ExtDigits.empty()) {
+      AppendCounterPart(name, extension, input.ExtPrefix, input.ExtText, extCounter,
+                        input.ExtSuffix);
+    } else {
+      name += fixedExtension;
     }
   }
-  return JoinParts(std::move(parts));
+  return names;
 }
 
 }  // namespace core

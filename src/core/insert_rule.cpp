@@ -20,38 +20,52 @@ std::int32_t ExtensionPosition(const std::string& positionText) {
 
 }  // namespace
 
-std::string InsertAt(const std::string& text, std::int32_t position, const std::string& insertion) {
+std::size_t InsertOffset(std::string_view text, std::int32_t position) {
   long long offset = static_cast<long long>(position) - 1;
   std::size_t at = offset <= 0 ? 0 : std::min(static_cast<std::size_t>(offset), text.size());
   // A position inside a multi-byte character moves past that character.
-  at = text::BoundaryAtOrAfter(text, at);
+  return text::BoundaryAtOrAfter(text, at);
+}
+
+std::string InsertAt(const std::string& text, std::int32_t position, const std::string& insertion) {
   std::string result = text;
-  result.insert(at, insertion);
+  result.insert(InsertOffset(text, position), insertion);
   return result;
 }
+
+namespace {
+
+// part with insertion at position (from 1), or at its end.
+void AppendInserted(std::string& out, std::string_view part, InsertWhere where,
+                    std::int32_t position, const std::string& insertion) {
+  std::size_t at = where == InsertWhere::AtPosition ? InsertOffset(part, position) : part.size();
+  out.append(part.substr(0, at));
+  out += insertion;
+  out.append(part.substr(at));
+}
+
+}  // namespace
 
 std::vector<std::string> ApplyInsertRule(const InsertRuleInput& input, const OldNames& oldNames) {
   std::int32_t namePosition = text::TextToNumber(input.NamePosition);
   std::int32_t extPosition = ExtensionPosition(input.ExtPosition);
-  SplitNames parts = SplitForRule(oldNames);
-  for (std::string& base : parts.Bases) {
-    if (input.NameWhere == InsertWhere::AtPosition) {
-      base = InsertAt(base, namePosition, input.NameInsertText);
-    } else {
-      base += input.NameInsertText;
-    }
-  }
-  for (std::string& part : parts.Extensions) {
-    if (part.empty()) {
+  std::vector<std::string> names(oldNames.size());
+  for (std::size_t i = 0; i < oldNames.size(); ++i) {
+    auto [base, extension] = SplitView(oldNames[i]);
+    std::string& name = names[i];
+    name.reserve(oldNames[i].size() + input.NameInsertText.size() + input.ExtInsertText.size() + 1);
+    AppendInserted(name, base, input.NameWhere, namePosition, input.NameInsertText);
+    if (extension.empty()) {
       // A name without extension gets one when there is something to put in it.
-      if (!input.ExtInsertText.empty()) part = "." + input.ExtInsertText;
-    } else if (input.ExtWhere == InsertWhere::AtPosition) {
-      part = InsertAt(part, extPosition, input.ExtInsertText);
+      if (!input.ExtInsertText.empty()) {
+        name += '.';
+        name += input.ExtInsertText;
+      }
     } else {
-      part += input.ExtInsertText;
+      AppendInserted(name, extension, input.ExtWhere, extPosition, input.ExtInsertText);
     }
   }
-  return JoinParts(std::move(parts));
+  return names;
 }
 
 }  // namespace core

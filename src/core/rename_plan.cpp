@@ -1,7 +1,8 @@
 #include "core/rename_plan.h"
 
 #include <algorithm>
-#include <unordered_map>
+
+#include "core/name_index.h"
 
 #include "text/encoding.h"
 
@@ -12,21 +13,6 @@ namespace {
 // The longest file name the system takes, in bytes of its UTF-8 form.
 constexpr std::size_t kNameMax = 255;
 
-struct NameKey {
-  std::uint32_t Directory;
-  std::string_view Name;
-  bool operator==(const NameKey&) const = default;
-};
-
-struct NameKeyHash {
-  std::size_t operator()(const NameKey& key) const {
-    return std::hash<std::string_view>{}(key.Name) ^
-           (static_cast<std::size_t>(key.Directory) * 0x9E3779B97F4A7C15ULL);
-  }
-};
-
-using NameIndex = std::unordered_map<NameKey, int, NameKeyHash>;
-
 }  // namespace
 
 bool IsValidTarget(std::string_view name) {
@@ -34,26 +20,28 @@ bool IsValidTarget(std::string_view name) {
       name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
     return false;
   }
-  std::optional<std::string> utf8 = text::ToUtf8(name);
-  return utf8 && utf8->size() <= kNameMax;
+  return text::FitsUtf8(name, kNameMax);
 }
 
 RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries)
     : entries_(entries), kinds_(entries.size(), Kind::Invalid), holders_(entries.size(), -1) {
   const int count = static_cast<int>(entries.size());
-  NameIndex oldNames;
-  NameIndex targets;
-  oldNames.reserve(entries.size());
-  targets.reserve(entries.size());
-  for (int i = 0; i < count; ++i)
-    oldNames.try_emplace({entries[i].Directory, entries[i].OldName}, i);
+  auto oldNameOf = [&entries](int i) {
+    return std::pair<std::uint32_t, std::string_view>(entries[i].Directory, entries[i].OldName);
+  };
+  auto targetOf = [&entries](int i) {
+    return std::pair<std::uint32_t, std::string_view>(entries[i].Directory, entries[i].Target);
+  };
+  NameIndex oldNames(entries.size(), oldNameOf);
+  NameIndex targets(entries.size(), targetOf);
+  for (int i = 0; i < count; ++i) oldNames.Insert(i);
   // An entry that keeps its name keeps it whatever its place in the list; of the
   // others, the first in list order keeps a name that several are given.
   for (int i = 0; i < count; ++i) {
     const PlanEntry& entry = entries[i];
     if (entry.Target == entry.OldName && IsValidTarget(entry.Target)) {
       kinds_[i] = Kind::Unchanged;
-      targets.try_emplace({entry.Directory, entry.Target}, i);
+      targets.Insert(i);
     }
   }
   for (int i = 0; i < count; ++i) {
@@ -63,15 +51,15 @@ RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries)
       kinds_[i] = Kind::Invalid;
       continue;
     }
-    auto [owner, first] = targets.try_emplace({entry.Directory, entry.Target}, i);
-    if (!first && kinds_[owner->second] != Kind::Unchanged) {
+    int owner = targets.Insert(i);
+    if (owner != i && kinds_[owner] != Kind::Unchanged) {
       kinds_[i] = Kind::Duplicate;
       continue;
     }
     // A name kept by an entry that stays is taken, as the holder lookup finds.
     kinds_[i] = Kind::Mover;
-    auto holder = oldNames.find({entry.Directory, entry.Target});
-    if (holder != oldNames.end() && holder->second != i) holders_[i] = holder->second;
+    int holder = oldNames.Find(entry.Directory, entry.Target);
+    if (holder >= 0 && holder != i) holders_[i] = holder;
   }
 }
 
@@ -113,10 +101,10 @@ std::vector<Conflict> RenamePlan::Conflicts(int count, DiskProbe& disk) const {
 
   // One question to the disk for every free end reached.
   std::vector<DiskProbe::Query> queries;
-  std::unordered_map<int, std::size_t> queryOf;
+  std::vector<int> queryOf(entries_.size(), -1);
   for (int i = 0; i < count; ++i) {
-    if (kinds_[i] == Kind::Mover && ends[i] >= 0 &&
-        queryOf.try_emplace(ends[i], queries.size()).second) {
+    if (kinds_[i] == Kind::Mover && ends[i] >= 0 && queryOf[ends[i]] < 0) {
+      queryOf[ends[i]] = static_cast<int>(queries.size());
       const PlanEntry& end = entries_[ends[i]];
       queries.emplace_back(end.Directory, end.Target);
     }

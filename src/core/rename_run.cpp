@@ -94,8 +94,6 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
   done.Entries.resize(count);
   std::vector<bool> succeeded(count);
   for (int i = 0; i < count; ++i) {
-    done.Entries[i] = {entries.Id(i), entries.DirectoryIndex(i), entries.OldName(i), targets[i],
-                       false};
     // A name that is already the file's own needs no move.
     succeeded[i] = plan.KindOf(i) == RenamePlan::Kind::Unchanged;
   }
@@ -103,6 +101,7 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
   bar.Add(count - static_cast<int>(moves.Order.size()));
 
   OpenDirectories dirs(entries);
+  std::vector<std::pair<int, std::string>> parked;
   for (const RenamePlan::Group& group : moves.Groups) {
     auto begin = static_cast<std::uint32_t>(done.Moves.size());
     if (!group.Cycle) {
@@ -136,26 +135,36 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
         succeeded[first] = true;
         done.Groups.push_back({begin, static_cast<std::uint32_t>(done.Moves.size()), true});
       } else if (end != head.OldName) {
-        // Still the user's file, listed under the name it has now.
-        entries.SetOldName(first, end);
+        // Still the user's file, to be listed under the name it has now.
+        parked.emplace_back(first, std::move(end));
       }
     }
     bar.Add(static_cast<int>(group.End - group.Begin));
   }
 
+  // The record takes the old names and the new ones over; only a renamed entry's
+  // new old name is a copy.
   RunResult result{count, 0};
   for (int i = 0; i < count; ++i) {
-    done.Entries[i].Renamed = succeeded[i];
+    UndoRecord::Entry& entry = done.Entries[i];
+    entry.EntryId = entries.Id(i);
+    entry.Directory = entries.DirectoryIndex(i);
+    entry.Renamed = succeeded[i];
     if (succeeded[i]) {
       ++result.Done;
+      entry.Before = entries.TakeOldName(i);
       entries.SetOldName(i, targets[i]);
       entries.SetStatus(i, Outcome::Renamed);
+      entries.SetNewName(i, {});
     } else {
+      entry.Before = entries.OldName(i);
       entries.SetStatus(i, Outcome::RenameFailed);
+      // The failed row shows the name that was tried.
+      entries.SetNewName(i, targets[i]);
     }
-    // Renamed: the name the file has now; failed: the name that was tried.
-    entries.SetNewName(i, std::move(targets[i]));
+    entry.After = std::move(targets[i]);
   }
+  for (auto& [i, name] : parked) entries.SetOldName(i, std::move(name));
   record = std::move(done);
   return result;
 }
@@ -205,6 +214,8 @@ RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const Progr
     while (row < entries.Count() && entries.Id(row) < entry.EntryId) ++row;
     if (row < entries.Count() && entries.Id(row) == entry.EntryId) {
       if (restored[k]) entries.SetOldName(row, entry.Before);
+      // The new-name column keeps the name the run gave.
+      if (entry.Renamed) entries.SetNewName(row, entry.After);
       entries.SetStatus(row, restored[k] ? Outcome::Restored : Outcome::RestoreFailed);
     }
   }

@@ -45,8 +45,9 @@ struct UndoRecord {
 };
 
 // Renames every entry to targets[i] (internal text), in the order the plan gives,
-// marks every entry and records what was done in record. A renamed entry shows its
-// new name in both columns; a failed one shows the name that was tried.
+// marks every entry and records what was done in record (entry k of the record is
+// entry k of the list). A renamed entry shows its new name in both columns; a failed
+// one shows the name that was tried.
 RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets, UndoRecord& record,
                         const ProgressFn& progress);
 

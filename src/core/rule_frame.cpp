@@ -16,6 +16,12 @@ SplitNames SplitForRule(const OldNames& oldNames) {
   return split;
 }
 
+NameViews SplitView(std::string_view name) {
+  std::size_t dot = text::FindLastChar(name, '.');
+  if (dot == text::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot)};
+}
+
 std::vector<std::string> JoinParts(SplitNames&& parts) {
   for (std::size_t i = 0; i < parts.Bases.size(); ++i) parts.Bases[i] += parts.Extensions[i];
   return std::move(parts.Bases);

@@ -17,6 +17,13 @@ struct SplitNames {
 
 SplitNames SplitForRule(const OldNames& oldNames);
 
+// The base name and the extension part of a name, as views into it.
+struct NameViews {
+  std::string_view Base;
+  std::string_view Extension;
+};
+NameViews SplitView(std::string_view name);
+
 // Each base name followed by its extension part.
 std::vector<std::string> JoinParts(SplitNames&& parts);
 

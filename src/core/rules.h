@@ -12,10 +12,6 @@
 namespace core {
 
 std::vector<std::string> ApplyGeneralRule(const GeneralRuleInput& input, const OldNames& oldNames);
-// Builds each part as lead dot, prefix, main, zero-filled counter, suffix.
-void BuildCounterParts(std::vector<std::string>& parts, std::size_t n, const std::string& prefix,
-                       const std::string& main, const std::string& suffix, std::int32_t digits,
-                       std::int32_t start, std::int32_t step);
 std::string ZeroFill(std::int32_t digits, std::int32_t value);
 
 std::vector<std::string> ApplyReplaceRule(const ReplaceRuleInput& input, const OldNames& oldNames);
@@ -25,6 +21,9 @@ std::string ReplaceAll(const std::string& text, const std::string& find,
 
 std::vector<std::string> ApplyInsertRule(const InsertRuleInput& input, const OldNames& oldNames);
 std::string InsertAt(const std::string& text, std::int32_t position, const std::string& insertion);
+// Where InsertAt puts its text: position (from 1) as a byte offset, moved past the
+// character it falls inside.
+std::size_t InsertOffset(std::string_view text, std::int32_t position);
 
 std::vector<std::string> ApplyCaseRule(const CaseRuleInput& input, const OldNames& oldNames);
 std::string ToUpperText(const std::string& text);

@@ -36,15 +36,10 @@ void Session::RefreshPreview() {
   if (options_.AutoPreview) ShowPreview(false);
 }
 
-std::vector<std::string_view> Session::Targets(const NewNames& names) const {
-  std::vector<std::string_view> targets(entries_.Count());
-  for (int i = 0; i < entries_.Count(); ++i) {
-    NameKind kind = names.Kinds.empty() ? NameKind::Named : names.Kinds[i];
-    targets[i] = kind == NameKind::Unreadable ? std::string_view(entries_.NewName(i))
-                 : kind == NameKind::Named    ? std::string_view(names.Names[i])
-                                              : std::string_view();
-  }
-  return targets;
+std::string_view Session::TargetOf(const NewNames& names, int i) const {
+  NameKind kind = names.Kinds.empty() ? NameKind::Named : names.Kinds[i];
+  if (kind == NameKind::Unreadable) return entries_.NewName(i);
+  return kind == NameKind::Named ? std::string_view(names.Names[i]) : std::string_view();
 }
 
 void Session::ShowPreview(bool all) {
@@ -56,13 +51,15 @@ void Session::ShowPreview(bool all) {
   }
   // The marks weigh every name of the run, not only the ones shown.
   NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_);
-  std::vector<std::string_view> targets = Targets(names);
-  std::vector<PlanEntry> planned(entries_.Count());
-  for (int i = 0; i < entries_.Count(); ++i) {
-    planned[i] = {entries_.DirectoryIndex(i), entries_.OldName(i), targets[i]};
+  std::vector<Conflict> marks;
+  {
+    std::vector<PlanEntry> planned(entries_.Count());
+    for (int i = 0; i < entries_.Count(); ++i) {
+      planned[i] = {entries_.DirectoryIndex(i), entries_.OldName(i), TargetOf(names, i)};
+    }
+    FileSystemProbe disk(entries_, onDisk_);
+    marks = RenamePlan(planned).Conflicts(count, disk);
   }
-  FileSystemProbe disk(entries_);
-  std::vector<Conflict> marks = RenamePlan(planned).Conflicts(count, disk);
 
   entries_.ClearStatuses();
   for (int i = 0; i < count; ++i) {
@@ -132,7 +129,10 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths) {
       continue;
     }
     // The order a file manager shows, not the file system's hash order.
-    std::sort(listing->Names.begin(), listing->Names.end(), text::NaturalLess);
+    onDisk_.Remember(entries_.InternDirectory(directory), listing->Stamp, listing->Names,
+                     listing->Others);
+    text::SortNatural(listing->Names);
+    entries_.Reserve(static_cast<std::size_t>(entries_.Count()) + listing->Names.size());
     for (std::string& skipped : listing->Skipped) {
       result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/directory_names.h"
 #include "core/entry_table.h"
 #include "core/filter.h"
 #include "core/mp3_rule.h"
@@ -57,6 +58,8 @@ class Session {
   const CommandStates& Commands() const { return commands_; }
   const PreviewOptions& Options() const { return options_; }
   const RuleInputs& Rule() const { return rule_; }
+  // What the last run did, entry by entry as the list stood then.
+  const UndoRecord& LastRun() const { return undo_; }
 
   // A new rule or new settings; the automatic preview follows them.
   void SetRule(const RuleInputs& rule);
@@ -94,9 +97,9 @@ class Session {
   // Shows the first entries' new names (all of them when all is set), with the marks
   // of the ones whose rename would fail.
   void ShowPreview(bool all);
-  // The name each entry would be given now: the rule's, or for an MP3 file that
-  // cannot be read, the one it shows.
-  std::vector<std::string_view> Targets(const NewNames& names) const;
+  // The name entry i would be given now: the rule's, or for an MP3 file that cannot
+  // be read, the one it shows.
+  std::string_view TargetOf(const NewNames& names, int i) const;
   void AppendNames(std::string_view directory, std::vector<std::string>&& names);
   void AfterAdding();
   void AfterRemoving();
@@ -104,6 +107,8 @@ class Session {
   EntryTable entries_;
   // No entry from here on shows a new name or a mark.
   int shownEnd_ = 0;
+  // What the list's directories held when last read, for the preview's marks.
+  DirectoryNames onDisk_;
   UndoRecord undo_;
   CommandStates commands_;
   PreviewOptions options_;

@@ -125,29 +125,28 @@ Directory::~Directory() {
 
 namespace {
 
-// A single name for the system: UTF-8 without "/" or NUL, so that it stays inside the
-// directory.
-std::optional<std::string> SystemName(std::string_view name) {
+// A single name for the system, into out: UTF-8 without "/" or NUL, so that it stays
+// inside the directory. A run converts two names a move, so the buffers are reused.
+bool SystemName(std::string_view name, std::string& out) {
   if (name.empty() || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
-    return std::nullopt;
+    return false;
   }
-  return text::ToUtf8(name);
+  return text::ToUtf8Into(name, out);
 }
 
 }  // namespace
 
 MoveResult Directory::Move(std::string_view from, std::string_view to) {
-  if (fd_ < 0) return MoveResult::Failed;
-  std::optional<std::string> sysFrom = SystemName(from);
-  std::optional<std::string> sysTo = SystemName(to);
-  if (!sysFrom || !sysTo) return MoveResult::Failed;
-  return MoveWith(fd_, *sysFrom, *sysTo, RenameNoReplace);
+  thread_local std::string sysFrom, sysTo;
+  if (fd_ < 0 || !SystemName(from, sysFrom) || !SystemName(to, sysTo)) return MoveResult::Failed;
+  return MoveWith(fd_, sysFrom, sysTo, RenameNoReplace);
 }
 
 bool Directory::Contains(std::string_view name) {
-  std::optional<std::string> sys = SystemName(name);
+  thread_local std::string sys;
   struct stat st;
-  return fd_ >= 0 && sys && fstatat(fd_, sys->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return fd_ >= 0 && SystemName(name, sys) &&
+         fstatat(fd_, sys.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::string TemporaryName() {
@@ -191,6 +190,23 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
   return path;
 }
 
+namespace {
+
+DirectoryStamp StampFrom(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec),
+          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+std::optional<DirectoryStamp> StampOf(const std::string& dir) {
+  std::optional<std::string> sys = SystemPath(dir);
+  struct stat st;
+  if (!sys || stat(sys->c_str(), &st) != 0) return std::nullopt;
+  return StampFrom(st);
+}
+
 std::optional<DirectoryListing> ListFiles(const std::string& dir) {
   std::optional<std::string> sys = SystemPath(dir);
   if (!sys) return std::nullopt;
@@ -198,6 +214,10 @@ std::optional<DirectoryListing> ListFiles(const std::string& dir) {
   if (!stream) return std::nullopt;
   int fd = dirfd(stream.get());
   DirectoryListing listing;
+  struct stat dirStat;
+  if (fstat(fd, &dirStat) != 0) return std::nullopt;
+  listing.Stamp = StampFrom(dirStat);
+  std::string internal;
   while (true) {
     errno = 0;
     const dirent* entry = readdir(stream.get());
@@ -207,17 +227,16 @@ std::optional<DirectoryListing> ListFiles(const std::string& dir) {
     }
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (entry->d_type == DT_DIR) continue;
+    bool isDirectory = entry->d_type == DT_DIR;
     if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
       struct stat st;
-      if (fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)) continue;
+      isDirectory = fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
     }
-    std::optional<std::string> internal = text::FromUtf8(name);
-    if (!internal) {
-      listing.Skipped.emplace_back(name);
+    if (!text::FromUtf8Into(name, internal)) {
+      if (!isDirectory) listing.Skipped.emplace_back(name);
       continue;
     }
-    listing.Names.push_back(std::move(*internal));
+    (isDirectory ? listing.Others : listing.Names).push_back(internal);
   }
   return listing;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,9 +71,24 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 // points to (one to a directory is left out, a dangling one is listed). A name that
 // is not valid UTF-8 cannot become internal text: it is left out and its bytes go
 // to Skipped, so the caller can say which files were not taken.
+// When a directory last changed: names added, removed or renamed in it change it.
+struct DirectoryStamp {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Seconds = 0;
+  std::int64_t Nanoseconds = 0;
+  bool operator==(const DirectoryStamp&) const = default;
+};
+// nullopt when the directory cannot be reached.
+std::optional<DirectoryStamp> StampOf(const std::string& dir);
+
 struct DirectoryListing {
   std::vector<std::string> Names;
   std::vector<std::string> Skipped;
+  // The directory's subdirectories (internal text), which hold names too.
+  std::vector<std::string> Others;
+  // Taken before reading, so a change while reading makes it out of date.
+  DirectoryStamp Stamp;
 };
 // nullopt when dir cannot be opened or read.
 std::optional<DirectoryListing> ListFiles(const std::string& dir);

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -26,8 +27,15 @@ class Converter {
   // skips one byte, otherwise it fails.
   std::optional<std::string> Run(std::string_view in, bool lossy = false,
                                  std::string_view replacement = {}) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     std::string out;
+    if (!RunInto(in, out, lossy, replacement)) return std::nullopt;
+    return out;
+  }
+
+  // The same into out, whose room is reused.
+  bool RunInto(std::string_view in, std::string& out, bool lossy = false,
+               std::string_view replacement = {}) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     out.resize(in.size() * 2 + 16);
     char* src = const_cast<char*>(in.data());
     std::size_t srcLeft = in.size();
@@ -53,21 +61,16 @@ class Converter {
         --srcLeft;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
       } else {
-        return std::nullopt;
+        return false;
       }
     }
     out.resize(used);
-    return out;
+    return true;
   }
 
  private:
   iconv_t cd_;
 };
-
-bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 Converter& GbToUtf8() {
   thread_local Converter c("UTF-8", "GB18030");
@@ -78,7 +81,79 @@ std::string_view Bytes(std::u16string_view s) {
   return {reinterpret_cast<const char*>(s.data()), s.size() * sizeof(char16_t)};
 }
 
+Converter& Utf8ToGb() {
+  thread_local Converter c("GB18030", "UTF-8");
+  return c;
+}
+
 }  // namespace
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool ToUtf8Into(std::string_view internal, std::string& out) {
+  if (IsAscii(internal)) {
+    out.assign(internal);
+    return true;
+  }
+  return GbToUtf8().RunInto(internal, out);
+}
+
+bool FromUtf8Into(std::string_view utf8, std::string& out) {
+  if (IsAscii(utf8)) {
+    out.assign(utf8);
+    return true;
+  }
+  return Utf8ToGb().RunInto(utf8, out);
+}
+
+void ToUtf8LossyInto(std::string_view internal, std::string& out) {
+  if (IsAscii(internal)) {
+    out.assign(internal);
+    return;
+  }
+  GbToUtf8().RunInto(internal, out, true, "\xEF\xBF\xBD");
+}
+
+bool FitsUtf8(std::string_view internal, std::size_t maxBytes) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(internal[i]); };
+  auto digit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+  auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
+  // The longest UTF-8 form each character can have: a pair or a four-byte form of
+  // the Basic Plane three bytes, one beyond it four.
+  std::size_t bound = 0;
+  for (std::size_t i = 0; i < internal.size();) {
+    unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+      bound += 1;
+      i += 1;
+    } else if (!lead(b0) || i + 1 >= internal.size()) {
+      return false;
+    } else if (unsigned char b1 = byte(i + 1); b1 >= 0x40 && b1 != 0x7F && b1 != 0xFF) {
+      bound += 3;
+      i += 2;
+    } else if (digit(b1) && i + 3 < internal.size() && lead(byte(i + 2)) && digit(byte(i + 3))) {
+      std::uint32_t code = static_cast<std::uint32_t>(b0) << 24 |
+                           static_cast<std::uint32_t>(b1) << 16 |
+                           static_cast<std::uint32_t>(byte(i + 2)) << 8 | byte(i + 3);
+      if (code <= 0x8431A439) {
+        bound += 3;
+      } else if (code >= 0x90308130 && code <= 0xE3329A35) {
+        bound += 4;
+      } else {
+        return false;
+      }
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  if (bound <= maxBytes) return true;
+  thread_local std::string utf8;
+  return ToUtf8Into(internal, utf8) && utf8.size() <= maxBytes;
+}
 
 std::optional<std::string> ToUtf8(std::string_view internal) {
   if (IsAscii(internal)) return std::string(internal);
@@ -87,8 +162,7 @@ std::optional<std::string> ToUtf8(std::string_view internal) {
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  thread_local Converter c("GB18030", "UTF-8");
-  return c.Run(utf8);
+  return Utf8ToGb().Run(utf8);
 }
 
 std::optional<std::u16string> ToUtf16(std::string_view internal) {

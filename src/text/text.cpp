@@ -1,6 +1,7 @@
 #include "text/text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace text {
 
@@ -26,6 +27,13 @@ std::size_t BoundaryAtOrAfter(std::string_view s, std::size_t pos) {
 }
 
 std::size_t FindLastChar(std::string_view s, char c) {
+  // Below 0x30 a byte can only be the second of a pair whose first byte is a lead
+  // byte, and only in text that is no valid GB18030; so ".", "/" and the like are
+  // found from the end unless the byte before is not ASCII.
+  if (static_cast<unsigned char>(c) < 0x30) {
+    std::size_t last = s.rfind(c);
+    if (last == npos || last == 0 || static_cast<unsigned char>(s[last - 1]) < 0x80) return last;
+  }
   std::size_t found = npos;
   for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) {
     if (s[i] == c) found = i;
@@ -103,48 +111,77 @@ bool IsAsciiDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// -1, 0 or 1 as a is before, equal to or after b, natural order without the tie break.
-int NaturalCompare(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    std::size_t lenA = CharLength(a, i), lenB = CharLength(b, j);
-    if (lenA == 1 && lenB == 1 && IsAsciiDigit(a[i]) && IsAsciiDigit(b[j])) {
-      // Whole digit runs: without leading zeros the longer is the larger number.
-      std::size_t endA = i, endB = j;
-      while (endA < a.size() && IsAsciiDigit(a[endA])) ++endA;
-      while (endB < b.size() && IsAsciiDigit(b[endB])) ++endB;
-      std::string_view numA = a.substr(i, endA - i), numB = b.substr(j, endB - j);
-      numA.remove_prefix(std::min(numA.find_first_not_of('0'), numA.size()));
-      numB.remove_prefix(std::min(numB.find_first_not_of('0'), numB.size()));
-      if (numA.size() != numB.size()) return numA.size() < numB.size() ? -1 : 1;
-      if (int c = numA.compare(numB); c != 0) return c < 0 ? -1 : 1;
-      i = endA;
-      j = endB;
-      continue;
+// The natural order as bytes: appended to key, a name's key compares with memcmp as
+// the name does in natural order. A run of ASCII digits becomes '0' (which still
+// sorts against any other character as a digit does), its length without leading
+// zeros (one byte: a file name has at most 255) and those digits; an ASCII letter
+// becomes lower case; every other character stays as its bytes.
+void AppendNaturalKey(std::string_view name, std::string& key) {
+  for (std::size_t i = 0; i < name.size();) {
+    char c = name[i];
+    if (IsAsciiDigit(c)) {
+      std::size_t start = i;
+      while (i < name.size() && IsAsciiDigit(name[i])) ++i;
+      while (start + 1 < i && name[start] == '0') ++start;
+      std::size_t length = std::min<std::size_t>(i - start, 255);
+      key += '0';
+      key += static_cast<char>(length);
+      key.append(name, start, length);
+    } else if (static_cast<unsigned char>(c) < 0x80) {
+      key += AsciiLower(c);
+      ++i;
+    } else {
+      std::size_t length = CharLength(name, i);
+      key.append(name, i, length);
+      i += length;
     }
-    std::string_view charA = a.substr(i, lenA), charB = b.substr(j, lenB);
-    if (lenA == 1 && lenB == 1) {
-      char foldA = AsciiLower(charA[0]), foldB = AsciiLower(charB[0]);
-      if (foldA != foldB) {
-        return static_cast<unsigned char>(foldA) < static_cast<unsigned char>(foldB) ? -1 : 1;
-      }
-    } else if (int c = charA.compare(charB); c != 0) {
-      // std::string_view compares as unsigned bytes.
-      return c < 0 ? -1 : 1;
-    }
-    i += lenA;
-    j += lenB;
   }
-  if (i < a.size()) return 1;
-  if (j < b.size()) return -1;
-  return 0;
 }
 
 }  // namespace
 
 bool NaturalLess(std::string_view a, std::string_view b) {
-  int c = NaturalCompare(a, b);
+  std::string keyA, keyB;
+  AppendNaturalKey(a, keyA);
+  AppendNaturalKey(b, keyB);
+  int c = keyA.compare(keyB);
   return c != 0 ? c < 0 : a < b;
+}
+
+void SortNatural(std::vector<std::string>& names) {
+  // Keys once per name in one buffer, then sorting compares bytes: a directory of a
+  // million names sorts in a fraction of the time a comparison function would take.
+  std::string keys;
+  std::vector<std::uint32_t> starts(names.size() + 1);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    starts[k] = static_cast<std::uint32_t>(keys.size());
+    AppendNaturalKey(names[k], keys);
+  }
+  starts[names.size()] = static_cast<std::uint32_t>(keys.size());
+  auto keyOf = [&](std::uint32_t k) {
+    return std::string_view(keys).substr(starts[k], starts[k + 1] - starts[k]);
+  };
+  std::vector<std::uint32_t> order(names.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+    int c = keyOf(x).compare(keyOf(y));
+    return c != 0 ? c < 0 : names[x] < names[y];
+  });
+  // Each name moves to its place along the cycles of the permutation, in place.
+  std::vector<bool> placed(names.size());
+  for (std::size_t start = 0; start < names.size(); ++start) {
+    if (placed[start]) continue;
+    std::string held = std::move(names[start]);
+    std::size_t at = start;
+    while (true) {
+      placed[at] = true;
+      std::size_t from = order[at];
+      if (from == start) break;
+      names[at] = std::move(names[from]);
+      at = from;
+    }
+    names[at] = std::move(held);
+  }
 }
 
 std::string DecimalText(long long value) {

@@ -180,6 +180,81 @@ TEST(ExtensionMatchesTest, ComparesTheTextAfterTheLastDot) {
   EXPECT_TRUE(text::ExtensionMatches("name.", ""));
 }
 
+TEST(NaturalOrderTest, NumbersByValueLettersWithoutCaseTheRestByBytes) {
+  // In order: every name before the next.
+  const std::vector<std::string> ordered = {
+      "",
+      "-a",
+      "0",
+      "00",
+      "01",
+      "1",
+      "2",
+      "10",
+      "a",
+      "A1",
+      "a2",
+      "A10",
+      "a10b",
+      "b",
+      "B.txt",
+      "img_2.jpg",
+      "IMG_10.jpg",
+      "img_10a.jpg",
+      "x" + kGa,
+      "x" + kGyub,
+      "x" + kZhong + "1",
+      "x" + kZhong + "9",
+      "x" + kZhong + "10",
+      kSmile + "1",
+      kZhong,
+      kZhong + "2",
+      kZhong + "12",
+  };
+  for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
+    EXPECT_TRUE(text::NaturalLess(ordered[i], ordered[i + 1])) << i;
+    EXPECT_FALSE(text::NaturalLess(ordered[i + 1], ordered[i])) << i;
+  }
+  std::vector<std::string> shuffled(ordered.rbegin(), ordered.rend());
+  std::swap(shuffled[3], shuffled[17]);
+  text::SortNatural(shuffled);
+  EXPECT_EQ(shuffled, ordered);
+  // The digits inside a four-byte character are no number.
+  EXPECT_TRUE(text::NaturalLess(kGyum + "9", kGyub + "1"));
+}
+
+TEST(EncodingTest, FitsUtf8ReadsTheStructureAndTheLength) {
+  std::string zhong85, zhong86;
+  for (int i = 0; i < 85; ++i) zhong85 += kZhong;  // 3 bytes each in UTF-8
+  zhong86 = zhong85 + kZhong;
+  std::string emoji63;
+  for (int i = 0; i < 63; ++i) emoji63 += kSmile;  // 4 bytes each in UTF-8
+  struct Case {
+    std::string text;
+    bool fits;
+  } cases[] = {
+      {std::string(255, 'a'), true},
+      {std::string(256, 'a'), false},
+      {zhong85, true},
+      {zhong86, false},
+      {emoji63 + "abc", true},
+      {emoji63 + "abcd", false},
+      {"a" + kGyub + kGa, true},
+      {"a\xD6", false},             // a lead byte at the end
+      {"\x80", false},              // no lead byte
+      {"\x81\x2E", false},          // a pair the lenient stepping takes, but no character
+      {"\x84\x31\xA5\x30", false},  // between the two ranges of four-byte forms
+      {"\xE3\x32\x9A\x36", false},  // past the last four-byte form
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::FitsUtf8(c.text, 255), c.fits) << c.text.size();
+    // The structure says what a conversion says.
+    if (c.text.size() < 200) {
+      EXPECT_EQ(text::FitsUtf8(c.text, 1000), text::ToUtf8(c.text).has_value());
+    }
+  }
+}
+
 TEST(DecimalTextTest, Plain) {
   EXPECT_EQ(text::DecimalText(0), "0");
   EXPECT_EQ(text::DecimalText(-10), "-10");
