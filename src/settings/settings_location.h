@@ -26,9 +26,10 @@ struct SettingsPlaces {
 SettingsPlaces CurrentPlaces();
 
 // The directory for the settings files, ending with '/': the program's directory
-// when it holds config.ini, or when it is writable and no install directory, else $XDG_CONFIG_HOME/corvane/ (only an
-// absolute $XDG_CONFIG_HOME counts), else $HOME/.config/corvane/. Empty when none
-// of these is known, so that nothing is read from or written to some other place.
+// when it holds config.ini, or when it is writable and no install directory, else
+// $XDG_CONFIG_HOME/corvane/ (only an absolute $XDG_CONFIG_HOME counts), else
+// $HOME/.config/corvane/. Empty when none of these is known, so that nothing is read from or
+// written to some other place.
 std::string PickSettingsDirectory(const SettingsPlaces& places);
 
 // A settings file of the running program; empty when there is no directory for it.
