@@ -2,15 +2,13 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <memory>
 
 #include "platform/file.h"
 #include "platform/process.h"
 #include "settings/last_directory.h"
 #include "ui/app_state.h"
+#include "ui/chinese_locale.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/splash_window.h"
@@ -40,11 +38,7 @@ int main(int argc, char** argv) {
   // Lets the desktop match the windows to the desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
   // Qt's own dialogs and buttons in Chinese, like the rest of the program.
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTranslator);
-  }
+  UseChineseLocale(app);
   QFont font(QStringLiteral("Noto Sans CJK SC"));
   font.setPixelSize(12);
   QApplication::setFont(font);

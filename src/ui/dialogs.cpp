@@ -3,11 +3,57 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QIdentityProxyModel>
+#include <QLocale>
+
+namespace {
+
+// Qt's file dialog writes sizes and dates in the environment's language, whatever
+// the program's, and Qt's translations miss the type of a folder; these columns are
+// written again in the program's own language.
+class LocaleColumnsProxy : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role == Qt::DisplayRole && files) {
+      const QModelIndex source = mapToSource(index);
+      if (index.column() == kSizeColumn && !files->isDir(source)) {
+        return QLocale().formattedDataSize(files->size(source));
+      }
+      if (index.column() == kTypeColumn && files->isDir(source)) {
+        return QStringLiteral("文件夹");
+      }
+      if (index.column() == kDateColumn) {
+        return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  // The columns of QFileSystemModel: name, size, type, date modified.
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kTypeColumn = 2;
+  static constexpr int kDateColumn = 3;
+};
+
+// The program's dialogs speak its language: a desktop's own dialog would speak the
+// desktop's, so Qt's is used everywhere.
+void UseProgramLocale(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new LocaleColumnsProxy(&dialog));
+}
+
+}  // namespace
 
 QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& directory) {
   QFileDialog dialog(parent, title, directory, filter);
+  UseProgramLocale(dialog);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   // The filter names already show their patterns.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -16,7 +62,12 @@ QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title, const QS
 }
 
 QString QtDialogs::ExistingDirectory(QWidget* parent, const QString& title) {
-  return QFileDialog::getExistingDirectory(parent, title);
+  QFileDialog dialog(parent, title);
+  UseProgramLocale(dialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
 }
 
 void QtDialogs::Message(QWidget* parent, const QString& text, const QString& title,
@@ -40,14 +91,21 @@ std::optional<FontChoice> QtDialogs::ChooseFont(QWidget* parent, const FontChoic
   if (initial.PointSize > 0) font.setPointSize(initial.PointSize);
   font.setBold(initial.Bold);
   font.setItalic(initial.Italic);
-  bool ok = false;
-  QFont chosen = QFontDialog::getFont(&ok, font, parent);
-  if (!ok) return std::nullopt;
-  return FontChoice{chosen.family(), chosen.pointSize(), chosen.bold(), chosen.italic()};
+  QFontDialog dialog(font, parent);
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  // A face that is not installed shows as the nearest one the dialog has. Confirmed
+  // without picking another face, the stored name stays: the face that stood in for
+  // it is this machine's, not the user's choice.
+  const QString shownFamily = dialog.currentFont().family();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QFont chosen = dialog.selectedFont();
+  const QString family = chosen.family() == shownFamily ? initial.Family : chosen.family();
+  return FontChoice{family, chosen.pointSize(), chosen.bold(), chosen.italic()};
 }
 
 std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& initial) {
-  QColor chosen = QColorDialog::getColor(initial, parent);
+  QColor chosen =
+      QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
   if (!chosen.isValid()) return std::nullopt;
   return chosen;
 }

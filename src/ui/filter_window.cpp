@@ -45,6 +45,9 @@ FilterWindow::FilterWindow(Dialogs& dialogs, FilterFn filter, QWidget* parent)
   Make<QLabel>(this, "标签1", {27, 13, 90, 18})->setText(QStringLiteral("操作方式："));
   operation_ = Make<QComboBox>(this, "操作方式组合框", {128, 10, 80, 24});
   operation_->setEditable(true);
+  // Typed text never becomes an item: Enter would otherwise add it to the list and
+  // choose it, and only the two items name an operation.
+  operation_->setInsertPolicy(QComboBox::NoInsert);
   operation_->addItems({QStringLiteral("删除"), QStringLiteral("保留")});
   operation_->setCurrentIndex(0);
 
@@ -53,6 +56,7 @@ FilterWindow::FilterWindow(Dialogs& dialogs, FilterFn filter, QWidget* parent)
   byExtension_->setChecked(true);
   extension_ = Make<QComboBox>(this, "扩展名组合框", {128, 39, 80, 24});
   extension_->setEditable(true);
+  extension_->setInsertPolicy(QComboBox::NoInsert);
   extension_->addItems({"txt", "mp3", "jpg", "bmp", "gif", "jpeg", "wav", "wma", "fla", "swf", "rm",
                         "avi", "htm", "html", "doc", "ppt"});
   extension_->setCurrentIndex(-1);

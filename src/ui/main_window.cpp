@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
+#include <algorithm>
 #include <optional>
 
 #include "core/session.h"
@@ -25,6 +27,7 @@
 #include "settings/last_directory.h"
 #include "text/text.h"
 #include "ui/about_window.h"
+#include "ui/cell_tip_delegate.h"
 #include "ui/dialogs.h"
 #include "ui/file_list_model.h"
 #include "ui/filter_window.h"
@@ -42,6 +45,9 @@ namespace {
 const QString kCaption = QStringLiteral("Corvane批量修改文件名工具");
 constexpr int kMinWidth = 598;
 constexpr int kMinHeight = 378;
+// The tab control's height, and the list's top edge just below it.
+constexpr int kPanelHeight = 130;
+constexpr int kListTop = 131;
 
 // The directory of a chosen file's full path, ending with '/'.
 QString DirectoryOf(const QString& path) {
@@ -51,6 +57,33 @@ QString DirectoryOf(const QString& path) {
 
 QString Word(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The local files a drag carries, in its order.
+QStringList LocalPaths(const QMimeData* mime) {
+  QStringList paths;
+  // The paths go to the system as they are: shortening "a/link/.." by text would
+  // name another file than the one dropped.
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  return paths;
+}
+
+// The program only refers to the files it lists, so it takes a drop as a copy, or as
+// a link where the source offers nothing else; never as a move, after which a
+// source may treat the files as gone.
+Qt::DropAction FileDropAction(Qt::DropActions offered) {
+  if (offered & Qt::CopyAction) return Qt::CopyAction;
+  if (offered & Qt::LinkAction) return Qt::LinkAction;
+  return Qt::IgnoreAction;
+}
+
+// Ctrl+X over an edit box's selected text is a cut, not the exit key. A read-only
+// box keeps its text, but a slip there must not end the program either.
+bool CutsSelection(QObject* watched, QKeyEvent* key) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  return edit && edit->hasSelectedText() && key->matches(QKeySequence::Cut);
 }
 
 // The progress bar of status pane 1: up to 20 black squares.
@@ -76,6 +109,9 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setShowGrid(false);
   list_->setWordWrap(false);
+  // Tab moves on to the next control, not from cell to cell.
+  list_->setTabKeyNavigation(false);
+  list_->setItemDelegate(new CellTipDelegate(list_));
   list_->verticalHeader()->hide();
   // Uniform rows keep a list of 100,000 entries as quick as a short one.
   list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -205,20 +241,29 @@ void MainWindow::CreateToolbar() {
     int index;
     IconKind icon;
     const char* tooltip;
+    QKeySequence key;
   };
+  // The run and its undo have keys too, so the window works without a mouse; a
+  // disabled button's key does nothing. In an edit box Ctrl+Z stays the box's own
+  // undo of typing, which the box claims before the window sees the key.
   const Button buttons[] = {
-      {kAddDirectoryButton, IconKind::Directory, "选择目录"},
-      {kAddFilesButton, IconKind::AddFiles, "加入多个文件"},
-      {kUndoButton, IconKind::Undo, "撤消"},
-      {kPreviewButton, IconKind::Preview, "预览"},
-      {kRenameButton, IconKind::Rename, "开始命名"},
-      {kHelpButton, IconKind::Help, "帮助"},
+      {kAddDirectoryButton, IconKind::Directory, "选择目录", {}},
+      {kAddFilesButton, IconKind::AddFiles, "加入多个文件", {}},
+      {kUndoButton, IconKind::Undo, "撤消", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {kPreviewButton, IconKind::Preview, "预览", {}},
+      {kRenameButton, IconKind::Rename, "开始命名", QKeySequence(Qt::CTRL | Qt::Key_R)},
+      {kHelpButton, IconKind::Help, "帮助", {}},
   };
   int next = 0;
   for (const Button& button : buttons) {
     for (; next < button.index; ++next) toolbarActions_[next] = toolbar_->addSeparator();
     QAction* action = toolbar_->addAction(ProgramIcon(button.icon), QString());
-    action->setToolTip(QString::fromUtf8(button.tooltip));
+    QString tooltip = QString::fromUtf8(button.tooltip);
+    if (!button.key.isEmpty()) {
+      action->setShortcut(button.key);
+      tooltip += QStringLiteral(" (%1)").arg(button.key.toString(QKeySequence::PortableText));
+    }
+    action->setToolTip(tooltip);
     action->setObjectName(QStringLiteral("toolbar%1").arg(button.index));
     int index = button.index;
     connect(action, &QAction::triggered, this, [this, index] { DispatchToolbar(index); });
@@ -371,28 +416,32 @@ void MainWindow::AddDroppedFiles(const QStringList& paths) {
   AddPaths(paths);
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  // Nothing is added while a run is renaming the list's files.
-  if (running_) {
+bool MainWindow::TakeFileDrag(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) return false;
+  const QStringList paths = LocalPaths(event->mimeData());
+  const Qt::DropAction action = FileDropAction(event->possibleActions());
+  // Nothing is added while a run is renaming the list's files. A refused drag is
+  // still taken here, so that no edit box takes the addresses as text instead.
+  if (running_ || paths.isEmpty() || action == Qt::IgnoreAction) {
     event->ignore();
-    return;
+    return true;
   }
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  event->setDropAction(action);
+  event->accept();
+  if (event->type() == QEvent::Drop) AddDroppedFiles(paths);
+  return true;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!TakeFileDrag(event)) event->ignore();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (!TakeFileDrag(event)) event->ignore();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  if (running_) {
-    event->ignore();
-    return;
-  }
-  QStringList paths;
-  // The paths go to the system as they are: shortening "a/link/.." by text would
-  // name another file than the one dropped.
-  for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile()) paths << url.toLocalFile();
-  }
-  event->acceptProposedAction();
-  AddDroppedFiles(paths);
+  if (!TakeFileDrag(event)) event->ignore();
 }
 
 void MainWindow::AddDirectory(const QString& path) {
@@ -582,25 +631,13 @@ void MainWindow::OpenTagEditor(int row) {
   if (editor.Loaded()) editor.exec();
 }
 
-MainWindow::Layout MainWindow::ComputeLayout(int w, int h) {
-  if (w <= kMinWidth - 1 && h <= kMinHeight - 1) {
-    w = kMinWidth;
-    h = kMinHeight;
-  } else if (h < kMinHeight) {
-    h = kMinHeight;
-  } else if (w < kMinWidth) {
-    w = kMinWidth;
-  }
-  return {w, h, w - 8, w - 8, h - 226};
-}
-
 void MainWindow::LayoutMainWindow() {
-  QSize outer = frameGeometry().size();
-  Layout layout = ComputeLayout(outer.width(), outer.height());
-  // The tab control and the list keep their top edges; the list takes the height left.
-  panel_->setGeometry(0, 0, layout.PanelWidth, 130);
-  int listHeight = std::max(layout.ListHeight, centralWidget()->height() - 131);
-  list_->setGeometry(0, 131, layout.ListWidth, listHeight);
+  // The client area, not the outer frame: the frame's borders belong to the window
+  // manager and differ between desktops, and counting them left a strip uncovered.
+  // The minimum size keeps both dimensions at least 598×378.
+  const QWidget* client = centralWidget();
+  panel_->setGeometry(0, 0, client->width(), kPanelHeight);
+  list_->setGeometry(0, kListTop, client->width(), std::max(0, client->height() - kListTop));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -615,17 +652,28 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride) {
-    // Edit boxes claim Ctrl+X and friends for themselves; the window's menu keys win.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const bool inWindow = widget && widget->window() == this;
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && inWindow &&
+      widget != this) {
+    // Files dragged onto an edit box go into the list as anywhere else on the
+    // window; the box would only take their addresses as text.
+    if (TakeFileDrag(static_cast<QDropEvent*>(event))) return true;
+  }
+  if (type == QEvent::ShortcutOverride && inWindow) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (CutsSelection(watched, key)) {
+      // Accepted here, the key skips the exit item and goes on to the box.
+      event->accept();
+      return true;
+    }
+    // Edit boxes claim Ctrl+D and friends for themselves; the window's menu keys win.
     QKeySequence pressed(key->keyCombination());
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this) {
-      for (QAction* action : menuBar()->findChildren<QAction*>()) {
-        if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
-          event->ignore();
-          return true;
-        }
+    for (QAction* action : menuBar()->findChildren<QAction*>()) {
+      if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+        event->ignore();
+        return true;
       }
     }
   }

@@ -43,24 +43,20 @@ class MainWindow : public QMainWindow {
   // Dropped files first, each under its own directory, then each dropped directory.
   void AddDroppedFiles(const QStringList& paths);
   void DispatchToolbar(int index);
+  // The tab control and the list share the client area's width; the list takes the
+  // height below the tab control.
   void LayoutMainWindow();
   // Computes the context menu's states; shown at pos unless it is null.
   QMenu* PrepareListMenu();
   QAction* ToolbarAction(int index) const { return toolbarActions_[index]; }
   QAction* MenuAction(const QString& objectName) const;
 
-  // The corrected outer size and the sizes of the tab control and the list for an
-  // outer size of w×h.
-  struct Layout {
-    int Width, Height, PanelWidth, ListWidth, ListHeight;
-  };
-  static Layout ComputeLayout(int w, int h);
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
@@ -71,6 +67,9 @@ class MainWindow : public QMainWindow {
   void FinishCommand();
   // Adds files and directories by their paths, as a drop does.
   void AddPaths(const QStringList& paths);
+  // Takes a drag of files over any part of the window, its edit boxes included, and
+  // adds the files on the drop; false for a drag that is not of files.
+  bool TakeFileDrag(QDropEvent* event);
   void OnRuleChanged();
   bool ReadsTags() const;
   core::ProgressFn ShowProgress();

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -40,6 +41,8 @@ SplashWindow::SplashWindow(Dialogs& dialogs, std::function<void()> enter, QWidge
   auto* site = new QPushButton(QStringLiteral("访问官网"), this);
   site->setObjectName(QStringLiteral("btn_confirm1"));
   site->setGeometry(92, 300, 104, 32);
+  // Enter presses the button that has the focus, as in a dialog.
+  site->setAutoDefault(true);
   connect(site, &QPushButton::clicked, this,
           [this] { dialogs_.OpenUrl(SitePage("/post/10.html")); });
 
@@ -47,11 +50,22 @@ SplashWindow::SplashWindow(Dialogs& dialogs, std::function<void()> enter, QWidge
   enterButton_->setObjectName(QStringLiteral("btn_confirm"));
   enterButton_->setGeometry(217, 300, 104, 32);
   enterButton_->setDefault(true);
+  enterButton_->setFocus();
   connect(enterButton_, &QPushButton::clicked, this, &SplashWindow::EnterProgram);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* event) {
+  // This is no dialog, so its default button does not take Enter by itself: Enter
+  // anywhere else on the window, the description included, enters the program.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    EnterProgram();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void SplashWindow::EnterProgram() {

@@ -15,6 +15,9 @@ class SplashWindow : public QWidget {
 
   void EnterProgram();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   Dialogs& dialogs_;
   std::function<void()> enter_;

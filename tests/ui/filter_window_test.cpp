@@ -51,6 +51,7 @@ class FilterWindowTest : public QObject {
   void cleanup() {
     filter_.reset();
     window_.reset();
+    dialogs_ = FakeDialogs();
   }
 
   std::vector<std::string> Names() {
@@ -112,6 +113,50 @@ class FilterWindowTest : public QObject {
     QCOMPARE(dialogs_.Messages.last().Text, QStringLiteral("扩展名不能空！"));
     QVERIFY(filter_->isVisible());
     QCOMPARE(state_->Session.Count(), 1);
+  }
+
+  // Types into the operation box as a user would: text through the input method,
+  // then the keys.
+  void TypedOperation_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("filters");
+    QTest::newRow("latin text") << QStringLiteral("xyz") << false;
+    QTest::newRow("item with a space") << QStringLiteral("保留 ") << false;
+    QTest::newRow("four-byte text") << QStringLiteral("한😀") << false;
+    QTest::newRow("nothing") << QString() << false;
+    QTest::newRow("exactly an item") << QStringLiteral("保留") << true;
+  }
+
+  void TypedOperation() {
+    QFETCH(QString, typed);
+    QFETCH(bool, filters);
+    Open({"a.mp3", "b.txt", "c.mp3"});
+    filter_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(filter_.get()));
+    QLineEdit* extension = Find<QComboBox>("扩展名组合框")->lineEdit();
+    extension->setFocus();
+    QTest::keyClicks(extension, QStringLiteral("mp3"));
+    auto* operation = Find<QComboBox>("操作方式组合框");
+    operation->lineEdit()->setFocus();
+    QTest::keyClick(operation->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(operation->lineEdit(), Qt::Key_Delete);
+    QInputMethodEvent input;
+    input.setCommitString(typed);
+    QApplication::sendEvent(operation->lineEdit(), &input);
+    QCOMPARE(operation->currentText(), typed);
+    // Enter in the box also presses 确定.
+    QTest::keyClick(operation->lineEdit(), Qt::Key_Return);
+    QCOMPARE(operation->count(), 2);
+    if (filters) {
+      QCOMPARE(Names(), (std::vector<std::string>{"a.mp3", "c.mp3"}));
+      QVERIFY(dialogs_.Messages.isEmpty());
+      QVERIFY(!filter_->isVisible());
+    } else {
+      QCOMPARE(Names(), (std::vector<std::string>{"a.mp3", "b.txt", "c.mp3"}));
+      QCOMPARE(dialogs_.Messages.size(), 1);
+      QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("请选择操作方式！"));
+      QVERIFY(filter_->isVisible());
+    }
   }
 
   void FilteringEverythingAwayKeepsUndo() {

@@ -1,6 +1,7 @@
 // The main window driven as a user would, on real files in a temporary directory.
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 #include <fstream>
 #include <memory>
@@ -81,6 +83,30 @@ class MainWindowTest : public QObject {
     return filled;
   }
 
+  // Shows the window and puts the keyboard focus on widget, as a click would.
+  void FocusOn(QWidget* widget) {
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    widget->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(widget->hasFocus());
+  }
+
+  // Drag events as the system delivers them to the widget under the mouse.
+  struct Drag {
+    bool Entered;
+    Qt::DropAction Action;
+  };
+  Drag DragAndDrop(QWidget* target, const QMimeData& mime, Qt::DropActions offered) {
+    const QPointF at = QPointF(target->rect().center());
+    QDragEnterEvent enter(at.toPoint(), offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at.toPoint(), offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return {enter.isAccepted() && move.isAccepted(), enter.dropAction()};
+  }
+
  private slots:
   void cleanup() {
     window_.reset();
@@ -96,7 +122,10 @@ class MainWindowTest : public QObject {
     }
     QVERIFY(window_->ToolbarAction(MainWindow::kAddFilesButton)->isEnabled());
     QCOMPARE(window_->ToolbarAction(MainWindow::kRenameButton)->toolTip(),
-             QStringLiteral("开始命名"));
+             QStringLiteral("开始命名 (Ctrl+R)"));
+    QCOMPARE(window_->ToolbarAction(MainWindow::kUndoButton)->toolTip(),
+             QStringLiteral("撤消 (Ctrl+Z)"));
+    QCOMPARE(window_->ToolbarAction(MainWindow::kPreviewButton)->toolTip(), QStringLiteral("预览"));
     QCOMPARE(window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->currentIndex(), 0);
     QVERIFY(!Edit("新扩展名编辑框")->isEnabled());
     QVERIFY(Edit("文件名前缀编辑框")->isEnabled());
@@ -340,47 +369,195 @@ class MainWindowTest : public QObject {
     QCOMPARE(Pane(0), QStringLiteral("100000个文件"));
   }
 
-  void LayoutRule() {
-    MainWindow::Layout minimum = MainWindow::ComputeLayout(500, 300);
-    QCOMPARE(minimum.Width, 598);
-    QCOMPARE(minimum.Height, 378);
-    MainWindow::Layout oneWay = MainWindow::ComputeLayout(700, 300);
-    QCOMPARE(oneWay.Width, 700);
-    QCOMPARE(oneWay.Height, 378);
-    MainWindow::Layout initial = MainWindow::ComputeLayout(598, 378);
-    QCOMPARE(initial.PanelWidth, 590);
-    QCOMPARE(initial.ListHeight, 152);
-    MainWindow::Layout large = MainWindow::ComputeLayout(800, 500);
-    QCOMPARE(large.PanelWidth, 792);
-    QCOMPARE(large.ListWidth, 792);
-    QCOMPARE(large.ListHeight, 274);
-
+  void LayoutFillsTheClientArea() {
     Open(0);
-    // 800×500 is the outer size, frame included.
-    QSize frame = window_->frameGeometry().size() - window_->size();
-    window_->resize(QSize(800, 500) - frame);
-    QTRY_COMPARE(window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->width(), 792);
-    QCOMPARE(List()->width(), 792);
-    QVERIFY(List()->height() >= 274);
+    auto* panel = window_->findChild<QTabWidget*>(QStringLiteral("选择夹"));
+    QWidget* client = window_->centralWidget();
+    auto fills = [&] {
+      return panel->geometry() == QRect(0, 0, client->width(), 130) &&
+             List()->geometry() == QRect(0, 131, client->width(), client->height() - 131);
+    };
+    QVERIFY(fills());
+    window_->resize(800, 500);
+    QTRY_COMPARE(window_->width(), 800);
+    QVERIFY(fills());
+    QCOMPARE(panel->width(), 800);
+    // Too small in one direction: only that one is corrected.
+    window_->resize(700, 200);
+    QTRY_COMPARE(window_->width(), 700);
+    QCOMPARE(window_->height(), 378);
+    QVERIFY(fills());
     window_->resize(300, 200);
-    QVERIFY(window_->width() >= 598);
+    QTRY_COMPARE(window_->size(), QSize(598, 378));
+    QVERIFY(fills());
   }
 
   void ShortcutsReachCommandsFromEditBoxes() {
     Open(0);
     dialogs_.NextFiles.clear();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    Edit("文件名前缀编辑框")->setFocus();
-    QTest::keyClick(Edit("文件名前缀编辑框"), Qt::Key_F1);
+    QLineEdit* prefix = Edit("文件名前缀编辑框");
+    FocusOn(prefix);
+    QTest::keyClick(prefix, Qt::Key_F1);
     QCOMPARE(dialogs_.Urls.size(), 1);
     QVERIFY(dialogs_.Urls[0].path() == QStringLiteral("/post/11.html"));
-    QTest::keyClick(Edit("文件名前缀编辑框"), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(prefix, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(dialogs_.OpenFilesCalls, 1);
-    // Ctrl+X belongs to the window's exit item even inside an edit box.
-    QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("abc"));
-    QTest::keyClick(Edit("文件名前缀编辑框"), Qt::Key_X, Qt::ControlModifier);
+    // Ctrl+X cuts the selected text of an edit box.
+    prefix->setText(QStringLiteral("ab中😀"));
+    QTest::keyClick(prefix, Qt::Key_End);
+    QTest::keyClick(prefix, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(prefix, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(prefix, Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(window_->isVisible());
+    QCOMPARE(prefix->text(), QStringLiteral("ab"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("中😀"));
+    // With nothing selected it is the exit key, in the box as anywhere.
+    QTest::keyClick(prefix, Qt::Key_X, Qt::ControlModifier);
     QVERIFY(!window_->isVisible());
+  }
+
+  void CtrlXOverAReadOnlySelectionKeepsTheWindow() {
+    Open(0);
+    window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->setCurrentIndex(4);
+    QTest::keyClicks(Edit("MP3命名规则编辑框"), QStringLiteral("#1-#2"));
+    QLineEdit* reference = Edit("参照编辑框");
+    FocusOn(reference);
+    QTest::keyClick(reference, Qt::Key_Home);
+    QTest::keyClick(reference, Qt::Key_End, Qt::ShiftModifier);
+    QVERIFY(reference->hasSelectedText());
+    QTest::keyClick(reference, Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(window_->isVisible());
+    QCOMPARE(reference->text(), QStringLiteral("艺术家-歌曲名"));
+  }
+
+  void TabLeavesTheListInOneStep() {
+    Open(0);
+    AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    FocusOn(List());
+    List()->selectRow(1);
+    QTest::keyClick(List(), Qt::Key_Tab);
+    QVERIFY(!List()->hasFocus());
+    const QModelIndexList rows = List()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].row(), 1);
+  }
+
+  void RenameAndUndoKeysFollowTheButtons() {
+    Open(1);
+    FocusOn(List());
+    // Disabled buttons: the keys do nothing.
+    QTest::keyClick(List(), Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(dialogs_.Messages.isEmpty());
+    QVERIFY(dialogs_.Questions.isEmpty());
+
+    AddFiles({QStringLiteral("a.txt"), QStringLiteral("한😀.txt")});
+    QTest::keyClick(List(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("文件更名完毕！"));
+    QVERIFY(files_->Exists("1.txt"));
+
+    // In an edit box Ctrl+Z undoes the typing, not the run.
+    QLineEdit* suffix = Edit("文件名后缀编辑框");
+    FocusOn(suffix);
+    QTest::keyClicks(suffix, QStringLiteral("x"));
+    QTest::keyClick(suffix, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(suffix->text(), QString());
+    QVERIFY(dialogs_.Questions.isEmpty());
+    QVERIFY(files_->Exists("1.txt"));
+
+    FocusOn(List());
+    QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(dialogs_.Questions.size(), 1);
+    QVERIFY(files_->Exists("한😀.txt"));
+    QVERIFY(!window_->ToolbarAction(MainWindow::kUndoButton)->isEnabled());
+    QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(dialogs_.Questions.size(), 1);
+  }
+
+  void DropsOnEditBoxesAddFiles_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("taken");
+    const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    QTest::newRow("list") << QString() << copyOrMove << int(Qt::CopyAction);
+    QTest::newRow("edit box") << QStringLiteral("文件名前缀编辑框") << copyOrMove
+                              << int(Qt::CopyAction);
+    QTest::newRow("number box") << QStringLiteral("起始量编辑框") << copyOrMove
+                                << int(Qt::CopyAction);
+    QTest::newRow("link only") << QStringLiteral("文件名编辑框") << int(Qt::LinkAction)
+                               << int(Qt::LinkAction);
+    QTest::newRow("move only: refused")
+        << QStringLiteral("文件名后缀编辑框") << int(Qt::MoveAction) << int(Qt::IgnoreAction);
+  }
+
+  void DropsOnEditBoxesAddFiles() {
+    QFETCH(QString, target);
+    QFETCH(int, offered);
+    QFETCH(int, taken);
+    Open(0);
+    const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("中文 名.txt"),
+                               QStringLiteral("한😀.txt")};
+    QList<QUrl> urls;
+    for (const QString& name : names) {
+      files_->Write(name.toStdString());
+      urls << QUrl::fromLocalFile(QString::fromStdString(files_->Path()) + name);
+    }
+    // File managers offer the addresses as text as well.
+    QMimeData mime;
+    mime.setUrls(urls);
+    QVERIFY(mime.hasText());
+    QWidget* widget = target.isEmpty() ? List()->viewport() : Edit(target.toUtf8().constData());
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    const QString textBefore = edit ? edit->text() : QString();
+
+    Drag drag = DragAndDrop(widget, mime, Qt::DropActions(offered));
+    if (taken == Qt::IgnoreAction) {
+      QVERIFY(!drag.Entered);
+      QCOMPARE(List()->model()->rowCount(), 0);
+    } else {
+      QVERIFY(drag.Entered);
+      QCOMPARE(int(drag.Action), taken);
+      QCOMPARE(List()->model()->rowCount(), 3);
+      for (int row = 0; row < 3; ++row) QCOMPARE(Cell(row, 0), names[row]);
+      QVERIFY(window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+    }
+    if (edit) QCOMPARE(edit->text(), textBefore);
+  }
+
+  void TextDroppedOnAnEditBoxStaysText() {
+    Open(0);
+    QMimeData mime;
+    mime.setText(QStringLiteral("前缀"));
+    QLineEdit* prefix = Edit("文件名前缀编辑框");
+    Drag drag = DragAndDrop(prefix, mime, Qt::CopyAction);
+    QVERIFY(drag.Entered);
+    QCOMPARE(prefix->text(), QStringLiteral("前缀"));
+  }
+
+  void CutNamesShowWholeInATooltip() {
+    Open(0);
+    const QString longName =
+        QStringLiteral("很长的文件名-long-한국어-😀-") + QString(60, 'x') + QStringLiteral(".txt");
+    AddFiles({QStringLiteral("a.txt"), longName});
+    QCoreApplication::processEvents();
+    auto tipAt = [&](int row, int column) -> QString {
+      QToolTip::hideText();
+      if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("stuck");
+      const QRect cell = List()->visualRect(List()->model()->index(row, column));
+      QHelpEvent help(QEvent::ToolTip, cell.center(),
+                      List()->viewport()->mapToGlobal(cell.center()));
+      QApplication::sendEvent(List()->viewport(), &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(0, 0), QString());
+    QCOMPARE(tipAt(1, 0), longName);
+    // The path column is as wide as the list lets it be; a long path is cut too.
+    const QString path = QString::fromStdString(files_->Path());
+    List()->setColumnWidth(2, List()->fontMetrics().horizontalAdvance(path) / 2);
+    QCOMPARE(tipAt(0, 2), path);
+    List()->setColumnWidth(2, List()->fontMetrics().horizontalAdvance(path) + 40);
+    QCOMPARE(tipAt(0, 2), QString());
   }
 
   void ExitSavesSettings() {

@@ -29,6 +29,35 @@ class SmallWindowsTest : public QObject {
     QTRY_VERIFY(alive.isNull());  // closed and deleted
   }
 
+  void EnterKey_data() {
+    QTest::addColumn<QString>("focus");  // empty: the focus the window opens with
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("enters");
+    QTest::newRow("at start") << QString() << int(Qt::Key_Return) << true;
+    QTest::newRow("in the description") << QStringLiteral("编辑框1") << int(Qt::Key_Enter) << true;
+    QTest::newRow("on the site button")
+        << QStringLiteral("btn_confirm1") << int(Qt::Key_Return) << false;
+  }
+
+  void EnterKey() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, enters);
+    FakeDialogs dialogs;
+    int entered = 0;
+    auto* splash = new SplashWindow(dialogs, [&] { ++entered; });
+    QPointer<SplashWindow> alive(splash);
+    splash->show();
+    splash->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(splash));
+    if (!focus.isEmpty()) splash->findChild<QWidget*>(focus)->setFocus();
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(entered, enters ? 1 : 0);
+    QCOMPARE(dialogs.Urls.size(), enters ? 0 : 1);
+    if (alive) splash->close();
+  }
+
   void SiteButtonOpensTheStartPageAndStays() {
     FakeDialogs dialogs;
     int entered = 0;

@@ -1,0 +1,121 @@
+// The real dialogs, answered by a timer: what they show and what they give back.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QLocale>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "support/temp_dir.h"
+#include "ui/chinese_locale.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+// Runs answer on the dialog of type D once it is open.
+template <typename D>
+void WhenOpen(std::function<void(D*)> answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      QFAIL("no dialog open");
+      return;
+    }
+    answer(dialog);
+  });
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void FileDialogShowsDatesSizesAndTypesInChinese() {
+    QVERIFY2(QLocale::system().language() != QLocale::Chinese, "the environment is Chinese");
+    TempDir files;
+    const QString path = QString::fromStdString(files.Write("한😀中文.txt", std::string(2000, 'x')));
+    const QFileInfo info(path);
+    QVERIFY(QDir().mkpath(info.absolutePath() + QStringLiteral("/目录")));
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QString date;
+    QString size;
+    QString folderType;
+    WhenOpen<QFileDialog>([&](QFileDialog* dialog) {
+      auto* proxy = dialog->proxyModel();
+      auto* model = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
+      // The model reads the directory in the background.
+      if (model && QTest::qWaitFor([&] { return model->size(model->index(path)) == 2000; })) {
+        const QModelIndex name = model->index(path);
+        date = proxy->mapFromSource(name.siblingAtColumn(3)).data().toString();
+        size = proxy->mapFromSource(name.siblingAtColumn(1)).data().toString();
+        const QModelIndex folder = model->index(info.absolutePath() + QStringLiteral("/目录"), 2);
+        folderType = proxy->mapFromSource(folder).data().toString();
+      }
+      dialog->reject();
+    });
+    QtDialogs dialogs;
+    QCOMPARE(dialogs.OpenFiles(nullptr, QStringLiteral("请选择文件(可多选)："),
+                               QStringLiteral("所有文件(*.*) (*)"), info.absolutePath()),
+             QStringList());
+    QCOMPARE(date, chinese.toString(info.lastModified(), QLocale::ShortFormat));
+    QVERIFY(date != QLocale::system().toString(info.lastModified(), QLocale::ShortFormat));
+    QCOMPARE(size, chinese.formattedDataSize(2000));
+    QCOMPARE(folderType, QStringLiteral("文件夹"));
+  }
+
+  void FontConfirmedUnchangedKeepsTheStoredName() {
+    // A face this machine does not have: the dialog shows another in its place.
+    const QString stored = QStringLiteral("宋体");
+    QVERIFY(!QFontDatabase::families().contains(stored));
+    WhenOpen<QFontDialog>([](QFontDialog* dialog) { dialog->accept(); });
+    QtDialogs dialogs;
+    std::optional<FontChoice> chosen = dialogs.ChooseFont(nullptr, {stored, 12, true, false});
+    QVERIFY(chosen);
+    QCOMPARE(chosen->Family, stored);
+    QCOMPARE(chosen->PointSize, 12);
+  }
+
+  void FontPickedInTheDialogIsTaken() {
+    QString picked;
+    WhenOpen<QFontDialog>([&](QFontDialog* dialog) {
+      const QString shown = dialog->currentFont().family();
+      for (const QString& family : QFontDatabase::families()) {
+        if (family != shown) {
+          picked = family;
+          break;
+        }
+      }
+      dialog->setCurrentFont(QFont(picked, 10));
+      dialog->accept();
+    });
+    QtDialogs dialogs;
+    std::optional<FontChoice> chosen =
+        dialogs.ChooseFont(nullptr, {QStringLiteral("宋体"), 10, false, false});
+    QVERIFY(!picked.isEmpty());
+    QVERIFY(chosen);
+    QCOMPARE(chosen->Family, picked);
+  }
+
+  void CancelledFontGivesNothing() {
+    WhenOpen<QFontDialog>([](QFontDialog* dialog) { dialog->reject(); });
+    QtDialogs dialogs;
+    QVERIFY(!dialogs.ChooseFont(nullptr, {QStringLiteral("宋体"), 10, false, false}));
+  }
+};
+
+int main(int argc, char** argv) {
+  // An environment in another language than the program's.
+  qputenv("LC_ALL", "C.UTF-8");
+  QApplication app(argc, argv);
+  UseChineseLocale(app);
+  DialogsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "dialogs_test.moc"
