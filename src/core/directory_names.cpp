@@ -2,28 +2,31 @@
 
 namespace core {
 
-namespace {
-
-void Append(const std::vector<std::string>& names, std::string& bytes,
-            std::vector<std::uint32_t>& starts) {
-  for (const std::string& name : names) {
-    starts.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes += name;
-  }
+void DirectoryNames::Remembered::Add(std::string_view name) {
+  Names.Starts.push_back(static_cast<std::uint32_t>(Names.Bytes.size()));
+  Names.Bytes += name;
+  Names.Ends.push_back(static_cast<std::uint32_t>(Names.Bytes.size()));
+  Index.Insert(static_cast<int>(Names.Starts.size() - 1));
 }
 
-}  // namespace
+DirectoryNames::Remembered& DirectoryNames::Start(std::uint32_t directory,
+                                                  const platform::DirectoryStamp& stamp,
+                                                  std::size_t room) {
+  std::unique_ptr<Remembered>& slot = remembered_[directory];
+  slot = std::make_unique<Remembered>(stamp, room);
+  return *slot;
+}
 
-void DirectoryNames::Remember(std::uint32_t directory, const platform::DirectoryStamp& stamp,
-                              const std::vector<std::string>& files,
-                              const std::vector<std::string>& others) {
-  Listing listing;
-  listing.Stamp = stamp;
-  listing.Starts.reserve(files.size() + others.size() + 1);
-  Append(files, listing.Bytes, listing.Starts);
-  Append(others, listing.Bytes, listing.Starts);
-  listing.Starts.push_back(static_cast<std::uint32_t>(listing.Bytes.size()));
-  remembered_[directory] = std::make_unique<Remembered>(std::move(listing));
+void DirectoryNames::RememberBesideEntries(std::uint32_t directory,
+                                           const platform::DirectoryStamp& stamp,
+                                           const std::vector<std::string>& others) {
+  Remembered& known = Start(directory, stamp, others.size());
+  for (const std::string& name : others) known.Add(name);
+}
+
+void DirectoryNames::EntryRemoved(std::uint32_t directory, std::string_view name) {
+  auto known = remembered_.find(directory);
+  if (known != remembered_.end()) known->second->Add(name);
 }
 
 std::vector<bool> DirectoryNames::Contain(std::uint32_t directory, const std::string& path,
@@ -33,10 +36,13 @@ std::vector<bool> DirectoryNames::Contain(std::uint32_t directory, const std::st
   if (!stamp) return found;
   auto known = remembered_.find(directory);
   if (known == remembered_.end() || !(known->second->Names.Stamp == *stamp)) {
+    // Changed since (a run, another program): every name it holds now.
     std::optional<platform::DirectoryListing> listing = platform::ListFiles(path);
     if (!listing) return found;
-    // Names that are no text cannot be any name asked about.
-    Remember(directory, listing->Stamp, listing->Names, listing->Others);
+    Remembered& now =
+        Start(directory, listing->Stamp, listing->Names.size() + listing->Others.size());
+    for (const std::string& name : listing->Names) now.Add(name);
+    for (const std::string& name : listing->Others) now.Add(name);
     known = remembered_.find(directory);
   }
   const Remembered& now = *known->second;

@@ -17,38 +17,44 @@ namespace core {
 
 class DirectoryNames {
  public:
-  // Remembers what a directory held when it was read (internal text; the names may
-  // be moved away afterwards, they are copied).
-  void Remember(std::uint32_t directory, const platform::DirectoryStamp& stamp,
-                const std::vector<std::string>& files, const std::vector<std::string>& others);
+  // A directory just read whose files all became entries of the list: the entries
+  // stand for its files while it does not change, so only the names that are no
+  // entry (its subdirectories) are kept.
+  void RememberBesideEntries(std::uint32_t directory, const platform::DirectoryStamp& stamp,
+                             const std::vector<std::string>& others);
+  // An entry left the list; its file is still in its directory.
+  void EntryRemoved(std::uint32_t directory, std::string_view name);
 
-  // Whether every name is in the directory: from what was remembered when the
-  // directory has not changed since, else from reading it again. False for every
-  // name of a directory that cannot be read.
+  // Whether each name, one no entry of the list holds, is in the directory: from what
+  // was kept when the directory has not changed since, else from reading it again.
+  // False for every name of a directory that cannot be read.
   std::vector<bool> Contain(std::uint32_t directory, const std::string& path,
                             const std::vector<std::string_view>& names);
 
  private:
-  struct Listing {
+  struct Known {
     platform::DirectoryStamp Stamp;
     std::string Bytes;                  // the names one after another
-    std::vector<std::uint32_t> Starts;  // where each begins, and the end
+    std::vector<std::uint32_t> Starts;  // where each begins
+    std::vector<std::uint32_t> Ends;
     std::string_view Name(int k) const {
-      return std::string_view(Bytes).substr(Starts[k], Starts[k + 1] - Starts[k]);
+      return std::string_view(Bytes).substr(Starts[k], Ends[k] - Starts[k]);
     }
   };
   struct KeyOf {
-    const Listing* Of;
+    const Known* Of;
     std::pair<std::uint32_t, std::string_view> operator()(int k) const { return {0, Of->Name(k)}; }
   };
   struct Remembered {
-    Listing Names;
+    Known Names;
     NameIndex<KeyOf> Index;
-    explicit Remembered(Listing names)
-        : Names(std::move(names)), Index(Names.Starts.size() - 1, KeyOf{&Names}) {
-      for (std::size_t k = 0; k + 1 < Names.Starts.size(); ++k) Index.Insert(static_cast<int>(k));
-    }
+    Remembered(const platform::DirectoryStamp& stamp, std::size_t room)
+        : Names{stamp, {}, {}, {}}, Index(room, KeyOf{&Names}) {}
+    void Add(std::string_view name);
   };
+
+  Remembered& Start(std::uint32_t directory, const platform::DirectoryStamp& stamp,
+                    std::size_t room);
 
   std::map<std::uint32_t, std::unique_ptr<Remembered>> remembered_;
 };

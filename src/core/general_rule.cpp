@@ -67,13 +67,13 @@ std::vector<std::string> ApplyGeneralRule(const GeneralRuleInput& input, const O
                             !input.ExtDigits.empty() || !input.ExtSuffix.empty();
   const std::string fixedExtension = "." + input.ExtPrefix + input.ExtText + input.ExtSuffix;
   std::vector<std::string> names(oldNames.size());
-  // Each name is built in one string, with one allocation: a run over a hundred
-  // thousand names spends its time on the disk, not here.
+  // Each name is built in one reused buffer and then copied to its exact size (no
+  // allocation at all for a short one): a run over a hundred thousand names spends
+  // its time on the disk, not here.
+  std::string name;
   for (std::size_t i = 0; i < oldNames.size(); ++i) {
     auto [base, extension] = SplitView(oldNames[i]);
-    std::string& name = names[i];
-    name.reserve(base.size() + extension.size() + input.NamePrefix.size() + input.NameText.size() +
-                 input.NameSuffix.size() + fixedExtension.size() + 16);
+    name.clear();
     if (input.Scope != Scope::Extension) {
       AppendCounterPart(name, base, input.NamePrefix, input.NameText, nameCounter,
                         input.NameSuffix);
@@ -90,6 +90,7 @@ std::vector<std::string> ApplyGeneralRule(const GeneralRuleInput& input, const O
     } else {
       name += fixedExtension;
     }
+    names[i] = name;
   }
   return names;
 }

@@ -50,10 +50,10 @@ std::vector<std::string> ApplyInsertRule(const InsertRuleInput& input, const Old
   std::int32_t namePosition = text::TextToNumber(input.NamePosition);
   std::int32_t extPosition = ExtensionPosition(input.ExtPosition);
   std::vector<std::string> names(oldNames.size());
+  std::string name;  // built here, then copied to its exact size
   for (std::size_t i = 0; i < oldNames.size(); ++i) {
     auto [base, extension] = SplitView(oldNames[i]);
-    std::string& name = names[i];
-    name.reserve(oldNames[i].size() + input.NameInsertText.size() + input.ExtInsertText.size() + 1);
+    name.clear();
     AppendInserted(name, base, input.NameWhere, namePosition, input.NameInsertText);
     if (extension.empty()) {
       // A name without extension gets one when there is something to put in it.
@@ -64,6 +64,7 @@ std::vector<std::string> ApplyInsertRule(const InsertRuleInput& input, const Old
     } else {
       AppendInserted(name, extension, input.ExtWhere, extPosition, input.ExtInsertText);
     }
+    names[i] = name;
   }
   return names;
 }

@@ -129,8 +129,9 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths) {
       continue;
     }
     // The order a file manager shows, not the file system's hash order.
-    onDisk_.Remember(entries_.InternDirectory(directory), listing->Stamp, listing->Names,
-                     listing->Others);
+    // Every file of the directory becomes an entry: those stand for its names.
+    onDisk_.RememberBesideEntries(entries_.InternDirectory(directory), listing->Stamp,
+                                  listing->Others);
     text::SortNatural(listing->Names);
     entries_.Reserve(static_cast<std::size_t>(entries_.Count()) + listing->Names.size());
     for (std::string& skipped : listing->Skipped) {
@@ -179,7 +180,7 @@ RunResult Session::Undo(const ProgressFn& progress) {
 FilterRefusal Session::Filter(const FilterInput& input) {
   FilterRefusal refusal = CheckFilter(input);
   if (refusal != FilterRefusal::None) return refusal;
-  entries_.Remove(FilterRemovals(entries_, input));
+  RemoveEntries(FilterRemovals(entries_, input));
   if (entries_.Count() == 0) {
     // The undo keeps its state: the record of the last run still stands.
     commands_.Preview = false;
@@ -190,8 +191,16 @@ FilterRefusal Session::Filter(const FilterInput& input) {
 }
 
 void Session::Remove(const std::vector<bool>& remove) {
-  entries_.Remove(remove);
+  RemoveEntries(remove);
   AfterRemoving();
+}
+
+void Session::RemoveEntries(const std::vector<bool>& remove) {
+  // The files stay on disk: their names still take room in their directories.
+  for (int i = 0; i < entries_.Count() && i < static_cast<int>(remove.size()); ++i) {
+    if (remove[i]) onDisk_.EntryRemoved(entries_.DirectoryIndex(i), entries_.OldName(i));
+  }
+  entries_.Remove(remove);
 }
 
 void Session::RemoveUntagged() {
@@ -201,7 +210,7 @@ void Session::RemoveUntagged() {
 }
 
 void Session::Clear() {
-  entries_.Clear();
+  RemoveEntries(std::vector<bool>(entries_.Count(), true));
   AfterRemoving();
 }
 

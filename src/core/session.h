@@ -103,6 +103,7 @@ class Session {
   void AppendNames(std::string_view directory, std::vector<std::string>&& names);
   void AfterAdding();
   void AfterRemoving();
+  void RemoveEntries(const std::vector<bool>& remove);
 
   EntryTable entries_;
   // No entry from here on shows a new name or a mark.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -217,6 +218,10 @@ std::optional<DirectoryListing> ListFiles(const std::string& dir) {
   struct stat dirStat;
   if (fstat(fd, &dirStat) != 0) return std::nullopt;
   listing.Stamp = StampFrom(dirStat);
+  // A directory's size says roughly how many names it holds (some forty bytes each
+  // on the common file systems), so the list is not grown a dozen times.
+  listing.Names.reserve(
+      static_cast<std::size_t>(std::min<long long>(dirStat.st_size / 40, 1 << 22)));
   std::string internal;
   while (true) {
     errno = 0;

@@ -151,6 +151,8 @@ bool NaturalLess(std::string_view a, std::string_view b) {
 void SortNatural(std::vector<std::string>& names) {
   // Keys once per name in one buffer, then sorting compares bytes: a directory of a
   // million names sorts in a fraction of the time a comparison function would take.
+  // The first sixteen bytes of each key travel with it as two numbers, which settle
+  // nearly every comparison without looking into the buffer.
   std::string keys;
   std::vector<std::uint32_t> starts(names.size() + 1);
   for (std::size_t k = 0; k < names.size(); ++k) {
@@ -161,12 +163,33 @@ void SortNatural(std::vector<std::string>& names) {
   auto keyOf = [&](std::uint32_t k) {
     return std::string_view(keys).substr(starts[k], starts[k + 1] - starts[k]);
   };
-  std::vector<std::uint32_t> order(names.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-    int c = keyOf(x).compare(keyOf(y));
-    return c != 0 ? c < 0 : names[x] < names[y];
+  struct Record {
+    std::uint64_t Head[2];
+    std::uint32_t Index;
+  };
+  std::vector<Record> records(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    std::string_view key = keyOf(static_cast<std::uint32_t>(k));
+    Record& record = records[k];
+    record.Index = static_cast<std::uint32_t>(k);
+    for (int word = 0; word < 2; ++word) {
+      std::uint64_t value = 0;
+      for (std::size_t b = 0; b < 8; ++b) {
+        std::size_t at = static_cast<std::size_t>(word) * 8 + b;
+        value = value << 8 | (at < key.size() ? static_cast<unsigned char>(key[at]) : 0u);
+      }
+      record.Head[word] = value;
+    }
+  }
+  std::sort(records.begin(), records.end(), [&](const Record& x, const Record& y) {
+    if (x.Head[0] != y.Head[0]) return x.Head[0] < y.Head[0];
+    if (x.Head[1] != y.Head[1]) return x.Head[1] < y.Head[1];
+    int c = keyOf(x.Index).compare(keyOf(y.Index));
+    return c != 0 ? c < 0 : names[x.Index] < names[y.Index];
   });
+  std::vector<std::uint32_t> order(names.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = records[k].Index;
+  records = {};
   // Each name moves to its place along the cycles of the permutation, in place.
   std::vector<bool> placed(names.size());
   for (std::size_t start = 0; start < names.size(); ++start) {

@@ -109,6 +109,53 @@ TEST(SessionDiskTest, ThePreviewMarksRenamesThatWouldFail) {
   EXPECT_EQ(dir.Read("taken.txt"), "") << "the preview touches nothing";
 }
 
+TEST(SessionDiskTest, MarksSeeWhatTheDirectoryHoldsNow) {
+  TempDir dir;
+  std::vector<std::string> names;
+  // Enough names that the directory is read as a whole rather than name by name.
+  for (int i = 0; i < 40; ++i) names.push_back("f" + std::to_string(i) + ".txt");
+  for (const std::string& name : names) dir.Write(name);
+  ASSERT_EQ(mkdir((dir.Path() + "sub0.txt").c_str(), 0755), 0);
+  core::Session session;
+  session.AddPaths({dir.Path()});
+  core::RuleInputs inputs;
+  inputs.Tab = core::RuleTab::Replace;
+  inputs.Replace.FindText = "f";
+  inputs.Replace.ReplaceText = "sub";
+  session.SetRule(inputs);
+  session.Preview();
+  // f0.txt -> sub0.txt, a directory's name; the others are free.
+  EXPECT_EQ(session.Entries().Mark(0), Conflict::Exists);
+  EXPECT_EQ(session.Entries().MarkCount(), 1);
+  // An entry taken out of the list leaves its file, and its name, on disk.
+  std::vector<bool> remove(session.Count());
+  remove[39] = true;  // f39.txt
+  session.Remove(remove);
+  core::RuleInputs general;
+  general.General.NamePrefix = "h";
+  session.SetRule(general);
+  session.Preview();
+  EXPECT_EQ(session.Entries().MarkCount(), 0) << "h0.txt .. h38.txt are free";
+  general.General.NamePrefix = "f";
+  general.General.Start = "1";
+  general.General.Step = "1";
+  general.General.NameText = "";
+  session.SetRule(general);
+  session.Preview();
+  // f38.txt -> f39.txt, the name of the file taken out of the list: the shift by one
+  // cannot end, so none of it can move.
+  EXPECT_EQ(session.Entries().Mark(38), Conflict::Exists);
+  EXPECT_EQ(session.Entries().Mark(0), Conflict::Exists);
+  // A file another program makes meanwhile is seen too.
+  general.General.NamePrefix = "h";
+  general.General.Start = "0";
+  session.SetRule(general);
+  dir.Write("h7.txt");
+  session.Preview();
+  EXPECT_EQ(session.Entries().Mark(7), Conflict::Exists);
+  EXPECT_EQ(session.Entries().MarkCount(), 1);
+}
+
 TEST(SessionDiskTest, MarksFollowTheAutomaticPreviewCount) {
   TempDir dir;
   for (const char* name : {"a", "b", "c", "d"}) dir.Write(name);
