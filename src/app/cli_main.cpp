@@ -274,27 +274,39 @@ Command ParseArguments(const std::vector<std::string>& args) {
   return command;
 }
 
-// Lines for standard output: names converted into one reused buffer and written in
-// large blocks, since a run prints a line for each of a hundred thousand files.
+// Lines for standard output: names converted into one reused buffer and the lines
+// gathered into large blocks, since a run prints a line for each of a hundred
+// thousand files.
 class Output {
  public:
-  Output() { std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16); }
-  ~Output() { std::fflush(stdout); }
+  Output() {
+    std::fflush(stdout);
+    block_.reserve(kBlock + 4096);
+  }
+  ~Output() { Flush(); }
   Output& Name(std::string_view internal) {
     text::ToUtf8LossyInto(internal, buffer_);
     return Text(buffer_);
   }
   Output& Text(std::string_view utf8) {
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    block_.append(utf8);
+    if (block_.size() >= kBlock) Flush();
     return *this;
   }
   Output& Char(char c) {
-    std::putc(c, stdout);
+    block_ += c;
     return *this;
   }
 
  private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  void Flush() {
+    std::fwrite(block_.data(), 1, block_.size(), stdout);
+    std::fflush(stdout);
+    block_.clear();
+  }
   std::string buffer_;
+  std::string block_;
 };
 
 // A path as the system spells it, for a terminal: bytes that are no UTF-8 as \xNN.

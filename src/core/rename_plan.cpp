@@ -34,31 +34,45 @@ RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries)
   };
   NameIndex oldNames(entries.size(), oldNameOf);
   NameIndex targets(entries.size(), targetOf);
-  for (int i = 0; i < count; ++i) oldNames.Insert(i);
+  // Hashes first, so each loop can ask for the slot it needs a few names ahead.
+  constexpr int kAhead = 16;
+  std::vector<std::size_t> oldHashes(entries.size()), targetHashes(entries.size());
+  for (int i = 0; i < count; ++i) {
+    oldHashes[i] = decltype(oldNames)::Hash(entries[i].Directory, entries[i].OldName);
+    targetHashes[i] = decltype(targets)::Hash(entries[i].Directory, entries[i].Target);
+  }
+  for (int i = 0; i < count; ++i) {
+    if (i + kAhead < count) oldNames.Prefetch(oldHashes[i + kAhead]);
+    oldNames.Insert(i, oldHashes[i]);
+  }
   // An entry that keeps its name keeps it whatever its place in the list; of the
   // others, the first in list order keeps a name that several are given.
   for (int i = 0; i < count; ++i) {
     const PlanEntry& entry = entries[i];
     if (entry.Target == entry.OldName && IsValidTarget(entry.Target)) {
       kinds_[i] = Kind::Unchanged;
-      targets.Insert(i);
+      targets.Insert(i, targetHashes[i]);
     }
   }
   for (int i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      targets.Prefetch(targetHashes[i + kAhead]);
+      oldNames.Prefetch(targetHashes[i + kAhead]);
+    }
     const PlanEntry& entry = entries[i];
     if (kinds_[i] == Kind::Unchanged) continue;
     if (!IsValidTarget(entry.Target)) {
       kinds_[i] = Kind::Invalid;
       continue;
     }
-    int owner = targets.Insert(i);
+    int owner = targets.Insert(i, targetHashes[i]);
     if (owner != i && kinds_[owner] != Kind::Unchanged) {
       kinds_[i] = Kind::Duplicate;
       continue;
     }
     // A name kept by an entry that stays is taken, as the holder lookup finds.
     kinds_[i] = Kind::Mover;
-    int holder = oldNames.Find(entry.Directory, entry.Target);
+    int holder = oldNames.Find(entry.Directory, entry.Target, targetHashes[i]);
     if (holder >= 0 && holder != i) holders_[i] = holder;
   }
 }
