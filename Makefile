@@ -45,7 +45,7 @@ sanitize: setup
 # BENCH_ARGS="--rounds 3 --scale 0.1" for a quick look.
 BENCH_ARGS ?=
 bench: setup
-	@./scripts/setup-bench.sh
+	@./scripts/setup.sh mmv rename findutils coreutils
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target corvane-cli corvane-floor corvane-tag-bench corvane-window-bench
 	python3 bench/run_bench.py build-bench $(BENCH_ARGS)
