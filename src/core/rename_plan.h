@@ -48,6 +48,7 @@ class RenamePlan {
 
   // entries are read while the plan is built and used; they must outlive it.
   explicit RenamePlan(const std::vector<PlanEntry>& entries);
+  explicit RenamePlan(std::vector<PlanEntry>&& entries) = delete;
 
   Kind KindOf(int i) const { return kinds_[i]; }
 

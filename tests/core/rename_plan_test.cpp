@@ -99,7 +99,8 @@ TEST(RenamePlanTest, NotRepresentableOnDiskIsInvalid) {
   // A lone lead byte is no character: the name has no UTF-8 form.
   std::string old = "a";
   std::string target = "b\xD6";
-  core::RenamePlan plan({{0, old, target}});
+  std::vector<core::PlanEntry> entries = {{0, old, target}};
+  core::RenamePlan plan(entries);
   SetProbe disk;
   EXPECT_EQ(plan.Conflicts(1, disk), std::vector<Conflict>{Conflict::Invalid});
   EXPECT_FALSE(core::IsValidTarget(std::string("n\0ul", 4)));
