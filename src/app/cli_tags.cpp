@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/cli_common.h"
 #include "core/tag_editor_model.h"
 #include "platform/file.h"
 #include "tags/id3v1.h"
@@ -23,7 +24,10 @@ constexpr const char* kUsage =
     "  ID3v1 fields: title artist album year comment track genre\n"
     "  ID3v2 fields: title artist album year track genre comment composer\n"
     "                original_artist rights url encoder\n"
-    "  genre: a genre name or number; empty for none\n";
+    "  genre: a genre name or number; empty for none\n"
+    "  --legacy gbk|big5|sjis|western  the code page of ID3v1 text and of ID3v2 text\n"
+    "                                  marked ISO-8859-1 (default gbk), for reading\n"
+    "                                  and for writing ID3v1\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "corvane-cli tags: %s\nTry 'corvane-cli tags --help'.\n", problem.c_str());
@@ -104,10 +108,10 @@ std::string JsonV2(const TagRecord& record) {
   return out + "}";
 }
 
-int PrintTags(platform::DiskFile& file) {
+int PrintTags(platform::DiskFile& file, text::LegacyCodePage legacy) {
   TagRecord v1, v2;
-  bool hasV1 = tags::ReadId3v1(file, v1);
-  bool hasV2 = tags::ReadId3v2(file, v2);
+  bool hasV1 = tags::ReadId3v1(file, v1, legacy);
+  bool hasV2 = tags::ReadId3v2(file, v2, legacy);
   std::string out = "{\"id3v1\": ";
   out += hasV1 ? JsonV1(v1) : "null";
   out += ", \"id3v2\": ";
@@ -117,37 +121,35 @@ int PrintTags(platform::DiskFile& file) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-}  // namespace
-
-int RunTagsCommand(const std::vector<std::string>& args) {
+// Prints the tags of the file args[0], or edits them as the words after it say.
+int EditTags(const std::vector<std::string>& args, text::LegacyCodePage legacy) {
   if (args.empty()) return Usage("no file given");
-  if (args[0] == "--help" || args[0] == "-h") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
   if (args[0].rfind("--", 0) == 0) return Usage("the file must come first, before " + args[0]);
   const std::string& path = args[0];
   std::optional<std::string> internalPath = text::FromUtf8(path);
   if (!internalPath) return Usage("the file name is not valid UTF-8");
   // The same editing path as the tag editor's window: open, change fields, update.
   core::TagEditorModel model;
-  if (!core::OpenTagEditor(*internalPath, model)) {
+  if (!core::OpenTagEditor(*internalPath, legacy, model)) {
     std::fprintf(stderr, "corvane-cli tags: cannot open %s\n", path.c_str());
     return 1;
   }
-  std::optional<core::TagVersion> setting;  // which --set-vN the FIELD=VALUE words belong to
+  // Which --set-vN the FIELD=VALUE words belong to, while one is in force.
+  bool setting = false;
+  core::TagVersion settingVersion = core::TagVersion::V1;
   bool set[2] = {false, false}, removed[2] = {false, false};
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (word == "--set-v1" || word == "--set-v2") {
-      setting = word == "--set-v1" ? core::TagVersion::V1 : core::TagVersion::V2;
+      setting = true;
+      settingVersion = word == "--set-v1" ? core::TagVersion::V1 : core::TagVersion::V2;
       set[word == "--set-v2"] = true;
     } else if (word == "--remove-v1" || word == "--remove-v2") {
       core::TagVersion version =
           word == "--remove-v1" ? core::TagVersion::V1 : core::TagVersion::V2;
       core::RemoveTagVersion(model, version);
       removed[version == core::TagVersion::V2] = true;
-      setting.reset();
+      setting = false;
     } else if (word.rfind("--", 0) == 0) {
       return Usage("unknown option " + word);
     } else {
@@ -156,15 +158,15 @@ int RunTagsCommand(const std::vector<std::string>& args) {
         return Usage("unexpected argument \"" + word +
                      "\" (FIELD=VALUE after --set-v1 or --set-v2)");
       }
-      const char* version = *setting == core::TagVersion::V1 ? "ID3v1" : "ID3v2";
+      const char* version = settingVersion == core::TagVersion::V1 ? "ID3v1" : "ID3v2";
       std::string name = word.substr(0, eq);
       const tags::TagFieldInfo* field = tags::FindTagField(name);
-      if (!field || (*setting == core::TagVersion::V1 && !field->InId3v1)) {
+      if (!field || (settingVersion == core::TagVersion::V1 && !field->InId3v1)) {
         return Usage(std::string("unknown ") + version + " field " + name);
       }
       std::optional<std::string> value = text::FromUtf8(std::string_view(word).substr(eq + 1));
       if (!value) return Usage("the value of " + name + " is not valid UTF-8");
-      if (!core::SetTagField(model, *setting, *field, *value)) {
+      if (!core::SetTagField(model, settingVersion, *field, *value)) {
         return Usage("unknown genre " + word.substr(eq + 1));
       }
     }
@@ -181,7 +183,7 @@ int RunTagsCommand(const std::vector<std::string>& args) {
       std::fprintf(stderr, "corvane-cli tags: cannot open %s\n", path.c_str());
       return 1;
     }
-    return PrintTags(file);
+    return PrintTags(file, legacy);
   }
   core::UpdateResult result = core::UpdateTags(model);
   int status = 0;
@@ -195,4 +197,31 @@ int RunTagsCommand(const std::vector<std::string>& args) {
   report(result.V1, "ID3v1");
   report(result.V2, "ID3v2");
   return status;
+}
+
+}  // namespace
+
+int RunTagsCommand(const std::vector<std::string>& allArgs) {
+  if (allArgs.empty()) return Usage("no file given");
+  if (allArgs[0] == "--help" || allArgs[0] == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // --legacy may stand anywhere; the other words keep their order.
+  text::LegacyCodePage legacy = text::LegacyCodePage::Gbk;
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < allArgs.size(); ++i) {
+    const std::string& word = allArgs[i];
+    if (word == "--legacy") {
+      if (i + 1 >= allArgs.size()) return Usage("missing value for --legacy");
+      std::optional<text::LegacyCodePage> page = LegacyCodePageOf(allArgs[++i]);
+      if (!page) {
+        return Usage("bad value for --legacy: " + allArgs[i] + " (" + kLegacyChoices + ")");
+      }
+      legacy = *page;
+    } else {
+      args.push_back(word);
+    }
+  }
+  return EditTags(args, legacy);
 }

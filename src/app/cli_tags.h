@@ -8,5 +8,6 @@
 // args are the words after "tags", in UTF-8:
 //   FILE                                   print the tags as one JSON object
 //   FILE [--set-v1 FIELD=VALUE...] [--set-v2 FIELD=VALUE...] [--remove-v1] [--remove-v2]
-// Returns 0 on success, 1 when opening, a write or a removal failed, 2 for bad usage.
+// with --legacy CODEPAGE anywhere. Returns 0 on success, 1 when opening, a write or a
+// removal failed, 2 for bad usage.
 int RunTagsCommand(const std::vector<std::string>& args);

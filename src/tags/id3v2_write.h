@@ -18,6 +18,7 @@
 #include "tags/id3v2_layout.h"
 #include "tags/tag_fields.h"
 #include "tags/tag_record.h"
+#include "text/encoding.h"
 
 namespace tags {
 
@@ -38,8 +39,9 @@ inline constexpr int kNewTagPadding = 2048;
 // - an empty value removes every frame that could show the field (the empty-
 //   description comments for the comment), so that none takes its place.
 // Other frames are kept: pictures, frames of the same identifier, comments with a
-// description.
-std::string BuildId3v2Frames(const TagRecord& record, TagFieldSet changed, std::string_view oldTag);
+// description. Old text marked ISO-8859-1 is read in the legacy code page.
+std::string BuildId3v2Frames(const TagRecord& record, TagFieldSet changed, std::string_view oldTag,
+                             text::LegacyCodePage legacy);
 
 // How many bytes at the start of the file the ID3v2 tag takes: header, size, and an
 // ID3v2.4 footer when there is one. 0 when the file has no valid header; -1 when the
@@ -50,7 +52,8 @@ std::int64_t Id3v2TagExtent(platform::ByteStream& file);
 // Writes the fields in changed (see BuildId3v2Frames) into the file's ID3v2 tag, or
 // a new tag. False when the file is not open, its tag is damaged, or the write
 // failed; the file is then unchanged.
-bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet changed);
+bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet changed,
+                text::LegacyCodePage legacy);
 
 // Deletes the ID3v2 tag, through a new file like a write that moves the audio. True
 // when there was none or it has been deleted; false, with the file unchanged, when

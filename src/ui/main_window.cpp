@@ -315,6 +315,8 @@ void MainWindow::ApplySettings() {
   {
     std::optional<WaitCursor> wait;
     if (ReadsTags() && s.AutoPreview == 1) wait.emplace();
+    // The code page first: the preview that follows reads tags with it.
+    state_.TagReader.SetLegacyCodePage(s.LegacyCodePage);
     state_.Session.SetPreviewOptions({s.AutoPreview == 1, s.PreviewAll == 1, s.PreviewCount});
   }
   FinishCommand();
@@ -578,7 +580,8 @@ void MainWindow::OpenTagEditorMenu() {
 }
 
 void MainWindow::OpenTagEditor(int row) {
-  TagEditorWindow editor(ToQString(state_.Session.Entries().FullPath(row)), dialogs_, this);
+  TagEditorWindow editor(ToQString(state_.Session.Entries().FullPath(row)),
+                         state_.Settings.LegacyCodePage, dialogs_, this);
   if (editor.Loaded()) editor.exec();
 }
 

@@ -247,6 +247,38 @@ TEST_F(TagsCliTest, GenreTextWithParenthesesSurvivesATitleWrite) {
   EXPECT_NE(dir_.Read("a.mp3").find(Frame23("TCON", Latin("Pop (live)"))), std::string::npos);
 }
 
+// ---- Legacy code pages and the conversion to Unicode
+
+TEST_F(TagsCliTest, LegacyCodePageReadsAndWritesOldText) {
+  std::string audio = Audio(2000);
+  std::string f = dir_.Write(
+      "a.mp3", Tag(3, Frame23("TIT2", Latin("\xA9\x50\xAA\x4E\xAD\xDB")), 50) + audio);  // Big5
+  Result r = Tags({"--legacy", "big5", f});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("\"title\": \"周杰倫\""), std::string::npos) << r.Out;
+  // ID3v1 goes in the same code page; what Big5 lacks becomes "?".
+  r = Tags({f, "--set-v1", "title=晴天 한", "--legacy", "big5"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::string bytes = dir_.Read("a.mp3");
+  EXPECT_EQ(bytes.substr(bytes.size() - 128, 10), "TAG\xB4\xB8\xA4\xD1 ?" + std::string(1, '\0'));
+}
+
+TEST_F(TagsCliTest, LegacyUsage) {
+  std::string f = dir_.Write("a.mp3", Tag(3, Frame23("TIT2", Latin("\xC7\xE7"))) + Audio(100));
+  const std::string before = dir_.Read("a.mp3");
+  const std::vector<std::vector<std::string>> cases = {
+      {f, "--legacy"},
+      {f, "--legacy", "utf8"},
+      {"--legacy", "sjis"},
+  };
+  for (const auto& words : cases) {
+    Result r = Tags(words);
+    EXPECT_EQ(r.Status, 2) << words.back();
+    EXPECT_NE(r.Err.find("corvane-cli tags:"), std::string::npos) << words.back();
+  }
+  EXPECT_EQ(dir_.Read("a.mp3"), before);
+}
+
 // ---- Against mutagen
 
 class TagsCliMutagenTest : public TagsCliTest {

@@ -15,6 +15,7 @@
 #include "fake_dialogs.h"
 #include "settings/last_directory.h"
 #include "support/temp_dir.h"
+#include "tags/tag_bytes.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 
@@ -36,7 +37,8 @@ class MainWindowTest : public QObject {
   FakeDialogs dialogs_;
   std::unique_ptr<MainWindow> window_;
 
-  void Open(int autoPreview, int previewCount = 10) {
+  void Open(int autoPreview, int previewCount = 10,
+            text::LegacyCodePage legacy = text::LegacyCodePage::Gbk) {
     // The old window saves its settings as it goes, through the state it was given.
     window_.reset();
     home_ = std::make_unique<TempDir>();
@@ -48,10 +50,22 @@ class MainWindowTest : public QObject {
     settings::SetDefaultSettings(s);
     s.AutoPreview = autoPreview;
     s.PreviewCount = previewCount;
+    s.LegacyCodePage = legacy;
     QVERIFY(settings::SaveSettings(s, state_->ConfigPath));
     dialogs_ = FakeDialogs();
     window_ = std::make_unique<MainWindow>(*state_, dialogs_);
     window_->show();
+  }
+
+  // Adds files of the given bytes through the answered open dialog.
+  void AddFilesWith(const std::vector<std::pair<QString, std::string>>& files) {
+    QStringList paths;
+    for (const auto& [name, bytes] : files) {
+      files_->Write(name.toStdString(), bytes);
+      paths << QString::fromStdString(files_->Path()) + name;
+    }
+    dialogs_.NextFiles = paths;
+    window_->AddFiles();
   }
 
   // Adds files through the answered open dialog.
@@ -381,6 +395,20 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("abc"));
     QTest::keyClick(Edit("文件名前缀编辑框"), Qt::Key_X, Qt::ControlModifier);
     QVERIFY(!window_->isVisible());
+  }
+
+  // The MP3 rule reads old tags in the settings' code page.
+  void Mp3RuleReadsTheSettingsCodePage() {
+    Open(1, 10, text::LegacyCodePage::Big5);
+    const std::string big5 = "\xB4\xB8\xA4\xD1";  // 晴天
+    AddFilesWith(
+        {{QStringLiteral("a.mp3"), tagtest::Audio(300) + tagtest::Id3v1(big5)},
+         {QStringLiteral("b.mp3"),
+          tagtest::Tag(3, tagtest::Frame23("TIT2", tagtest::Latin(big5))) + tagtest::Audio(300)}});
+    window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->setCurrentIndex(4);
+    QTest::keyClicks(Edit("MP3命名规则编辑框"), QStringLiteral("#2"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("晴天.mp3"));
+    QCOMPARE(Cell(1, 1), QStringLiteral("晴天.mp3"));
   }
 
   void ExitSavesSettings() {
