@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/cli_common.h"
+#include "core/tag_conversion.h"
 #include "core/tag_editor_model.h"
 #include "platform/file.h"
 #include "tags/id3v1.h"
@@ -12,6 +13,7 @@
 #include "tags/tag_fields.h"
 #include "tags/tag_record.h"
 #include "text/encoding.h"
+#include "words/words.h"
 
 namespace {
 
@@ -21,13 +23,18 @@ constexpr const char* kUsage =
     "usage: corvane-cli tags FILE\n"
     "       corvane-cli tags FILE [--set-v1 FIELD=VALUE...] [--set-v2 FIELD=VALUE...]\n"
     "                             [--remove-v1] [--remove-v2]\n"
+    "       corvane-cli tags --to-unicode FILE...\n"
     "  ID3v1 fields: title artist album year comment track genre\n"
     "  ID3v2 fields: title artist album year track genre comment composer\n"
     "                original_artist rights url encoder\n"
     "  genre: a genre name or number; empty for none\n"
     "  --legacy gbk|big5|sjis|western  the code page of ID3v1 text and of ID3v2 text\n"
-    "                                  marked ISO-8859-1 (default gbk), for reading\n"
-    "                                  and for writing ID3v1\n";
+    "                                  marked ISO-8859-1 (default gbk), for reading,\n"
+    "                                  for writing ID3v1 and for --to-unicode\n"
+    "  --to-unicode  rewrites such ID3v2 text as UTF-16, and gives a file with only a\n"
+    "                non-ASCII ID3v1 tag an ID3v2 tag of its fields; prints each FILE\n"
+    "                with 已转换, 无需转换 or 转换失败 and the reason, then a summary\n"
+    "                (-- ends the options)\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "corvane-cli tags: %s\nTry 'corvane-cli tags --help'.\n", problem.c_str());
@@ -121,6 +128,36 @@ int PrintTags(platform::DiskFile& file, text::LegacyCodePage legacy) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// One line per file (the reason after a failure) and the summary.
+int ConvertToUnicode(const std::vector<std::string>& files, text::LegacyCodePage legacy) {
+  core::ConversionResult result;
+  for (const std::string& path : files) {
+    std::optional<std::string> internalPath = text::FromUtf8(path);
+    std::string_view reason;
+    core::Conversion conversion = core::Conversion::CannotOpen;
+    if (internalPath) {
+      conversion = core::ConvertFileToUnicode(*internalPath, legacy);
+      reason = words::ConversionFailureText(conversion);
+    } else {
+      reason = words::LeftOutText(core::LeftOutReason::NotText);
+    }
+    core::Outcome outcome = conversion == core::Conversion::Converted ? core::Outcome::Converted
+                            : conversion == core::Conversion::Unneeded
+                                ? core::Outcome::AlreadyUnicode
+                                : core::Outcome::ConvertFailed;
+    result.Converted += outcome == core::Outcome::Converted;
+    result.Unneeded += outcome == core::Outcome::AlreadyUnicode;
+    std::string line = Printable(path);
+    line.append("\t").append(words::OutcomeText(outcome));
+    if (outcome == core::Outcome::ConvertFailed) line.append("\t").append(reason);
+    std::printf("%s\n", line.c_str());
+  }
+  result.Total = static_cast<int>(files.size());
+  std::printf("%s\n", words::ConversionSummary(result, "\n").c_str());
+  if (std::fflush(stdout) != 0) return 1;
+  return result.Converted + result.Unneeded == result.Total ? 0 : 1;
+}
+
 // Prints the tags of the file args[0], or edits them as the words after it say.
 int EditTags(const std::vector<std::string>& args, text::LegacyCodePage legacy) {
   if (args.empty()) return Usage("no file given");
@@ -207,12 +244,22 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // --legacy may stand anywhere; the other words keep their order.
+  // --legacy and --to-unicode may stand anywhere before "--"; the other words keep
+  // their order.
   text::LegacyCodePage legacy = text::LegacyCodePage::Gbk;
+  bool toUnicode = false;
   std::vector<std::string> args;
+  std::vector<std::string> files;  // with --to-unicode: words after "--"
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < allArgs.size(); ++i) {
     const std::string& word = allArgs[i];
-    if (word == "--legacy") {
+    if (optionsEnded) {
+      files.push_back(word);
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (word == "--to-unicode") {
+      toUnicode = true;
+    } else if (word == "--legacy") {
       if (i + 1 >= allArgs.size()) return Usage("missing value for --legacy");
       std::optional<text::LegacyCodePage> page = LegacyCodePageOf(allArgs[++i]);
       if (!page) {
@@ -223,5 +270,14 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
       args.push_back(word);
     }
   }
+  if (toUnicode) {
+    for (const std::string& word : args) {
+      if (word.rfind("--", 0) == 0) return Usage("unknown option " + word + " with --to-unicode");
+    }
+    args.insert(args.end(), files.begin(), files.end());
+    if (args.empty()) return Usage("no file given");
+    return ConvertToUnicode(args, legacy);
+  }
+  if (optionsEnded) return Usage("-- belongs to --to-unicode");
   return EditTags(args, legacy);
 }

@@ -34,18 +34,10 @@ std::optional<int> V1GenreOf(const std::string& value) {
 
 }  // namespace
 
-std::string GenreReference(int number) {
-  std::string genre = "(";
-  genre += text::DecimalText(number);
-  genre += ')';
-  genre += tags::GenreName(number);
-  return genre;
-}
-
 std::string V2GenreText(std::string_view genre) {
   int number = tags::GenreNumberOf(genre);
   if (number < 0) return std::string(genre);
-  return GenreReference(number);
+  return tags::GenreReference(number);
 }
 
 void ReadTagsInto(platform::ByteStream& file, text::LegacyCodePage legacy, TagEditorModel& model) {

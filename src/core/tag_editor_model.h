@@ -47,8 +47,6 @@ struct TagEditorModel {
 // The TCON text for a genre text: a genre's name (ASCII case ignored) becomes
 // "(n)Name", the way a picked genre is stored; any other text is kept as it is.
 std::string V2GenreText(std::string_view genre);
-// "(n)Name" for a genre number from 0 to 125.
-std::string GenreReference(int number);
 
 // Fills the model from the file, legacy text read in the code page given; a version
 // without a tag keeps the values the model came with (the boxes' starting texts).

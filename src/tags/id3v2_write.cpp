@@ -519,6 +519,23 @@ void ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field, const 
   frames.resize(kept);
 }
 
+std::string Joined(const std::vector<OutFrame>& frames) {
+  std::string bytes;
+  for (const OutFrame& frame : frames) bytes += frame.Bytes;
+  return bytes;
+}
+
+// Gives a readable frame new data, keeping its identifier, its flags and the group
+// byte they announce (a readable frame is neither compressed nor encrypted, so the
+// group byte, if any, comes first).
+void ReplaceData(OutFrame& frame, std::string data) {
+  auto flags = static_cast<std::uint16_t>(ReadBigEndian(frame.Bytes.data() + 8, 2));
+  std::string content = (flags & 0x20) != 0 ? frame.Bytes.substr(10, 1) : std::string();
+  content += data;
+  frame.Bytes = V23Frame(frame.Id, flags, content);
+  frame.Data = std::move(data);
+}
+
 // Header, frames and zero padding up to length bytes.
 std::string WholeTag(std::string_view frames, std::int64_t length) {
   std::string tag = "ID3";
@@ -538,9 +555,36 @@ std::string BuildId3v2Frames(const TagRecord& record, TagFieldSet changed, std::
   for (const TagFieldInfo& field : TagFields) {
     if (changed.Has(field.Field)) ApplyField(frames, field, record.*field.Member, legacy);
   }
-  std::string bytes;
-  for (const OutFrame& frame : frames) bytes += frame.Bytes;
-  return bytes;
+  return Joined(frames);
+}
+
+FrameConversion ConvertFramesToUnicode(std::string_view oldTag, const TagRecord* added,
+                                       text::LegacyCodePage legacy, std::string& frames) {
+  std::vector<OutFrame> out = OldFrames(oldTag, legacy);
+  bool changed = false;
+  for (OutFrame& frame : out) {
+    // Compressed and encrypted frames show nothing and stay as they are.
+    if (!frame.Data || frame.Data->empty() || (*frame.Data)[0] != '\0') continue;
+    std::string_view layout = StringLayout(frame.Id);
+    if (layout.empty()) continue;
+    bool legacyText = false;
+    std::optional<std::string> converted = Reencode(*frame.Data, layout, legacy, &legacyText);
+    if (!legacyText) continue;  // pure ASCII reads the same everywhere
+    if (!converted) return FrameConversion::NotText;
+    ReplaceData(frame, std::move(*converted));
+    changed = true;
+  }
+  if (added) {
+    for (const TagFieldInfo& field : TagFields) {
+      const std::string& value = (*added).*field.Member;
+      if (value.empty()) continue;
+      ApplyField(out, field, value, legacy);
+      changed = true;
+    }
+  }
+  if (!changed) return FrameConversion::Unneeded;
+  frames = Joined(out);
+  return FrameConversion::Converted;
 }
 
 std::int64_t Id3v2TagExtent(platform::ByteStream& file) {
@@ -559,14 +603,26 @@ std::int64_t Id3v2TagExtent(platform::ByteStream& file) {
   return extent;
 }
 
+std::optional<std::string> ReadOldTag(platform::ByteStream& file) {
+  std::int64_t extent = Id3v2TagExtent(file);
+  if (extent < 0) return std::nullopt;
+  std::string oldTag(static_cast<std::size_t>(extent), '\0');
+  if (extent > 0 && !file.ReadExactly(0, oldTag.data(), oldTag.size())) return std::nullopt;
+  return oldTag;
+}
+
 bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet changed,
                 text::LegacyCodePage legacy) {
+  std::optional<std::string> oldTag = ReadOldTag(file);
+  if (!oldTag) return false;
+  return WriteId3v2Frames(file, BuildId3v2Frames(record, changed, *oldTag, legacy), *oldTag);
+}
+
+bool WriteId3v2Frames(platform::ByteStream& file, std::string_view frames,
+                      std::string_view oldTag) {
   std::int64_t size = file.Size();
-  std::int64_t extent = Id3v2TagExtent(file);
-  if (size < 0 || extent < 0) return false;
-  std::string oldTag(static_cast<std::size_t>(extent), '\0');
-  if (extent > 0 && !file.ReadExactly(0, oldTag.data(), oldTag.size())) return false;
-  std::string frames = BuildId3v2Frames(record, changed, oldTag, legacy);
+  if (size < 0) return false;
+  const auto extent = static_cast<std::int64_t>(oldTag.size());
   std::int64_t needed = kId3v2HeaderSize + static_cast<std::int64_t>(frames.size());
   if (extent > 0 && needed <= extent) {
     // Only the bytes that differ: frames before the first change stay untouched.

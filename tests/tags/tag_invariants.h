@@ -15,6 +15,7 @@
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
+#include "tags/unicode_conversion.h"
 #include "text/encoding.h"
 
 namespace tagtest {
@@ -61,6 +62,32 @@ inline std::string CheckWrite(const std::string& bytes, const std::string& rest,
   return "";
 }
 
+// A conversion to Unicode in every code page: one that does nothing or fails leaves
+// the file as it was; one that converts keeps every byte after the old tag (extent
+// bytes long), and a second one finds nothing left to do.
+inline std::string CheckConversion(const std::string& bytes, std::int64_t extent) {
+  using namespace tags;
+  for (auto page : {text::LegacyCodePage::Gbk, text::LegacyCodePage::Big5,
+                    text::LegacyCodePage::ShiftJis, text::LegacyCodePage::Western}) {
+    platform::MemoryFile file(bytes);
+    if (ConvertTagsToUnicode(file, page) != UnicodeConversion::Converted) {
+      if (file.Bytes() != bytes) return "a conversion that did not convert changed the file";
+      continue;
+    }
+    const std::string once = file.Bytes();
+    auto header = ParseId3v2Header(once);
+    if (!header || extent < 0) return "converted file has no tag";
+    if (once.substr(static_cast<std::size_t>(header->Length())) !=
+        bytes.substr(static_cast<std::size_t>(extent))) {
+      return "conversion changed bytes after the tag";
+    }
+    if (ConvertTagsToUnicode(file, page) != UnicodeConversion::Unneeded || file.Bytes() != once) {
+      return "second conversion changed the file";
+    }
+  }
+  return "";
+}
+
 inline std::string CheckTagInvariants(const std::string& bytes) {
   using namespace tags;
   platform::MemoryFile file(bytes);
@@ -94,6 +121,7 @@ inline std::string CheckTagInvariants(const std::string& bytes) {
     if (!RemoveId3v2(removed)) return "RemoveId3v2 failed";
     if (removed.Bytes() != rest) return "removal left other bytes";
   }
+  if (std::string problem = CheckConversion(bytes, extent); !problem.empty()) return problem;
 
   if (hasV1) {
     platform::MemoryFile again(bytes);

@@ -411,6 +411,60 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(1, 1), QStringLiteral("晴天.mp3"));
   }
 
+  // "标签转为Unicode" converts the selected MP3 files, marks each row, sums up, and
+  // leaves everything else alone; a second time there is nothing to do.
+  void ConvertTagsToUnicodeFromTheListMenu() {
+    using namespace tagtest;
+    Open(0);
+    const std::string audio = Audio(3000);
+    const std::string gbk = Tag(3, Frame23("TIT2", Latin("\xC7\xE7\xCC\xEC"))) + audio + Id3v1("x");
+    const std::string unicode = Tag(3, Frame23("TIT2", Utf16Text(u"한😀 晴天"))) + audio;
+    const std::string damaged = Tag(3, Frame23("TIT2", Latin("\xC7\xE7")), 9000).substr(0, 300);
+    AddFilesWith({{QStringLiteral("晴天.mp3"), gbk},
+                  {QStringLiteral("b.mp3"), unicode},
+                  {QStringLiteral("note.txt"), gbk},
+                  {QStringLiteral("bad.mp3"), damaged}});
+    QAction* convert = window_->MenuAction(QStringLiteral("标签转为Unicode菜单"));
+    QVERIFY(convert);
+    QCOMPARE(convert->text(), QStringLiteral("标签转为Unicode"));
+    List()->clearSelection();
+    window_->PrepareListMenu();
+    QVERIFY(!convert->isEnabled());
+    List()->selectRow(2);  // not an MP3 file
+    window_->PrepareListMenu();
+    QVERIFY(!convert->isEnabled());
+    List()->selectAll();
+    window_->PrepareListMenu();
+    QVERIFY(convert->isEnabled());
+
+    convert->trigger();
+    QCOMPARE(Cell(0, 3), QStringLiteral("已转换"));
+    QCOMPARE(Cell(1, 3), QStringLiteral("无需转换"));
+    QCOMPARE(Cell(2, 3), QString());
+    QCOMPARE(Cell(3, 3), QStringLiteral("转换失败"));
+    QVERIFY(!List()->model()->index(0, 3).data(Qt::DecorationRole).isNull());
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Text,
+             QStringLiteral("文件总数：3 个文件\r\n\r\n1 个文件已转换！\r\n1 个文件无需转换！\r\n"
+                            "1 个文件转换失败！"));
+    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(Pane(1), QString());
+    const std::string converted = files_->Read("晴天.mp3");
+    QVERIFY(converted != gbk);
+    QVERIFY(converted.find(Frame23("TIT2", Utf16Text(u"晴天"))) != std::string::npos);
+    QCOMPARE(files_->Read("b.mp3"), unicode);
+    QCOMPARE(files_->Read("note.txt"), gbk);
+    QCOMPARE(files_->Read("bad.mp3"), damaged);
+
+    List()->selectRow(0);
+    window_->PrepareListMenu();
+    convert->trigger();
+    QCOMPARE(Cell(0, 3), QStringLiteral("无需转换"));
+    QCOMPARE(Cell(1, 3), QString());  // not selected this time
+    QCOMPARE(dialogs_.Messages[1].Icon, QMessageBox::Information);
+    QCOMPARE(files_->Read("晴天.mp3"), converted);
+  }
+
   void ExitSavesSettings() {
     Open(1, 7);
     window_.reset();
