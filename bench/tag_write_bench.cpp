@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr auto kGbk = text::LegacyCodePage::Gbk;
+
 double Seconds(const std::function<void()>& work) {
   auto start = std::chrono::steady_clock::now();
   work();
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
     tags::TagRecord record;
     record.Title = "Old title";
     record.Artist = text::Literal("周杰伦");
-    tags::WriteId3v2(tagged, record, tags::TagFieldSet::All());
+    tags::WriteId3v2(tagged, record, tags::TagFieldSet::All(), kGbk);
     std::ofstream(path, std::ios::binary) << tagged.Bytes();
   }
   const std::int64_t tagLength = static_cast<std::int64_t>(std::filesystem::file_size(path)) -
@@ -100,8 +102,9 @@ int main(int argc, char** argv) {
       platform::DiskFile file(path, platform::OpenMode::ReadWrite);
       tags::TagRecord record;
       record.Title = text::Literal("新标题 ") + std::to_string(round);
-      allWritten = tags::WriteId3v2(file, record, tags::TagFieldSet().Add(tags::TagField::Title)) &&
-                   allWritten;
+      allWritten =
+          tags::WriteId3v2(file, record, tags::TagFieldSet().Add(tags::TagField::Title), kGbk) &&
+          allWritten;
     }));
   }
   const std::string after = ReadAll(path);
@@ -115,8 +118,9 @@ int main(int argc, char** argv) {
     platform::DiskFile file(path, platform::OpenMode::ReadWrite);
     tags::TagRecord record;
     record.Comment = std::string(8000, 'c');
-    allWritten = tags::WriteId3v2(file, record, tags::TagFieldSet().Add(tags::TagField::Comment)) &&
-                 allWritten;
+    allWritten =
+        tags::WriteId3v2(file, record, tags::TagFieldSet().Add(tags::TagField::Comment), kGbk) &&
+        allWritten;
   });
 
   const double copy = Median(copies), update = Median(updates);

@@ -1,11 +1,11 @@
 // corvane-cli: the naming rules and the rename run without a window.
-#include <cstdio>
 #include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/cli_common.h"
 #include "app/cli_tags.h"
 #include "core/session.h"
 #include "platform/file.h"
@@ -20,7 +20,8 @@ namespace {
 const char kUsage[] =
     "Usage: corvane-cli [OPTIONS] [--] PATH...\n"
     "       corvane-cli tags FILE [--set-v1 FIELD=VALUE]... [--set-v2 FIELD=VALUE]...\n"
-    "                             [--remove-v1] [--remove-v2]\n"
+    "                             [--remove-v1] [--remove-v2] [--legacy CODEPAGE]\n"
+    "       corvane-cli tags --to-unicode [--legacy CODEPAGE] FILE...\n"
     "\n"
     "Computes new names for the files given (a directory adds the files lying directly\n"
     "in it, in natural name order) and prints one line per file: old name, TAB, new\n"
@@ -43,6 +44,8 @@ const char kUsage[] =
     "case:    --name upper|lower|first-upper|first-lower (upper) --ext ... (upper)\n"
     "mp3:     --pattern T (#1 artist, #2 title, #3 album, #4 track, #5 year, #6 genre)\n"
     "         --v1-first (read ID3v1 before ID3v2)\n"
+    "         --legacy gbk|big5|sjis|western (default gbk): the code page of ID3v1\n"
+    "         text and of ID3v2 text marked ISO-8859-1\n"
     "\n"
     "Files that cannot be added (missing, or named in bytes that are not UTF-8) are\n"
     "reported on stderr and the others go on.\n"
@@ -96,6 +99,7 @@ const OptionSpec kOptions[] = {
     {"--ext", true, {kCase}},
     {"--pattern", true, {kMp3}},
     {"--v1-first", false, {kMp3}},
+    {"--legacy", true, {kMp3}},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -156,12 +160,14 @@ void SetInsertPosition(std::string_view option, const std::string& value, core::
 
 struct Command {
   core::RuleInputs Inputs;
+  text::LegacyCodePage Legacy = text::LegacyCodePage::Gbk;
   bool Run = false;
   bool Help = false;
   std::vector<std::string> Paths;
 };
 
-void Apply(core::RuleInputs& in, std::string_view name, const std::string& value) {
+void Apply(Command& command, std::string_view name, const std::string& value) {
+  core::RuleInputs& in = command.Inputs;
   auto scope = [&] {
     return Choose<core::Scope>(name, value,
                                {{"name", core::Scope::Name},
@@ -218,6 +224,10 @@ void Apply(core::RuleInputs& in, std::string_view name, const std::string& value
     in.Mp3.Pattern = Internal(value);
   } else if (name == "--v1-first") {
     in.Mp3.PreferV1 = true;
+  } else if (name == "--legacy") {
+    std::optional<text::LegacyCodePage> legacy = LegacyCodePageOf(value);
+    if (!legacy) Fail("bad value for --legacy: " + value + " (" + kLegacyChoices + ")");
+    command.Legacy = *legacy;
   }
 }
 
@@ -268,7 +278,7 @@ Command ParseArguments(const std::vector<std::string>& args) {
     if (!belongs) {
       Fail(std::string(spec->Name) + " does not belong to --rule " + std::string(RuleName(in.Tab)));
     }
-    Apply(in, spec->Name, value);
+    Apply(command, spec->Name, value);
   }
   if (!command.Help && command.Paths.empty()) Fail("no PATH given");
   return command;
@@ -309,23 +319,6 @@ class Output {
   std::string block_;
 };
 
-// A path as the system spells it, for a terminal: bytes that are no UTF-8 as \xNN.
-std::string Printable(const std::string& systemPath) {
-  if (text::FromUtf8(systemPath)) return systemPath;
-  std::string out;
-  for (char c : systemPath) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    }
-  }
-  return out;
-}
-
 int Main(const std::vector<std::string>& args) {
   Command command = ParseArguments(args);
   if (command.Help) {
@@ -337,7 +330,8 @@ int Main(const std::vector<std::string>& args) {
               << '\n';
     return 0;
   }
-  core::Session session;
+  core::FileTagReader reader(command.Legacy);
+  core::Session session(&reader);
   session.SetRule(command.Inputs);
   core::AddResult added = session.AddPaths(command.Paths);
   for (const core::LeftOutPath& left : added.LeftOut) {

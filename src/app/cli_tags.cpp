@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/cli_common.h"
+#include "core/tag_conversion.h"
 #include "core/tag_editor_model.h"
 #include "platform/file.h"
 #include "tags/id3v1.h"
@@ -11,6 +13,7 @@
 #include "tags/tag_fields.h"
 #include "tags/tag_record.h"
 #include "text/encoding.h"
+#include "words/words.h"
 
 namespace {
 
@@ -20,10 +23,18 @@ constexpr const char* kUsage =
     "usage: corvane-cli tags FILE\n"
     "       corvane-cli tags FILE [--set-v1 FIELD=VALUE...] [--set-v2 FIELD=VALUE...]\n"
     "                             [--remove-v1] [--remove-v2]\n"
+    "       corvane-cli tags --to-unicode FILE...\n"
     "  ID3v1 fields: title artist album year comment track genre\n"
     "  ID3v2 fields: title artist album year track genre comment composer\n"
     "                original_artist rights url encoder\n"
-    "  genre: a genre name or number; empty for none\n";
+    "  genre: a genre name or number; empty for none\n"
+    "  --legacy gbk|big5|sjis|western  the code page of ID3v1 text and of ID3v2 text\n"
+    "                                  marked ISO-8859-1 (default gbk), for reading,\n"
+    "                                  for writing ID3v1 and for --to-unicode\n"
+    "  --to-unicode  rewrites such ID3v2 text as UTF-16, and gives a file with only a\n"
+    "                non-ASCII ID3v1 tag an ID3v2 tag of its fields; prints each FILE\n"
+    "                with 已转换, 无需转换 or 转换失败 and the reason, then a summary\n"
+    "                (-- ends the options)\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "corvane-cli tags: %s\nTry 'corvane-cli tags --help'.\n", problem.c_str());
@@ -104,10 +115,10 @@ std::string JsonV2(const TagRecord& record) {
   return out + "}";
 }
 
-int PrintTags(platform::DiskFile& file) {
+int PrintTags(platform::DiskFile& file, text::LegacyCodePage legacy) {
   TagRecord v1, v2;
-  bool hasV1 = tags::ReadId3v1(file, v1);
-  bool hasV2 = tags::ReadId3v2(file, v2);
+  bool hasV1 = tags::ReadId3v1(file, v1, legacy);
+  bool hasV2 = tags::ReadId3v2(file, v2, legacy);
   std::string out = "{\"id3v1\": ";
   out += hasV1 ? JsonV1(v1) : "null";
   out += ", \"id3v2\": ";
@@ -117,33 +128,58 @@ int PrintTags(platform::DiskFile& file) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-}  // namespace
-
-int RunTagsCommand(const std::vector<std::string>& args) {
-  if (args.empty()) return Usage("no file given");
-  if (args[0] == "--help" || args[0] == "-h") {
-    std::fputs(kUsage, stdout);
-    return 0;
+// One line per file (the reason after a failure) and the summary.
+int ConvertToUnicode(const std::vector<std::string>& files, text::LegacyCodePage legacy) {
+  core::ConversionResult result;
+  for (const std::string& path : files) {
+    std::optional<std::string> internalPath = text::FromUtf8(path);
+    std::string_view reason;
+    core::Conversion conversion = core::Conversion::CannotOpen;
+    if (internalPath) {
+      conversion = core::ConvertFileToUnicode(*internalPath, legacy);
+      reason = words::ConversionFailureText(conversion);
+    } else {
+      reason = words::LeftOutText(core::LeftOutReason::NotText);
+    }
+    core::Outcome outcome = conversion == core::Conversion::Converted ? core::Outcome::Converted
+                            : conversion == core::Conversion::Unneeded
+                                ? core::Outcome::AlreadyUnicode
+                                : core::Outcome::ConvertFailed;
+    result.Converted += outcome == core::Outcome::Converted;
+    result.Unneeded += outcome == core::Outcome::AlreadyUnicode;
+    std::string line = Printable(path);
+    line.append("\t").append(words::OutcomeText(outcome));
+    if (outcome == core::Outcome::ConvertFailed) line.append("\t").append(reason);
+    std::printf("%s\n", line.c_str());
   }
+  result.Total = static_cast<int>(files.size());
+  std::printf("%s\n", words::ConversionSummary(result, "\n").c_str());
+  if (std::fflush(stdout) != 0) return 1;
+  return result.Converted + result.Unneeded == result.Total ? 0 : 1;
+}
+
+// Prints the tags of the file args[0], or edits them as the words after it say.
+int EditTags(const std::vector<std::string>& args, text::LegacyCodePage legacy) {
+  if (args.empty()) return Usage("no file given");
   if (args[0].rfind("--", 0) == 0) return Usage("the file must come first, before " + args[0]);
   const std::string& path = args[0];
   std::optional<std::string> internalPath = text::FromUtf8(path);
   if (!internalPath) return Usage("the file name is not valid UTF-8");
   // The same editing path as the tag editor's window: open, change fields, update.
   core::TagEditorModel model;
-  if (!core::OpenTagEditor(*internalPath, model)) {
+  if (!core::OpenTagEditor(*internalPath, legacy, model)) {
     std::fprintf(stderr, "corvane-cli tags: cannot open %s\n", path.c_str());
     return 1;
   }
-  // Which --set-vN the FIELD=VALUE words belong to, if any.
+  // Which --set-vN the FIELD=VALUE words belong to, while one is in force.
   bool setting = false;
-  core::TagVersion version = core::TagVersion::V1;
+  core::TagVersion settingVersion = core::TagVersion::V1;
   bool set[2] = {false, false}, removed[2] = {false, false};
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (word == "--set-v1" || word == "--set-v2") {
       setting = true;
-      version = word == "--set-v1" ? core::TagVersion::V1 : core::TagVersion::V2;
+      settingVersion = word == "--set-v1" ? core::TagVersion::V1 : core::TagVersion::V2;
       set[word == "--set-v2"] = true;
     } else if (word == "--remove-v1" || word == "--remove-v2") {
       core::TagVersion version =
@@ -159,15 +195,15 @@ int RunTagsCommand(const std::vector<std::string>& args) {
         return Usage("unexpected argument \"" + word +
                      "\" (FIELD=VALUE after --set-v1 or --set-v2)");
       }
-      const char* versionName = version == core::TagVersion::V1 ? "ID3v1" : "ID3v2";
+      const char* version = settingVersion == core::TagVersion::V1 ? "ID3v1" : "ID3v2";
       std::string name = word.substr(0, eq);
       const tags::TagFieldInfo* field = tags::FindTagField(name);
-      if (!field || (version == core::TagVersion::V1 && !field->InId3v1)) {
-        return Usage(std::string("unknown ") + versionName + " field " + name);
+      if (!field || (settingVersion == core::TagVersion::V1 && !field->InId3v1)) {
+        return Usage(std::string("unknown ") + version + " field " + name);
       }
       std::optional<std::string> value = text::FromUtf8(std::string_view(word).substr(eq + 1));
       if (!value) return Usage("the value of " + name + " is not valid UTF-8");
-      if (!core::SetTagField(model, version, *field, *value)) {
+      if (!core::SetTagField(model, settingVersion, *field, *value)) {
         return Usage("unknown genre " + word.substr(eq + 1));
       }
     }
@@ -184,7 +220,7 @@ int RunTagsCommand(const std::vector<std::string>& args) {
       std::fprintf(stderr, "corvane-cli tags: cannot open %s\n", path.c_str());
       return 1;
     }
-    return PrintTags(file);
+    return PrintTags(file, legacy);
   }
   core::UpdateResult result = core::UpdateTags(model);
   int status = 0;
@@ -198,4 +234,50 @@ int RunTagsCommand(const std::vector<std::string>& args) {
   report(result.V1, "ID3v1");
   report(result.V2, "ID3v2");
   return status;
+}
+
+}  // namespace
+
+int RunTagsCommand(const std::vector<std::string>& allArgs) {
+  if (allArgs.empty()) return Usage("no file given");
+  if (allArgs[0] == "--help" || allArgs[0] == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // --legacy and --to-unicode may stand anywhere before "--"; the other words keep
+  // their order.
+  text::LegacyCodePage legacy = text::LegacyCodePage::Gbk;
+  bool toUnicode = false;
+  std::vector<std::string> args;
+  std::vector<std::string> files;  // with --to-unicode: words after "--"
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < allArgs.size(); ++i) {
+    const std::string& word = allArgs[i];
+    if (optionsEnded) {
+      files.push_back(word);
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (word == "--to-unicode") {
+      toUnicode = true;
+    } else if (word == "--legacy") {
+      if (i + 1 >= allArgs.size()) return Usage("missing value for --legacy");
+      std::optional<text::LegacyCodePage> page = LegacyCodePageOf(allArgs[++i]);
+      if (!page) {
+        return Usage("bad value for --legacy: " + allArgs[i] + " (" + kLegacyChoices + ")");
+      }
+      legacy = *page;
+    } else {
+      args.push_back(word);
+    }
+  }
+  if (toUnicode) {
+    for (const std::string& word : args) {
+      if (word.rfind("--", 0) == 0) return Usage("unknown option " + word + " with --to-unicode");
+    }
+    args.insert(args.end(), files.begin(), files.end());
+    if (args.empty()) return Usage("no file given");
+    return ConvertToUnicode(args, legacy);
+  }
+  if (optionsEnded) return Usage("-- belongs to --to-unicode");
+  return EditTags(args, legacy);
 }

@@ -13,8 +13,17 @@
 
 namespace core {
 
-// The outcome of the last rename or undo run for one entry.
-enum class Outcome : std::uint8_t { None, Renamed, RenameFailed, Restored, RestoreFailed };
+// The outcome of the last rename or undo run, or tag conversion, for one entry.
+enum class Outcome : std::uint8_t {
+  None,
+  Renamed,
+  RenameFailed,
+  Restored,
+  RestoreFailed,
+  Converted,
+  AlreadyUnicode,
+  ConvertFailed,
+};
 
 // Why the MP3 tag rule could not name an entry.
 enum class TagState : std::uint8_t { None, NotMp3, NoTag };

@@ -73,8 +73,9 @@ std::optional<Mp3Pattern> ParseMp3Pattern(const std::string& pattern) {
 TagReader::Found FileTagReader::Read(const std::string& path, bool preferV1, tags::TagRecord& tag) {
   platform::DiskFile file(path, platform::OpenMode::Read);
   if (!file.IsOpen()) return Found::Unreadable;
-  bool found = preferV1 ? tags::ReadId3v1(file, tag) || tags::ReadId3v2(file, tag)
-                        : tags::ReadId3v2(file, tag) || tags::ReadId3v1(file, tag);
+  bool found = preferV1
+                   ? tags::ReadId3v1(file, tag, legacy_) || tags::ReadId3v2(file, tag, legacy_)
+                   : tags::ReadId3v2(file, tag, legacy_) || tags::ReadId3v1(file, tag, legacy_);
   return found ? Found::Tag : Found::NoTag;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/rule_inputs.h"
 #include "tags/tag_record.h"
+#include "text/encoding.h"
 
 namespace core {
 
@@ -34,10 +35,16 @@ class TagReader {
   virtual Found Read(const std::string& path, bool preferV1, tags::TagRecord& tag) = 0;
 };
 
-// The reader over real files.
+// The reader over real files, reading legacy text in the code page it is given.
 class FileTagReader final : public TagReader {
  public:
+  explicit FileTagReader(text::LegacyCodePage legacy = text::LegacyCodePage::Gbk)
+      : legacy_(legacy) {}
+  void SetLegacyCodePage(text::LegacyCodePage legacy) { legacy_ = legacy; }
   Found Read(const std::string& path, bool preferV1, tags::TagRecord& tag) override;
+
+ private:
+  text::LegacyCodePage legacy_;
 };
 
 struct Mp3Entry {

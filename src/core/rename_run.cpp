@@ -2,32 +2,13 @@
 
 #include <memory>
 
+#include "core/progress.h"
 #include "core/rename_plan.h"
 #include "platform/files.h"
 
 namespace core {
 
 namespace {
-
-// Reports progress whenever another whole percent is done.
-class Progress {
- public:
-  Progress(const ProgressFn& fn, int total) : fn_(fn), total_(total) {}
-  void Add(int entries) {
-    done_ += entries;
-    if (!fn_ || total_ <= 0) return;
-    int percent = static_cast<int>(static_cast<std::int64_t>(done_) * 100 / total_);
-    if (percent <= shown_) return;
-    shown_ = percent;
-    fn_(done_, total_);
-  }
-
- private:
-  const ProgressFn& fn_;
-  int total_;
-  int done_ = 0;
-  int shown_ = 0;
-};
 
 // The directories of a command, each opened once when first needed.
 class OpenDirectories {

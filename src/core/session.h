@@ -15,6 +15,7 @@
 #include "core/mp3_rule.h"
 #include "core/rename_run.h"
 #include "core/rule_inputs.h"
+#include "core/tag_conversion.h"
 
 namespace core {
 
@@ -79,6 +80,11 @@ class Session {
   RunResult Run(const ProgressFn& progress = nullptr);
   // Moves the files of the last run back; the caller has asked the user first.
   RunResult Undo(const ProgressFn& progress = nullptr);
+  // Converts the old tags of the selected MP3 entries to Unicode and marks each with
+  // its outcome (other entries lose theirs). In tag_conversion.cpp.
+  ConversionResult ConvertTagsToUnicode(const std::vector<bool>& selected,
+                                        text::LegacyCodePage legacy,
+                                        const ProgressFn& progress = nullptr);
 
   // Refusals change nothing. Removals refresh the automatic preview, since the
   // names of the entries left may change with their positions.

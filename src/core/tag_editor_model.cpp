@@ -34,39 +34,33 @@ std::optional<int> V1GenreOf(const std::string& value) {
 
 }  // namespace
 
-std::string GenreReference(int number) {
-  std::string genre = "(";
-  genre += text::DecimalText(number);
-  genre += ')';
-  genre += tags::GenreName(number);
-  return genre;
-}
-
 std::string V2GenreText(std::string_view genre) {
   int number = tags::GenreNumberOf(genre);
   if (number < 0) return std::string(genre);
-  return GenreReference(number);
+  return tags::GenreReference(number);
 }
 
-void ReadTagsInto(platform::ByteStream& file, TagEditorModel& model) {
+void ReadTagsInto(platform::ByteStream& file, text::LegacyCodePage legacy, TagEditorModel& model) {
+  model.Legacy = legacy;
   tags::TagRecord v1;
-  model.FoundV1 = model.V1On = tags::ReadId3v1(file, v1);
+  model.FoundV1 = model.V1On = tags::ReadId3v1(file, v1, legacy);
   if (model.V1On) {
     model.V1 = v1;
     // The reader gives the genre byte in decimal digits.
     model.V1Genre = text::TextToNumber(v1.Genre);
   }
-  model.FoundV2 = model.V2On = tags::ReadId3v2(file, model.V2);
+  model.FoundV2 = model.V2On = tags::ReadId3v2(file, model.V2, legacy);
   if (model.FoundV2) model.OpenedV2 = model.V2;
   model.ChangedV1 = model.ChangedV2 = false;
 }
 
-bool OpenTagEditor(std::string_view path, TagEditorModel& model) {
+bool OpenTagEditor(std::string_view path, text::LegacyCodePage legacy, TagEditorModel& model) {
   model.FilePath = std::string(path);
+  model.Legacy = legacy;
   model.ChangedV1 = model.ChangedV2 = false;
   platform::DiskFile file;
   if (!file.Open(path, platform::OpenMode::Read)) return false;
-  ReadTagsInto(file, model);
+  ReadTagsInto(file, legacy, model);
   return true;
 }
 
@@ -152,7 +146,7 @@ UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model)
     if (model.V1On) {
       const tags::TagRecord& v1 = model.V1;
       result.V1 = tags::WriteId3v1(file, v1.Title, v1.Artist, v1.Album, v1.Year, v1.Comment,
-                                   v1.Track, model.V1Genre)
+                                   v1.Track, model.V1Genre, model.Legacy)
                       ? TagUpdate::Written
                       : TagUpdate::WriteFailed;
     } else {
@@ -170,7 +164,7 @@ UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model)
         opened = CollectV2Input(asOpened);
       }
       tags::TagRecord wanted = CollectV2Input(model);
-      result.V2 = tags::WriteId3v2(file, wanted, tags::ChangedFields(opened, wanted))
+      result.V2 = tags::WriteId3v2(file, wanted, tags::ChangedFields(opened, wanted), model.Legacy)
                       ? TagUpdate::Written
                       : TagUpdate::WriteFailed;
     } else {

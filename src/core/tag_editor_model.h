@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "tags/tag_fields.h"
 #include "tags/tag_record.h"
+#include "text/encoding.h"
 
 namespace core {
 
@@ -20,6 +21,9 @@ enum class TagVersion { V1, V2 };
 
 struct TagEditorModel {
   std::string FilePath;
+  // The code page the file's ID3v1 and ISO-8859-1 texts were read in; an update
+  // writes ID3v1 back in it.
+  text::LegacyCodePage Legacy = text::LegacyCodePage::Gbk;
   // Which versions the file had when it was opened, and its ID3v2 values then.
   bool FoundV1 = false;
   bool FoundV2 = false;
@@ -43,14 +47,13 @@ struct TagEditorModel {
 // The TCON text for a genre text: a genre's name (ASCII case ignored) becomes
 // "(n)Name", the way a picked genre is stored; any other text is kept as it is.
 std::string V2GenreText(std::string_view genre);
-// "(n)Name" for a genre number from 0 to 125.
-std::string GenreReference(int number);
 
-// Fills the model from the file; a version without a tag keeps the values the model
-// came with (the boxes' starting texts). False when the file cannot be read.
-bool OpenTagEditor(std::string_view path, TagEditorModel& model);
+// Fills the model from the file, legacy text read in the code page given; a version
+// without a tag keeps the values the model came with (the boxes' starting texts).
+// False when the file cannot be read.
+bool OpenTagEditor(std::string_view path, text::LegacyCodePage legacy, TagEditorModel& model);
 // The same on a file the caller has opened.
-void ReadTagsInto(platform::ByteStream& file, TagEditorModel& model);
+void ReadTagsInto(platform::ByteStream& file, text::LegacyCodePage legacy, TagEditorModel& model);
 
 // Ticks the target version and copies the shared fields into it; both are edits
 // of the target. ID3v2 to ID3v1 cuts title, artist, album and comment to 30 bytes

@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <string_view>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/profile_file.h"
@@ -25,6 +26,10 @@ constexpr std::string_view kFontNameKey = "\xD7\xD6\xCC\xE5\xC3\xFB\xB3\xC6";   
 constexpr std::string_view kFontSizeKey = "\xD7\xD6\xCC\xE5\xB4\xF3\xD0\xA1";      // 字体大小
 constexpr std::string_view kFontStyleKey = "\xD7\xD6\xCC\xE5\xD1\xF9\xCA\xBD";     // 字体样式
 
+// The code page of old tags.
+constexpr std::string_view kTagSection = "\xB1\xEA\xC7\xA9";                         // 标签
+constexpr std::string_view kLegacyKey = "\xBE\xC9\xB1\xEA\xC7\xA9\xB1\xE0\xC2\xEB";  // 旧标签编码
+
 constexpr std::string_view kOn = "\xBF\xAA";                          // 开
 constexpr std::string_view kOff = "\xB9\xD8";                         // 关
 constexpr std::string_view kRegular = "\xB3\xA3\xB9\xE6";             // 常规
@@ -37,6 +42,13 @@ constexpr std::int32_t kDefaultPreviewCount = 10;
 constexpr std::int32_t kDefaultTextColor = 8388608;  // blue 128
 constexpr std::int32_t kDefaultBackColor = 8429696;  // red 128, green 160, blue 128
 constexpr std::int32_t kDefaultFontSize = 10;
+
+constexpr std::pair<text::LegacyCodePage, std::string_view> kCodePageValues[] = {
+    {text::LegacyCodePage::Gbk, "GBK"},
+    {text::LegacyCodePage::Big5, "Big5"},
+    {text::LegacyCodePage::ShiftJis, "Shift_JIS"},
+    {text::LegacyCodePage::Western, "Windows-1252"},
+};
 
 // Values used to be read into a buffer of this many bytes, the last one for the
 // terminating NUL; longer values are cut there, never inside a character.
@@ -77,6 +89,20 @@ std::string_view FontStyleText(const Settings& s) {
 
 }  // namespace
 
+std::string_view CodePageValue(text::LegacyCodePage page) {
+  for (const auto& [known, value] : kCodePageValues) {
+    if (known == page) return value;
+  }
+  return kCodePageValues[0].second;
+}
+
+text::LegacyCodePage CodePageOfValue(std::string_view value) {
+  for (const auto& [page, known] : kCodePageValues) {
+    if (text::EqualsIgnoringAsciiCase(known, value)) return page;
+  }
+  return text::LegacyCodePage::Gbk;
+}
+
 std::string ConfigPath() {
   return SettingsFilePath("config.ini");
 }
@@ -91,6 +117,7 @@ void SetDefaultSettings(Settings& s) {
   s.FontSize = kDefaultFontSize;
   s.FontBold = 0;
   s.FontItalic = 0;
+  s.LegacyCodePage = text::LegacyCodePage::Gbk;
 }
 
 void LoadSettings(Settings& s, const std::string& path) {
@@ -112,6 +139,8 @@ void LoadSettings(Settings& s, const std::string& path) {
   std::string style = read.Text(kFontSection, kFontStyleKey, kRegular);
   s.FontBold = style == kBold || style == kBoldItalic ? 1 : 0;
   s.FontItalic = style == kItalic || style == kBoldItalic ? 1 : 0;
+  s.LegacyCodePage =
+      CodePageOfValue(read.Text(kTagSection, kLegacyKey, CodePageValue(text::LegacyCodePage::Gbk)));
 }
 
 bool SaveSettings(const Settings& s, const std::string& path) {
@@ -128,6 +157,7 @@ bool SaveSettings(const Settings& s, const std::string& path) {
   file->Set(kFontSection, kFontNameKey, s.FontName);
   file->Set(kFontSection, kFontSizeKey, text::DecimalText(s.FontSize));
   file->Set(kFontSection, kFontStyleKey, FontStyleText(s));
+  file->Set(kTagSection, kLegacyKey, CodePageValue(s.LegacyCodePage));
   return file->Save(path);
 }
 

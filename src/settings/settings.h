@@ -1,9 +1,13 @@
-// The user's preferences for one run (preview and list appearance) and their file,
-// config.ini, a profile file of GBK text (settings_location.h says where it lives).
+// The user's preferences for one run (preview, list appearance, the code page of old
+// tags) and their file, config.ini, a profile file of GBK text (settings_location.h
+// says where it lives).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "text/encoding.h"
 
 namespace settings {
 
@@ -17,6 +21,8 @@ struct Settings {
   std::int32_t FontSize = 0;  // points
   std::int32_t FontBold = 0;
   std::int32_t FontItalic = 0;
+  // How ID3v1 and ID3v2 text marked ISO-8859-1 is read.
+  text::LegacyCodePage LegacyCodePage = text::LegacyCodePage::Gbk;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -30,7 +36,12 @@ void SetDefaultSettings(Settings& s);
 // missing key. Never fails: a broken file reads as Windows would read it.
 void LoadSettings(Settings& s, const std::string& path = ConfigPath());
 
-// Writes the eight keys into the file at path in one safe write, keeping every other
+// The value config.ini stores for a code page: "GBK", "Big5", "Shift_JIS",
+// "Windows-1252"; and back, ASCII case ignored, anything else giving GBK.
+std::string_view CodePageValue(text::LegacyCodePage page);
+text::LegacyCodePage CodePageOfValue(std::string_view value);
+
+// Writes the nine keys into the file at path in one safe write, keeping every other
 // section, key and comment, and creates the file's directory when it is missing. False when the
 // file could not be written (it is then left as it was); callers may ignore that, the settings of
 // this run are lost.

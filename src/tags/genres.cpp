@@ -27,6 +27,14 @@ std::string_view GenreName(int number) {
   return GenreNames[static_cast<std::size_t>(number)];
 }
 
+std::string GenreReference(int number) {
+  std::string genre = "(";
+  genre += text::DecimalText(number);
+  genre += ')';
+  genre += GenreName(number);
+  return genre;
+}
+
 int GenreNumberOf(std::string_view name) {
   for (int v = 0; v < kGenreCount; ++v) {
     if (text::EqualsIgnoringAsciiCase(GenreNames[static_cast<std::size_t>(v)], name)) return v;

@@ -41,9 +41,10 @@ std::string TrimSpaces(std::string_view s) {
   return std::string(s.substr(first, last - first));
 }
 
-void PutField(Id3v1Block& block, std::size_t at, std::size_t length, std::string_view value) {
-  std::size_t n = text::FitLength(value, length);
-  std::memcpy(block.data() + at, value.data(), n);
+void PutField(Id3v1Block& block, std::size_t at, std::size_t length, std::string_view value,
+              text::LegacyCodePage legacy) {
+  std::string bytes = text::ToLegacy(value, legacy, length);
+  std::memcpy(block.data() + at, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -57,43 +58,58 @@ bool LoadId3v1Block(platform::ByteStream& file, Id3v1Block& block) {
   return std::memcmp(block.data(), "TAG", 3) == 0;
 }
 
-bool ReadId3v1(platform::ByteStream& file, TagRecord& record) {
-  Id3v1Block block;
-  if (!LoadId3v1Block(file, block)) return false;
-  record.Title = TrimSpaces(FieldText(block, kTitleAt, 30));
-  record.Artist = TrimSpaces(FieldText(block, kArtistAt, 30));
-  record.Album = TrimSpaces(FieldText(block, kAlbumAt, 30));
-  record.Year = FieldText(block, kYearAt, 4);
+bool ParseId3v1Block(const Id3v1Block& block, TagRecord& record, const Id3v1Decoder& decode) {
   auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(block[i]); };
-  if (byteAt(kZeroByteAt) == 0) {
-    record.Comment = FieldText(block, kCommentAt, 28);
-    record.Track = byteAt(kTrackAt) == 0 ? std::string() : text::DecimalText(byteAt(kTrackAt));
-  } else {
-    record.Comment = FieldText(block, kCommentAt, 30);
-    record.Track.clear();
+  // ID3v1.1 when byte 125 is zero: a 28-byte comment and the track in byte 126.
+  const bool v11 = byteAt(kZeroByteAt) == 0;
+  struct Text {
+    std::string TagRecord::*Member;
+    std::size_t At, Length;
+    bool Trimmed;
+  };
+  const Text texts[] = {{&TagRecord::Title, kTitleAt, 30, true},
+                        {&TagRecord::Artist, kArtistAt, 30, true},
+                        {&TagRecord::Album, kAlbumAt, 30, true},
+                        {&TagRecord::Year, kYearAt, 4, false},
+                        {&TagRecord::Comment, kCommentAt, v11 ? 28u : 30u, false}};
+  for (const Text& t : texts) {
+    std::optional<std::string> decoded = decode(FieldText(block, t.At, t.Length));
+    if (!decoded) return false;
+    // Spaces are trimmed as characters of the internal text: a full-width space is
+    // other bytes in every code page.
+    record.*t.Member = t.Trimmed ? TrimSpaces(*decoded) : std::move(*decoded);
   }
+  record.Track = v11 && byteAt(kTrackAt) != 0 ? text::DecimalText(byteAt(kTrackAt)) : std::string();
   record.Genre = text::DecimalText(byteAt(kGenreAt));
   return true;
 }
 
+bool ReadId3v1(platform::ByteStream& file, TagRecord& record, text::LegacyCodePage legacy) {
+  Id3v1Block block;
+  if (!LoadId3v1Block(file, block)) return false;
+  return ParseId3v1Block(block, record, [legacy](std::string_view bytes) {
+    return std::optional<std::string>(text::FromLegacyLossy(bytes, legacy));
+  });
+}
+
 bool WriteId3v1(platform::ByteStream& file, std::string_view title, std::string_view artist,
                 std::string_view album, std::string_view year, std::string_view comment,
-                std::string_view track, int genre) {
+                std::string_view track, int genre, text::LegacyCodePage legacy) {
   std::int64_t size = file.Size();
   if (size < 0) return false;
   Id3v1Block block{};
   std::memcpy(block.data(), "TAG", 3);
-  PutField(block, kTitleAt, 30, title);
-  PutField(block, kArtistAt, 30, artist);
-  PutField(block, kAlbumAt, 30, album);
-  PutField(block, kYearAt, 4, year);
+  PutField(block, kTitleAt, 30, title, legacy);
+  PutField(block, kArtistAt, 30, artist, legacy);
+  PutField(block, kAlbumAt, 30, album, legacy);
+  PutField(block, kYearAt, 4, year, legacy);
   auto trackByte = static_cast<unsigned char>(text::TextToNumber(track) & 0xFF);
   if (trackByte != 0) {
     // ID3v1.1: the comment stops at 28 bytes so that byte 125 stays zero.
-    PutField(block, kCommentAt, 28, comment);
+    PutField(block, kCommentAt, 28, comment, legacy);
     block[kTrackAt] = static_cast<char>(trackByte);
   } else {
-    PutField(block, kCommentAt, 30, comment);
+    PutField(block, kCommentAt, 30, comment, legacy);
   }
   block[kGenreAt] = static_cast<char>(static_cast<unsigned>(genre) & 0xFF);
 

@@ -406,7 +406,7 @@ std::string_view SplitString(int encoding, std::string_view bytes, std::string_v
   return bytes.substr(0, end);
 }
 
-std::string DecodeString(int encoding, std::string_view bytes) {
+std::string DecodeString(int encoding, std::string_view bytes, text::LegacyCodePage legacy) {
   switch (encoding) {
     case 1:
       return Utf16ToInternal(Utf16Units(bytes, false));
@@ -415,16 +415,17 @@ std::string DecodeString(int encoding, std::string_view bytes) {
     case 3:
       return Utf16ToInternal(Utf8ToUtf16(DropUtf8Bom(bytes), nullptr));
     default:
-      return std::string(bytes);  // single-byte text: kept as GBK bytes
+      return text::FromLegacyLossy(bytes, legacy);
   }
 }
 
-std::vector<std::string> DecodeStringList(int encoding, std::string_view bytes) {
+std::vector<std::string> DecodeStringList(int encoding, std::string_view bytes,
+                                          text::LegacyCodePage legacy) {
   std::vector<std::string> parts;
   while (true) {
     std::string_view rest;
     std::string_view one = SplitString(encoding, bytes, &rest);
-    parts.push_back(DecodeString(encoding, one));
+    parts.push_back(DecodeString(encoding, one, legacy));
     if (one.size() == bytes.size() || rest.empty()) break;
     bytes = rest;
   }
@@ -441,11 +442,12 @@ std::string JoinTexts(const std::vector<std::string>& parts) {
   return joined;
 }
 
-std::string DecodeStrings(int encoding, std::string_view bytes) {
-  return JoinTexts(DecodeStringList(encoding, bytes));
+std::string DecodeStrings(int encoding, std::string_view bytes, text::LegacyCodePage legacy) {
+  return JoinTexts(DecodeStringList(encoding, bytes, legacy));
 }
 
-std::optional<std::string> ToUtf16WithBom(int encoding, std::string_view bytes) {
+std::optional<std::string> ToUtf16WithBom(int encoding, std::string_view bytes,
+                                          text::LegacyCodePage legacy) {
   switch (encoding) {
     case 1:
       return Utf16LeWithBom(Utf16Units(bytes, false));
@@ -458,7 +460,8 @@ std::optional<std::string> ToUtf16WithBom(int encoding, std::string_view bytes) 
       return Utf16LeWithBom(units);
     }
     default: {
-      auto units = text::ToUtf16(bytes);
+      auto internal = text::FromLegacy(bytes, legacy);
+      auto units = internal ? text::ToUtf16(*internal) : std::nullopt;
       if (!units) return std::nullopt;
       return Utf16LeWithBom(*units);
     }

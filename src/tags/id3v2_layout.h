@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "text/encoding.h"
 
 namespace tags {
 
@@ -109,25 +110,30 @@ std::optional<std::string> ReadRawContent(TagSource& tag, const FrameInfo& frame
 std::optional<std::string> ReadFrameData(TagSource& tag, const Id3v2Header& header,
                                          const FrameInfo& frame);
 
-// ---- Text encodings (encoding byte 0: bytes kept as GBK; 1: UTF-16 with BOM;
-// 2: UTF-16 big-endian; 3: UTF-8; anything else is taken as 0).
+// ---- Text encodings (encoding byte 0: ISO-8859-1 by the standard, in truth the
+// legacy code page of whoever wrote it; 1: UTF-16 with BOM; 2: UTF-16 big-endian;
+// 3: UTF-8; anything else is taken as 0).
 
 // Length of one string's terminator in the encoding: 2 for UTF-16, else 1.
 int TerminatorSize(int encoding);
 // Splits off the first string: its bytes (without terminator) and what follows the
 // terminator (empty when there is none).
 std::string_view SplitString(int encoding, std::string_view bytes, std::string_view* rest);
-// One encoded string to internal text.
-std::string DecodeString(int encoding, std::string_view bytes);
+// One encoded string to internal text; encoding 0 goes through
+// text::FromLegacyLossy.
+std::string DecodeString(int encoding, std::string_view bytes, text::LegacyCodePage legacy);
 // Every string of bytes, trailing empty ones dropped.
-std::vector<std::string> DecodeStringList(int encoding, std::string_view bytes);
+std::vector<std::string> DecodeStringList(int encoding, std::string_view bytes,
+                                          text::LegacyCodePage legacy);
 // Texts joined with "/", the way several values of one frame are shown.
 std::string JoinTexts(const std::vector<std::string>& parts);
 // DecodeStringList joined with "/".
-std::string DecodeStrings(int encoding, std::string_view bytes);
+std::string DecodeStrings(int encoding, std::string_view bytes, text::LegacyCodePage legacy);
 // One string (no terminator) re-encoded as UTF-16 little-endian with its byte-order
-// mark; nothing when the bytes are not valid in their encoding.
-std::optional<std::string> ToUtf16WithBom(int encoding, std::string_view bytes);
+// mark; nothing when the bytes are not valid in their encoding (encoding 0: in the
+// legacy code page, as text::FromLegacy takes them).
+std::optional<std::string> ToUtf16WithBom(int encoding, std::string_view bytes,
+                                          text::LegacyCodePage legacy);
 
 bool IsAscii(std::string_view s);
 // The encoding to write a frame's texts (internal text) in: 0 when they are all

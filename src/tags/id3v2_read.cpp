@@ -29,10 +29,10 @@ int EncodingOf(std::string_view data) {
 
 // A URL: Latin-1 bytes up to the first zero byte, kept as they are. Some writers put
 // a UTF-16 URL into a UTF-16 frame; a byte-order mark gives them away.
-std::string DecodeUrl(int encoding, std::string_view bytes) {
+std::string DecodeUrl(int encoding, std::string_view bytes, text::LegacyCodePage legacy) {
   if (TerminatorSize(encoding) == 2 && bytes.size() >= 2 &&
       ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
-    return DecodeString(encoding, SplitString(encoding, bytes, nullptr));
+    return DecodeString(encoding, SplitString(encoding, bytes, nullptr), legacy);
   }
   return std::string(SplitString(0, bytes, nullptr));
 }
@@ -56,9 +56,9 @@ std::string ReferenceName(std::string_view ref) {
   return std::string(GenreName(text::TextToNumber(ref)));
 }
 
-std::string GenreText(std::string_view data) {
+std::string GenreText(std::string_view data, text::LegacyCodePage legacy) {
   std::vector<std::string> shown;
-  for (const std::string& part : DecodeStringList(EncodingOf(data), data.substr(1))) {
+  for (const std::string& part : DecodeStringList(EncodingOf(data), data.substr(1), legacy)) {
     if (!part.empty()) shown.push_back(ResolveGenreText(part));
   }
   return JoinTexts(shown);
@@ -76,7 +76,8 @@ bool HasId3v2Header(platform::ByteStream& file) {
   return ReadId3v2Header(file).has_value();
 }
 
-std::string DecodeFrameText(std::string_view id, std::string_view data) {
+std::string DecodeFrameText(std::string_view id, std::string_view data,
+                            text::LegacyCodePage legacy) {
   if (data.empty() || id.empty()) return {};
   int encoding = EncodingOf(data);
   if (id == "COMM" || id == "COM") {
@@ -85,16 +86,16 @@ std::string DecodeFrameText(std::string_view id, std::string_view data) {
     std::string_view body = data.substr(4);
     std::string_view description = SplitString(encoding, body, &rest);
     // A description without its terminator is taken for the comment itself.
-    return DecodeStrings(encoding, description.size() == body.size() ? body : rest);
+    return DecodeStrings(encoding, description.size() == body.size() ? body : rest, legacy);
   }
   if (id == "WXXX" || id == "WXX") {
     std::string_view rest;
     std::string_view body = data.substr(1);
     std::string_view description = SplitString(encoding, body, &rest);
-    return DecodeUrl(encoding, description.size() == body.size() ? body : rest);
+    return DecodeUrl(encoding, description.size() == body.size() ? body : rest, legacy);
   }
-  if (id[0] == 'T') return DecodeStrings(encoding, data.substr(1));
-  if (id[0] == 'W') return DecodeUrl(0, data);
+  if (id[0] == 'T') return DecodeStrings(encoding, data.substr(1), legacy);
+  if (id[0] == 'W') return DecodeUrl(0, data, legacy);
   return {};
 }
 
@@ -107,20 +108,23 @@ FrameClaim ClaimOf(std::string_view id, std::string_view data) {
   std::string_view body = data.substr(4);
   std::string_view description = SplitString(EncodingOf(data), body, nullptr);
   // Without a terminator the one string is the comment itself (see DecodeFrameText);
-  // an empty UTF-16 description may still carry its byte-order mark.
-  if (description.size() != body.size() && !DecodeString(EncodingOf(data), description).empty()) {
+  // an empty UTF-16 description may still carry its byte-order mark. Whether it is
+  // empty does not depend on the legacy code page.
+  if (description.size() != body.size() &&
+      !DecodeString(EncodingOf(data), description, text::LegacyCodePage::Gbk).empty()) {
     return {};
   }
   return {field, IsLanguageCode(data.substr(1, 3)) ? 0 : 1};
 }
 
-std::string ShownText(const TagFieldInfo& field, std::string_view id, std::string_view data) {
-  if (id == "TDRC") return FirstChars(DecodeFrameText(id, data), 4);
-  if (field.Field == TagField::Genre) return data.empty() ? std::string() : GenreText(data);
-  return DecodeFrameText(id, data);
+std::string ShownText(const TagFieldInfo& field, std::string_view id, std::string_view data,
+                      text::LegacyCodePage legacy) {
+  if (id == "TDRC") return FirstChars(DecodeFrameText(id, data, legacy), 4);
+  if (field.Field == TagField::Genre) return data.empty() ? std::string() : GenreText(data, legacy);
+  return DecodeFrameText(id, data, legacy);
 }
 
-bool ReadId3v2(platform::ByteStream& file, TagRecord& record) {
+bool ReadId3v2(platform::ByteStream& file, TagRecord& record, text::LegacyCodePage legacy) {
   std::int64_t size = file.Size();
   if (size < kId3v2HeaderSize) return false;
   std::string prefix(static_cast<std::size_t>(std::min<std::int64_t>(size, kPrefixSize)), '\0');
@@ -150,7 +154,7 @@ bool ReadId3v2(platform::ByteStream& file, TagRecord& record) {
       if (!claim.Field) return true;
       auto i = static_cast<std::size_t>(claim.Field->Field);
       if (claim.Rank >= ranks[i]) return true;
-      values[i] = ShownText(*claim.Field, id, *data);
+      values[i] = ShownText(*claim.Field, id, *data, legacy);
       ranks[i] = claim.Rank;
       if (claim.Rank == 0) ++settled;
       return settled < kTagFieldCount;
@@ -162,7 +166,7 @@ bool ReadId3v2(platform::ByteStream& file, TagRecord& record) {
   return true;
 }
 
-std::string ReadFrameText(std::string_view tag, std::string_view id) {
+std::string ReadFrameText(std::string_view tag, std::string_view id, text::LegacyCodePage legacy) {
   auto header = ParseId3v2Header(tag);
   if (!header) return {};
   TagSource source = MemoryTagSource(tag, *header);
@@ -171,7 +175,7 @@ std::string ReadFrameText(std::string_view tag, std::string_view id) {
     if (frame.Id != id) return true;
     auto data = ReadFrameData(source, *header, frame);
     if (!data) return true;
-    result = DecodeFrameText(frame.Id, *data);
+    result = DecodeFrameText(frame.Id, *data, legacy);
     return false;
   });
   return result;

@@ -21,14 +21,15 @@ bool HasId3v2Header(platform::ByteStream& file);
 // True when the file starts with a valid ID3v2 header; then all twelve fields are
 // overwritten, each with the empty text when no frame shows it (see ClaimOf). The
 // year falls back to the first four characters of TDRC when there is no TYER; the
-// genre goes through ResolveGenreText. False leaves the record untouched. Reads the
-// file's first 8 KB, and further bytes of the tag only as far as the frames it needs.
-bool ReadId3v2(platform::ByteStream& file, TagRecord& record);
+// genre goes through ResolveGenreText. Text marked ISO-8859-1 is read in the legacy
+// code page. False leaves the record untouched. Reads the file's first 8 KB, and
+// further bytes of the tag only as far as the frames it needs.
+bool ReadId3v2(platform::ByteStream& file, TagRecord& record, text::LegacyCodePage legacy);
 
 // The text of the first readable frame with identifier id in tag (the whole tag,
 // header included), decoded as a text frame (T...), a comment (COMM, COM), a user URL
 // (WXXX, WXX) or a URL (other W...); empty when there is none.
-std::string ReadFrameText(std::string_view tag, std::string_view id);
+std::string ReadFrameText(std::string_view tag, std::string_view id, text::LegacyCodePage legacy);
 
 // Which field a frame shows, and how strongly it claims it: of the frames that claim
 // a field, the one of the lowest rank shows it, the first in the tag among equals.
@@ -43,10 +44,12 @@ struct FrameClaim {
 // id is an ID3v2.3 or 2.4 identifier, data the frame's data (ReadFrameData).
 FrameClaim ClaimOf(std::string_view id, std::string_view data);
 // The text a frame that claims field shows for it.
-std::string ShownText(const TagFieldInfo& field, std::string_view id, std::string_view data);
+std::string ShownText(const TagFieldInfo& field, std::string_view id, std::string_view data,
+                      text::LegacyCodePage legacy);
 
 // The text of one frame's data (as ReadFrameData gives it), by the frame's identifier.
-std::string DecodeFrameText(std::string_view id, std::string_view data);
+std::string DecodeFrameText(std::string_view id, std::string_view data,
+                            text::LegacyCodePage legacy);
 
 // One TCON text to what it shows. Only genre references at the start are resolved:
 // "(17)" gives Rock, "(RX)" Remix and "(CR)" Cover, several in a row give their names

@@ -127,12 +127,15 @@ std::string_view V23IdOf(std::string_view v22) {
   return {};
 }
 
-// Re-encodes UTF-16BE (2) and UTF-8 (3) strings, which ID3v2.3 lacks, as UTF-16 with
-// a byte-order mark (1). layout, one letter per part of the content after the
-// encoding byte: 'e' an encoded string and its terminator, 'l' a Latin-1 string and
-// its terminator, a digit that many fixed bytes, 'r' the rest as it is, 's' the rest
-// as encoded strings. Nothing when the bytes are not valid in their encoding.
-std::optional<std::string> Reencode(std::string_view data, std::string_view layout) {
+// Re-encodes a frame's strings as UTF-16 with a byte-order mark (1): UTF-16BE (2) and
+// UTF-8 (3), which ID3v2.3 lacks, and text in the legacy code page (0). layout, one
+// letter per part of the content after the encoding byte: 'e' an encoded string and
+// its terminator, 'l' a Latin-1 string and its terminator, a digit that many fixed
+// bytes, 'r' the rest as it is, 's' the rest as encoded strings. Nothing when the
+// bytes are not valid in their encoding. legacyText, when given, tells whether a
+// string in encoding 0 held anything but ASCII.
+std::optional<std::string> Reencode(std::string_view data, std::string_view layout,
+                                    text::LegacyCodePage legacy, bool* legacyText = nullptr) {
   int encoding = static_cast<unsigned char>(data[0]);
   std::string out(1, '\x01');
   std::string_view rest = data.substr(1);
@@ -140,8 +143,9 @@ std::optional<std::string> Reencode(std::string_view data, std::string_view layo
     std::string_view after;
     std::string_view one = SplitString(encoding, rest, &after);
     bool terminated = one.size() != rest.size();
+    if (legacyText && encoding == 0 && !IsAscii(one)) *legacyText = true;
     if (!one.empty()) {
-      auto converted = ToUtf16WithBom(encoding, one);
+      auto converted = ToUtf16WithBom(encoding, one, legacy);
       if (!converted) return false;
       out += *converted;
     }
@@ -173,27 +177,24 @@ std::optional<std::string> Reencode(std::string_view data, std::string_view layo
   return out;
 }
 
-std::string ReencodeForV23(std::string_view id, std::string data) {
+// Where the encoded strings of a frame with this identifier lie (see Reencode); empty
+// for a frame without them.
+std::string_view StringLayout(std::string_view id) {
+  if (id[0] == 'T' || id == "IPLS") return "s";
+  if (id == "COMM" || id == "USLT") return "3es";
+  if (id == "USER") return "3s";
+  if (id == "WXXX") return "er";
+  if (id == "APIC") return "l1er";
+  if (id == "GEOB") return "leer";
+  return {};
+}
+
+std::string ReencodeForV23(std::string_view id, std::string data, text::LegacyCodePage legacy) {
   if (data.empty()) return data;
   int encoding = static_cast<unsigned char>(data[0]);
-  if (encoding != 2 && encoding != 3) return data;
-  std::string_view layout;
-  if (id[0] == 'T' || id == "IPLS") {
-    layout = "s";
-  } else if (id == "COMM" || id == "USLT") {
-    layout = "3es";
-  } else if (id == "USER") {
-    layout = "3s";
-  } else if (id == "WXXX") {
-    layout = "er";
-  } else if (id == "APIC") {
-    layout = "l1er";
-  } else if (id == "GEOB") {
-    layout = "leer";
-  } else {
-    return data;
-  }
-  auto converted = Reencode(data, layout);
+  std::string_view layout = StringLayout(id);
+  if ((encoding != 2 && encoding != 3) || layout.empty()) return data;
+  auto converted = Reencode(data, layout, legacy);
   return converted ? *converted : data;
 }
 
@@ -219,12 +220,13 @@ bool IsDigits(std::string_view s) {
 constexpr int kMaxChapterDepth = 4;
 
 std::optional<OutFrame> CarryV24Frame(TagSource& source, const Id3v2Header& header,
-                                      const FrameInfo& frame, int depth);
+                                      const FrameInfo& frame, int depth,
+                                      text::LegacyCodePage legacy);
 
 // A chapter (CHAP) or table of contents (CTOC) keeps its own fields and carries its
 // embedded frames, converted like the tag's: their sizes change with their framing.
 std::string ConvertChapter(std::string_view id, std::string data, const Id3v2Header& header,
-                           int depth) {
+                           int depth, text::LegacyCodePage legacy) {
   std::size_t fixed = data.find('\0');  // the element identifier
   if (fixed == std::string::npos) return data;
   fixed += 1;
@@ -247,7 +249,7 @@ std::string ConvertChapter(std::string_view id, std::string data, const Id3v2Hea
   bool whole = true;
   std::int64_t end = static_cast<std::int64_t>(fixed);
   WalkFramesFrom(embedded, inner, static_cast<std::int64_t>(fixed), [&](const FrameInfo& sub) {
-    auto converted = CarryV24Frame(embedded, inner, sub, depth + 1);
+    auto converted = CarryV24Frame(embedded, inner, sub, depth + 1, legacy);
     if (!converted) {
       whole = false;
       return false;
@@ -266,7 +268,8 @@ std::string ConvertChapter(std::string_view id, std::string data, const Id3v2Hea
 // extra bytes come in another order, sizes are syncsafe, unsynchronisation is per
 // frame, and the status flags mean other things; only the format survives.
 std::optional<OutFrame> CarryV24Frame(TagSource& source, const Id3v2Header& header,
-                                      const FrameInfo& frame, int depth) {
+                                      const FrameInfo& frame, int depth,
+                                      text::LegacyCodePage legacy) {
   auto raw = ReadRawContent(source, frame);
   if (!raw) return std::nullopt;
   const unsigned format = frame.Flags & 0xFF;
@@ -293,9 +296,9 @@ std::optional<OutFrame> CarryV24Frame(TagSource& source, const Id3v2Header& head
                                                                    : std::string(rest));
   std::optional<std::string> readable;
   if (!compressed && !encrypted) {
-    data = ReencodeForV23(frame.Id, std::move(data));
+    data = ReencodeForV23(frame.Id, std::move(data), legacy);
     if ((frame.Id == "CHAP" || frame.Id == "CTOC") && depth < kMaxChapterDepth) {
-      data = ConvertChapter(frame.Id, std::move(data), header, depth);
+      data = ConvertChapter(frame.Id, std::move(data), header, depth, legacy);
     }
     readable = data;
   }
@@ -316,11 +319,11 @@ std::optional<OutFrame> CarryV24Frame(TagSource& source, const Id3v2Header& head
 // ID3v2.3 frames TYER, TDAT (DDMM) and TIME (HHMM), each only where the tag lacks it.
 // All of them carry the year's old value and go when the year gets a new one.
 void AddRecordingTime(std::string_view data, const std::set<std::string>& present,
-                      std::vector<OutFrame>& out) {
+                      std::vector<OutFrame>& out, text::LegacyCodePage legacy) {
   const int year = static_cast<int>(TagField::Year);
-  const std::string time = DecodeFrameText("TDRC", data);
+  const std::string time = DecodeFrameText("TDRC", data, legacy);
   // The year as readers show it from TDRC.
-  std::string yearText = ShownText(InfoOf(TagField::Year), "TDRC", data);
+  std::string yearText = ShownText(InfoOf(TagField::Year), "TDRC", data, legacy);
   if (!present.count("TYER") && !yearText.empty()) {
     out.push_back(PlainFrame("TYER", TextData({yearText}, false), year));
   }
@@ -339,7 +342,7 @@ void AddRecordingTime(std::string_view data, const std::set<std::string>& presen
 }
 
 // Every frame of the old tag that the new one keeps, in order, in ID3v2.3 framing.
-std::vector<OutFrame> OldFrames(std::string_view oldTag) {
+std::vector<OutFrame> OldFrames(std::string_view oldTag, text::LegacyCodePage legacy) {
   std::vector<OutFrame> frames;
   auto header = ParseId3v2Header(oldTag);
   if (!header) return frames;
@@ -356,7 +359,8 @@ std::vector<OutFrame> OldFrames(std::string_view oldTag) {
     present.insert(std::string(id23Of(frame)));
     if (version == 4 && (frame.Id == "TIPL" || frame.Id == "TMCL")) {
       if (auto data = ReadFrameData(source, *header, frame); data && !data->empty()) {
-        auto list = DecodeStringList(static_cast<unsigned char>((*data)[0]), data->substr(1));
+        auto list =
+            DecodeStringList(static_cast<unsigned char>((*data)[0]), data->substr(1), legacy);
         people.insert(people.end(), list.begin(), list.end());
       }
     }
@@ -378,19 +382,19 @@ std::vector<OutFrame> OldFrames(std::string_view oldTag) {
       auto raw = ReadRawContent(source, frame);
       if (id.empty() || !raw) return true;
       std::string data = id == "APIC" ? PicToApic(*raw) : std::move(*raw);
-      frames.push_back(PlainFrame(id, ReencodeForV23(id, std::move(data))));
+      frames.push_back(PlainFrame(id, ReencodeForV23(id, std::move(data), legacy)));
       return true;
     }
-    auto converted = CarryV24Frame(source, *header, frame, 0);
+    auto converted = CarryV24Frame(source, *header, frame, 0, legacy);
     if (!converted) return true;
     const std::string& id = frame.Id;
     std::optional<std::string> text;
     if (converted->Data && !converted->Data->empty() &&
         (id == "TDRC" || id == "TDOR" || id == "TIPL" || id == "TMCL")) {
-      text = DecodeFrameText(id, *converted->Data);
+      text = DecodeFrameText(id, *converted->Data, legacy);
     }
     if (id == "TDRC" && text) {
-      AddRecordingTime(*converted->Data, present, frames);
+      AddRecordingTime(*converted->Data, present, frames, legacy);
     } else if (id == "TDOR" && text && !present.count("TORY") && text->size() >= 4 &&
                IsDigits(text->substr(0, 4))) {
       frames.push_back(PlainFrame("TORY", TextData({text->substr(0, 4)}, false)));
@@ -430,7 +434,8 @@ std::string UrlBytes(std::string_view url) {
 // The frame that stores value for field, made after old, the frame that showed the
 // field's old value (nullptr for none): a comment keeps its language, a URL its
 // description.
-OutFrame FieldFrame(const TagFieldInfo& field, const std::string& value, const OutFrame* old) {
+OutFrame FieldFrame(const TagFieldInfo& field, const std::string& value, const OutFrame* old,
+                    text::LegacyCodePage legacy) {
   const std::string_view id = field.FrameId;
   if (field.Field == TagField::Comment) {
     std::string language =
@@ -451,7 +456,7 @@ OutFrame FieldFrame(const TagFieldInfo& field, const std::string& value, const O
       int encoding = static_cast<unsigned char>(data[0]);
       std::string_view description = SplitString(encoding, data.substr(1), nullptr);
       if (encoding != 0 && encoding != 1) {
-        std::string decoded = DecodeString(encoding, description);
+        std::string decoded = DecodeString(encoding, description, legacy);
         encoding = EncodingFor({decoded});
         prefix = std::string(1, static_cast<char>(encoding)) + EncodeString(encoding, decoded);
       } else {
@@ -465,8 +470,8 @@ OutFrame FieldFrame(const TagFieldInfo& field, const std::string& value, const O
 }
 
 // Puts value into the frames as BuildId3v2Frames describes.
-void ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
-                const std::string& value) {
+void ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field, const std::string& value,
+                text::LegacyCodePage legacy) {
   std::vector<std::size_t> claimants;
   std::size_t shown = frames.size();
   int bestRank = INT_MAX;
@@ -478,7 +483,7 @@ void ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
     if (claim.Rank < bestRank) bestRank = claim.Rank, shown = i;
   }
   std::string oldText =
-      shown < frames.size() ? ShownText(field, frames[shown].Id, *frames[shown].Data) : "";
+      shown < frames.size() ? ShownText(field, frames[shown].Id, *frames[shown].Data, legacy) : "";
   // A genre is the same when it shows the same: "(17)Rock" for "(17)" (but a value that
   // is the shown text itself, "(3)" shown for "((3)", is the same too).
   if (value == oldText ||
@@ -493,7 +498,8 @@ void ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
   if (value.empty()) {
     for (std::size_t i : claimants) drop[i] = true;
   } else {
-    OutFrame frame = FieldFrame(field, value, shown < frames.size() ? &frames[shown] : nullptr);
+    OutFrame frame =
+        FieldFrame(field, value, shown < frames.size() ? &frames[shown] : nullptr, legacy);
     // Another frame kind for the same value (TDRC beside TYER) would contradict it.
     for (std::size_t i : claimants) drop[i] = drop[i] || frames[i].Id != frame.Id;
     if (shown < frames.size()) {
@@ -513,6 +519,23 @@ void ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
   frames.resize(kept);
 }
 
+std::string Joined(const std::vector<OutFrame>& frames) {
+  std::string bytes;
+  for (const OutFrame& frame : frames) bytes += frame.Bytes;
+  return bytes;
+}
+
+// Gives a readable frame new data, keeping its identifier, its flags and the group
+// byte they announce (a readable frame is neither compressed nor encrypted, so the
+// group byte, if any, comes first).
+void ReplaceData(OutFrame& frame, std::string data) {
+  auto flags = static_cast<std::uint16_t>(ReadBigEndian(frame.Bytes.data() + 8, 2));
+  std::string content = (flags & 0x20) != 0 ? frame.Bytes.substr(10, 1) : std::string();
+  content += data;
+  frame.Bytes = V23Frame(frame.Id, flags, content);
+  frame.Data = std::move(data);
+}
+
 // Header, frames and zero padding up to length bytes.
 std::string WholeTag(std::string_view frames, std::int64_t length) {
   std::string tag = "ID3";
@@ -526,15 +549,42 @@ std::string WholeTag(std::string_view frames, std::int64_t length) {
 
 }  // namespace
 
-std::string BuildId3v2Frames(const TagRecord& record, TagFieldSet changed,
-                             std::string_view oldTag) {
-  std::vector<OutFrame> frames = OldFrames(oldTag);
+std::string BuildId3v2Frames(const TagRecord& record, TagFieldSet changed, std::string_view oldTag,
+                             text::LegacyCodePage legacy) {
+  std::vector<OutFrame> frames = OldFrames(oldTag, legacy);
   for (const TagFieldInfo& field : TagFields) {
-    if (changed.Has(field.Field)) ApplyField(frames, field, record.*field.Member);
+    if (changed.Has(field.Field)) ApplyField(frames, field, record.*field.Member, legacy);
   }
-  std::string bytes;
-  for (const OutFrame& frame : frames) bytes += frame.Bytes;
-  return bytes;
+  return Joined(frames);
+}
+
+FrameConversion ConvertFramesToUnicode(std::string_view oldTag, const TagRecord* added,
+                                       text::LegacyCodePage legacy, std::string& frames) {
+  std::vector<OutFrame> out = OldFrames(oldTag, legacy);
+  bool changed = false;
+  for (OutFrame& frame : out) {
+    // Compressed and encrypted frames show nothing and stay as they are.
+    if (!frame.Data || frame.Data->empty() || (*frame.Data)[0] != '\0') continue;
+    std::string_view layout = StringLayout(frame.Id);
+    if (layout.empty()) continue;
+    bool legacyText = false;
+    std::optional<std::string> converted = Reencode(*frame.Data, layout, legacy, &legacyText);
+    if (!legacyText) continue;  // pure ASCII reads the same everywhere
+    if (!converted) return FrameConversion::NotText;
+    ReplaceData(frame, std::move(*converted));
+    changed = true;
+  }
+  if (added) {
+    for (const TagFieldInfo& field : TagFields) {
+      const std::string& value = (*added).*field.Member;
+      if (value.empty()) continue;
+      ApplyField(out, field, value, legacy);
+      changed = true;
+    }
+  }
+  if (!changed) return FrameConversion::Unneeded;
+  frames = Joined(out);
+  return FrameConversion::Converted;
 }
 
 std::int64_t Id3v2TagExtent(platform::ByteStream& file) {
@@ -553,13 +603,26 @@ std::int64_t Id3v2TagExtent(platform::ByteStream& file) {
   return extent;
 }
 
-bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet changed) {
-  std::int64_t size = file.Size();
+std::optional<std::string> ReadOldTag(platform::ByteStream& file) {
   std::int64_t extent = Id3v2TagExtent(file);
-  if (size < 0 || extent < 0) return false;
+  if (extent < 0) return std::nullopt;
   std::string oldTag(static_cast<std::size_t>(extent), '\0');
-  if (extent > 0 && !file.ReadExactly(0, oldTag.data(), oldTag.size())) return false;
-  std::string frames = BuildId3v2Frames(record, changed, oldTag);
+  if (extent > 0 && !file.ReadExactly(0, oldTag.data(), oldTag.size())) return std::nullopt;
+  return oldTag;
+}
+
+bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet changed,
+                text::LegacyCodePage legacy) {
+  std::optional<std::string> oldTag = ReadOldTag(file);
+  if (!oldTag) return false;
+  return WriteId3v2Frames(file, BuildId3v2Frames(record, changed, *oldTag, legacy), *oldTag);
+}
+
+bool WriteId3v2Frames(platform::ByteStream& file, std::string_view frames,
+                      std::string_view oldTag) {
+  std::int64_t size = file.Size();
+  if (size < 0) return false;
+  const auto extent = static_cast<std::int64_t>(oldTag.size());
   std::int64_t needed = kId3v2HeaderSize + static_cast<std::int64_t>(frames.size());
   if (extent > 0 && needed <= extent) {
     // Only the bytes that differ: frames before the first change stay untouched.

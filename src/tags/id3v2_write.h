@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@
 #include "tags/id3v2_layout.h"
 #include "tags/tag_fields.h"
 #include "tags/tag_record.h"
+#include "text/encoding.h"
 
 namespace tags {
 
@@ -38,8 +40,20 @@ inline constexpr int kNewTagPadding = 2048;
 // - an empty value removes every frame that could show the field (the empty-
 //   description comments for the comment), so that none takes its place.
 // Other frames are kept: pictures, frames of the same identifier, comments with a
-// description.
-std::string BuildId3v2Frames(const TagRecord& record, TagFieldSet changed, std::string_view oldTag);
+// description. Old text marked ISO-8859-1 is read in the legacy code page.
+std::string BuildId3v2Frames(const TagRecord& record, TagFieldSet changed, std::string_view oldTag,
+                             text::LegacyCodePage legacy);
+
+enum class FrameConversion { Unneeded, Converted, NotText };
+// The frames of oldTag, carried as BuildId3v2Frames carries them, with every frame
+// whose strings are marked ISO-8859-1 and hold more than ASCII rewritten as UTF-16
+// with a byte-order mark, decoded from the legacy code page (text frames, comments,
+// lyrics, terms of use, people, a user URL's description, a picture's or an object's
+// description); then each non-empty field of added, when given, written as
+// BuildId3v2Frames writes a changed field. NotText when a string is not valid in the
+// code page; Unneeded when nothing changed. frames is set only for Converted.
+FrameConversion ConvertFramesToUnicode(std::string_view oldTag, const TagRecord* added,
+                                       text::LegacyCodePage legacy, std::string& frames);
 
 // How many bytes at the start of the file the ID3v2 tag takes: header, size, and an
 // ID3v2.4 footer when there is one. 0 when the file has no valid header; -1 when the
@@ -47,10 +61,19 @@ std::string BuildId3v2Frames(const TagRecord& record, TagFieldSet changed, std::
 // no write or removal touches: it would cut the audio).
 std::int64_t Id3v2TagExtent(platform::ByteStream& file);
 
+// The file's ID3v2 tag as Id3v2TagExtent counts it (empty for none); nothing when
+// the tag is damaged or cannot be read.
+std::optional<std::string> ReadOldTag(platform::ByteStream& file);
+
 // Writes the fields in changed (see BuildId3v2Frames) into the file's ID3v2 tag, or
 // a new tag. False when the file is not open, its tag is damaged, or the write
 // failed; the file is then unchanged.
-bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet changed);
+bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet changed,
+                text::LegacyCodePage legacy);
+
+// Puts frames in place of oldTag, the file's tag as ReadOldTag gave it: over it when
+// they fit, else through a new file. False, with the file unchanged, on failure.
+bool WriteId3v2Frames(platform::ByteStream& file, std::string_view frames, std::string_view oldTag);
 
 // Deletes the ID3v2 tag, through a new file like a write that moves the audio. True
 // when there was none or it has been deleted; false, with the file unchanged, when

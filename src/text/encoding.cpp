@@ -4,9 +4,12 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+
+#include "text/text.h"
 
 namespace text {
 
@@ -23,17 +26,22 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts all of in; with `lossy`, an invalid sequence writes `replacement` and
-  // skips one byte, otherwise it fails.
-  std::optional<std::string> Run(std::string_view in, bool lossy = false,
+  enum class Invalid {
+    Fail,        // any invalid or incomplete sequence fails the conversion
+    DropCutEnd,  // an incomplete sequence at the end is dropped; others fail
+    Replace,     // an invalid sequence writes the replacement and skips one byte
+  };
+
+  // Converts all of in, invalid sequences handled as `invalid` says.
+  std::optional<std::string> Run(std::string_view in, Invalid invalid = Invalid::Fail,
                                  std::string_view replacement = {}) {
     std::string out;
-    if (!RunInto(in, out, lossy, replacement)) return std::nullopt;
+    if (!RunInto(in, out, invalid, replacement)) return std::nullopt;
     return out;
   }
 
   // The same into out, whose room is reused.
-  bool RunInto(std::string_view in, std::string& out, bool lossy = false,
+  bool RunInto(std::string_view in, std::string& out, Invalid invalid = Invalid::Fail,
                std::string_view replacement = {}) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     out.resize(in.size() * 2 + 16);
@@ -52,7 +60,9 @@ class Converter {
       }
       if (errno == E2BIG) {
         out.resize(out.size() * 2);
-      } else if (lossy && srcLeft > 0) {
+      } else if (errno == EINVAL && invalid == Invalid::DropCutEnd) {
+        srcLeft = 0;
+      } else if (invalid == Invalid::Replace && srcLeft > 0) {
         out.resize(used);
         out.append(replacement);
         used = out.size();
@@ -77,13 +87,40 @@ Converter& GbToUtf8() {
   return c;
 }
 
+Converter& Utf8ToGb() {
+  thread_local Converter c("GB18030", "UTF-8");
+  return c;
+}
+
 std::string_view Bytes(std::u16string_view s) {
   return {reinterpret_cast<const char*>(s.data()), s.size() * sizeof(char16_t)};
 }
 
-Converter& Utf8ToGb() {
-  thread_local Converter c("GB18030", "UTF-8");
-  return c;
+const char* IconvName(LegacyCodePage page) {
+  switch (page) {
+    case LegacyCodePage::Big5:
+      return "CP950";
+    case LegacyCodePage::ShiftJis:
+      return "CP932";
+    case LegacyCodePage::Western:
+      return "CP1252";
+    case LegacyCodePage::Gbk:
+      break;
+  }
+  return "GB18030";
+}
+
+constexpr std::size_t kCodePageCount = 4;
+
+// One converter per code page and direction, opened on first use.
+Converter& LegacyConverter(LegacyCodePage page, bool toInternal) {
+  thread_local std::array<std::unique_ptr<Converter>, kCodePageCount * 2> converters;
+  auto& c = converters[static_cast<std::size_t>(page) * 2 + (toInternal ? 1 : 0)];
+  if (!c) {
+    c = toInternal ? std::make_unique<Converter>("GB18030", IconvName(page))
+                   : std::make_unique<Converter>(IconvName(page), "GB18030");
+  }
+  return *c;
 }
 
 }  // namespace
@@ -114,7 +151,7 @@ void ToUtf8LossyInto(std::string_view internal, std::string& out) {
     out.assign(internal);
     return;
   }
-  GbToUtf8().RunInto(internal, out, true, "\xEF\xBF\xBD");
+  GbToUtf8().RunInto(internal, out, Converter::Invalid::Replace, "\xEF\xBF\xBD");
 }
 
 bool FitsUtf8(std::string_view internal, std::size_t maxBytes) {
@@ -190,7 +227,40 @@ std::optional<std::string> FromUtf16(std::u16string_view utf16) {
 
 std::string ToUtf8Lossy(std::string_view internal) {
   if (IsAscii(internal)) return std::string(internal);
-  return *GbToUtf8().Run(internal, true, "\xEF\xBF\xBD");
+  return *GbToUtf8().Run(internal, Converter::Invalid::Replace, "\xEF\xBF\xBD");
+}
+
+std::optional<std::string> FromLegacy(std::string_view bytes, LegacyCodePage page) {
+  if (IsAscii(bytes)) return std::string(bytes);
+  return LegacyConverter(page, true).Run(bytes, Converter::Invalid::DropCutEnd);
+}
+
+std::string FromLegacyLossy(std::string_view bytes, LegacyCodePage page) {
+  if (page == LegacyCodePage::Gbk || IsAscii(bytes)) return std::string(bytes);
+  // U+FFFD in GB18030.
+  return *LegacyConverter(page, true).Run(bytes, Converter::Invalid::Replace, "\x84\x31\xA4\x37");
+}
+
+std::string ToLegacy(std::string_view internal, LegacyCodePage page, std::size_t maxBytes) {
+  if (page == LegacyCodePage::Gbk || IsAscii(internal)) {
+    return std::string(internal.substr(0, FitLength(internal, maxBytes)));
+  }
+  // Character by character, so that each one the code page lacks becomes one "?" and
+  // the cut falls between characters of the code page, whose bytes this program
+  // cannot step over.
+  Converter& converter = LegacyConverter(page, false);
+  std::string out;
+  for (std::size_t i = 0; i < internal.size();) {
+    std::size_t length = CharLength(internal, i);
+    std::string_view one = internal.substr(i, length);
+    std::optional<std::string> converted =
+        IsAscii(one) ? std::optional<std::string>(one) : converter.Run(one);
+    std::string_view bytes = converted ? std::string_view(*converted) : std::string_view("?");
+    if (out.size() + bytes.size() > maxBytes) break;
+    out += bytes;
+    i += length;
+  }
+  return out;
 }
 
 std::string Literal(std::string_view utf8) {

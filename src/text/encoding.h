@@ -1,7 +1,10 @@
 // Conversions between the internal text (GB18030 bytes) and the encodings at the
-// program's edges: UTF-8 (file names on disk, the command line) and UTF-16 (Qt).
+// program's edges: UTF-8 (file names on disk, the command line), UTF-16 (Qt) and the
+// legacy code pages of old tags.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +33,26 @@ bool IsAscii(std::string_view s);
 // name of a preview, so it reads the GB18030 structure and converts only when the
 // length is close to the limit.
 bool FitsUtf8(std::string_view internal, std::size_t maxBytes);
+
+// The code page of text that older programs wrote without saying which: ID3v1 and
+// ID3v2 frames marked ISO-8859-1. GBK stands for GB18030, the internal text itself,
+// which holds every GBK character in the same bytes and every other character too.
+// Big5 and Shift_JIS are their Windows forms (code pages 950 and 932, whose ASCII
+// half is plain ASCII); Western is Windows-1252.
+enum class LegacyCodePage : std::uint8_t { Gbk, Big5, ShiftJis, Western };
+
+// Legacy bytes to internal text; nullopt when some bytes are no character of the
+// code page. A character cut short at the very end is dropped, since old programs
+// cut fixed-size fields anywhere.
+std::optional<std::string> FromLegacy(std::string_view bytes, LegacyCodePage page);
+// For showing, never fails: GBK bytes come through as they are (so that a tag reads
+// and writes back byte for byte, whatever it holds); in the other code pages a byte
+// that is no character becomes U+FFFD.
+std::string FromLegacyLossy(std::string_view bytes, LegacyCodePage page);
+// Internal text in the code page, at most maxBytes bytes, cut between characters.
+// A character the code page lacks becomes "?"; invalid internal bytes do too. GBK
+// takes the internal bytes as they are.
+std::string ToLegacy(std::string_view internal, LegacyCodePage page, std::size_t maxBytes);
 
 // A fixed text of the program, written in UTF-8 in the source, as internal text.
 std::string Literal(std::string_view utf8);

@@ -8,7 +8,10 @@
 #include "settings/settings.h"
 
 struct AppState {
-  core::Session Session;
+  // Where the MP3 tag rule reads tags; the window keeps its code page with the
+  // settings.
+  core::FileTagReader TagReader;
+  core::Session Session{&TagReader};
   settings::Settings Settings;
   // Files beside the program; tests point them into a temporary directory.
   std::string ConfigPath;

@@ -53,9 +53,12 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         switch (entries.Status(row)) {
           case core::Outcome::Renamed:
           case core::Outcome::Restored:
+          case core::Outcome::Converted:
+          case core::Outcome::AlreadyUnicode:
             return StatusImage(StatusMark::Success);
           case core::Outcome::RenameFailed:
           case core::Outcome::RestoreFailed:
+          case core::Outcome::ConvertFailed:
             return StatusImage(StatusMark::Failure);
           case core::Outcome::None:
             if (entries.Mark(row) != core::Conflict::None) {

@@ -221,6 +221,8 @@ void MainWindow::CreateMenus() {
   connect(add(listMenu_, QStringLiteral("删除无MP3标签项目菜单"),
               QStringLiteral("删除无MP3标签项目(M)")),
           &QAction::triggered, this, &MainWindow::DeleteUntaggedEntries);
+  connect(add(listMenu_, QStringLiteral("标签转为Unicode菜单"), QStringLiteral("标签转为Unicode")),
+          &QAction::triggered, this, &MainWindow::ConvertTagsToUnicode);
   listMenu_->addSeparator();
   QAction* selectAll = add(listMenu_, QStringLiteral("全选菜单"), QStringLiteral("全选"));
   // Shown in the menu; the list itself handles the key.
@@ -360,6 +362,8 @@ void MainWindow::ApplySettings() {
   {
     std::optional<WaitCursor> wait;
     if (ReadsTags() && s.AutoPreview == 1) wait.emplace();
+    // The code page first: the preview that follows reads tags with it.
+    state_.TagReader.SetLegacyCodePage(s.LegacyCodePage);
     state_.Session.SetPreviewOptions({s.AutoPreview == 1, s.PreviewAll == 1, s.PreviewCount});
   }
   FinishCommand();
@@ -565,6 +569,15 @@ QMenu* MainWindow::PrepareListMenu() {
       ->setEnabled(hasRows && panel_->currentIndex() == static_cast<int>(core::RuleTab::Mp3));
   MenuAction(QStringLiteral("过滤菜单"))->setEnabled(hasRows);
   MenuAction(QStringLiteral("MP3标签信息菜单"))->setEnabled(CurrentRow() >= 0);
+  bool mp3Selected = false;
+  for (const QModelIndex& index : list_->selectionModel()->selectedRows()) {
+    if (index.row() < state_.Session.Count() &&
+        text::ExtensionMatches(state_.Session.Entries().OldName(index.row()), "MP3")) {
+      mp3Selected = true;
+      break;
+    }
+  }
+  MenuAction(QStringLiteral("标签转为Unicode菜单"))->setEnabled(mp3Selected);
   return listMenu_;
 }
 
@@ -572,14 +585,33 @@ void MainWindow::ShowListMenu(const QPoint& pos) {
   PrepareListMenu()->exec(list_->viewport()->mapToGlobal(pos));
 }
 
-void MainWindow::DeleteSelectedEntries() {
-  WaitCursor wait;
+std::vector<bool> MainWindow::SelectedRows() const {
   std::vector<bool> selected(state_.Session.Count());
   for (const QModelIndex& index : list_->selectionModel()->selectedRows()) {
     if (index.row() < static_cast<int>(selected.size())) selected[index.row()] = true;
   }
-  state_.Session.Remove(selected);
+  return selected;
+}
+
+void MainWindow::DeleteSelectedEntries() {
+  WaitCursor wait;
+  state_.Session.Remove(SelectedRows());
   FinishCommand();
+}
+
+void MainWindow::ConvertTagsToUnicode() {
+  if (running_) return;
+  core::ConversionResult result;
+  {
+    RunningCommand running(*this);
+    result = state_.Session.ConvertTagsToUnicode(SelectedRows(), state_.Settings.LegacyCodePage,
+                                                 ShowProgress());
+  }
+  panes_[1]->clear();
+  FinishCommand();
+  dialogs_.Message(this, Word(words::ConversionSummary(result, "\r\n")), kCaption,
+                   result.Converted + result.Unneeded == result.Total ? QMessageBox::Information
+                                                                      : QMessageBox::Warning);
 }
 
 void MainWindow::DeleteUntaggedEntries() {
@@ -627,7 +659,8 @@ void MainWindow::OpenTagEditorMenu() {
 }
 
 void MainWindow::OpenTagEditor(int row) {
-  TagEditorWindow editor(ToQString(state_.Session.Entries().FullPath(row)), dialogs_, this);
+  TagEditorWindow editor(ToQString(state_.Session.Entries().FullPath(row)),
+                         state_.Settings.LegacyCodePage, dialogs_, this);
   if (editor.Loaded()) editor.exec();
 }
 

@@ -97,6 +97,9 @@ class MainWindow : public QMainWindow {
   void DeleteSelectedEntries();
   void ClearList();
   void DeleteUntaggedEntries();
+  // The selected rows as flags, one per entry.
+  std::vector<bool> SelectedRows() const;
+  void ConvertTagsToUnicode();
 
   AppState& state_;
   Dialogs& dialogs_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,8 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "text/number.h"
 #include "ui/dialogs.h"
@@ -20,8 +23,14 @@
 
 namespace {
 
-// The window's size including its frame and title bar.
-constexpr QSize kOuterSize(411, 180);
+// The window's size including its frame and title bar: the preview and list settings
+// take 180 pixels, the row of the legacy code page 28 more.
+constexpr QSize kOuterSize(411, 208);
+
+// The legacy code pages in the order the box lists them.
+constexpr text::LegacyCodePage kCodePages[] = {
+    text::LegacyCodePage::Gbk, text::LegacyCodePage::Big5, text::LegacyCodePage::ShiftJis,
+    text::LegacyCodePage::Western};
 
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QPushButton(text, parent);
@@ -139,6 +148,20 @@ SettingsWindow::SettingsWindow(settings::Settings& settings, Dialogs& dialogs,
   buttons->addStretch();
   for (QPushButton* button : {ok, cancel, applyButton_}) buttons->addWidget(button);
 
+  legacyCodePage_ = new QComboBox(this);
+  legacyCodePage_->setObjectName(QStringLiteral("旧标签编码组合框"));
+  for (const QString& name :
+       {QStringLiteral("GBK（简体中文）"), QStringLiteral("Big5（繁体中文）"),
+        QStringLiteral("Shift_JIS（日文）"), QStringLiteral("Windows-1252（西欧）")}) {
+    legacyCodePage_->addItem(name);
+  }
+  legacyCodePage_->setToolTip(QStringLiteral("ID3v1标签和标为ISO-8859-1的ID3v2文字按此编码读取"));
+  auto* legacyRow = new QHBoxLayout;
+  legacyRow->setSpacing(8);
+  legacyRow->addWidget(AddLabel(this, QStringLiteral("旧标签编码")));
+  legacyRow->addWidget(legacyCodePage_);
+  legacyRow->addStretch();
+
   auto* columns = new QHBoxLayout;
   columns->setSpacing(14);
   columns->addLayout(left);
@@ -149,6 +172,7 @@ SettingsWindow::SettingsWindow(settings::Settings& settings, Dialogs& dialogs,
   root->setContentsMargins(10, 8, 10, 10);
   root->setSpacing(6);
   root->addLayout(columns, 1);
+  root->addLayout(legacyRow);
   root->addLayout(buttons);
 
   connect(autoPreview_, &QCheckBox::clicked, this, [this] {
@@ -169,6 +193,9 @@ SettingsWindow::SettingsWindow(settings::Settings& settings, Dialogs& dialogs,
   for (ColorPicker* picker : {backColor_, textColor_}) {
     connect(picker, &ColorPicker::ColorChanged, this, &SettingsWindow::MarkChanged);
   }
+  connect(legacyCodePage_, &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) MarkChanged();
+  });
   connect(fontButton, &QPushButton::clicked, this, &SettingsWindow::ChooseFont);
   connect(defaults, &QPushButton::clicked, this, &SettingsWindow::RestoreDefaults);
   connect(ok, &QPushButton::clicked, this, &SettingsWindow::Ok);
@@ -202,6 +229,9 @@ void SettingsWindow::FillControls(const settings::Settings& s) {
   fontBold_ = s.FontBold == 1;
   fontItalic_ = s.FontItalic == 1;
   ShowFont();
+  const auto* page = std::find(std::begin(kCodePages), std::end(kCodePages), s.LegacyCodePage);
+  legacyCodePage_->setCurrentIndex(
+      page == std::end(kCodePages) ? 0 : static_cast<int>(page - std::begin(kCodePages)));
 }
 
 void SettingsWindow::UpdatePreviewControls() {
@@ -222,6 +252,7 @@ void SettingsWindow::CollectSettings() {
   settings_.FontSize = fontSize_;
   settings_.FontBold = fontBold_ ? 1 : 0;
   settings_.FontItalic = fontItalic_ ? 1 : 0;
+  settings_.LegacyCodePage = kCodePages[std::max(0, legacyCodePage_->currentIndex())];
 }
 
 void SettingsWindow::ShowFont() {

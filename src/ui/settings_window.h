@@ -1,5 +1,6 @@
-// The settings window: preview options and the list's colours and font. Its edits
-// reach the settings record only through OK or Apply (and the font's face name).
+// The settings window: preview options, the list's colours and font, and the code
+// page of old tags. Its edits reach the settings record only through OK or Apply (and
+// the font's face name).
 #pragma once
 
 #include "ui/button_closed_dialog.h"
@@ -14,6 +15,7 @@
 class Dialogs;
 class NumberBox;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QRadioButton;
 
@@ -78,6 +80,7 @@ class SettingsWindow : public ButtonClosedDialog {
   ColorPicker* backColor_ = nullptr;
   ColorPicker* textColor_ = nullptr;
   QLabel* fontInfo_ = nullptr;
+  QComboBox* legacyCodePage_ = nullptr;
   QPushButton* applyButton_ = nullptr;
 
   // What the font dialog shows and returned last; collected on OK or Apply.

@@ -69,7 +69,8 @@ QLabel* Label(const char* text, QWidget* parent) {
 
 }  // namespace
 
-TagEditorWindow::TagEditorWindow(const QString& path, Dialogs& dialogs, QWidget* parent)
+TagEditorWindow::TagEditorWindow(const QString& path, text::LegacyCodePage legacy, Dialogs& dialogs,
+                                 QWidget* parent)
     : ButtonClosedDialog(parent), dialogs_(dialogs) {
   setObjectName(QStringLiteral("TagEditorWindow"));
   setWindowTitle(QStringLiteral("MP3标签信息"));
@@ -128,7 +129,7 @@ TagEditorWindow::TagEditorWindow(const QString& path, Dialogs& dialogs, QWidget*
 
   // The boxes' starting texts; a file without an ID3v2 tag keeps them.
   model_.V2.Url = FromQString(SitePage("/").toString());
-  if (!core::OpenTagEditor(FromQString(path), model_)) {
+  if (!core::OpenTagEditor(FromQString(path), legacy, model_)) {
     dialogs_.Message(parent, QStringLiteral("打开文件：") + path + QStringLiteral("失败！"),
                      QStringLiteral("错误"), QMessageBox::Critical);
     return;

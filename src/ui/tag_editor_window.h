@@ -22,9 +22,11 @@ class TagEditorWindow : public ButtonClosedDialog {
  public:
   enum Group { kV1 = 0, kV2 = 1 };
 
-  // Reads the file's tags at once; when it cannot be read the error is shown and
-  // Loaded() is false, and the window should not be opened.
-  TagEditorWindow(const QString& path, Dialogs& dialogs, QWidget* parent = nullptr);
+  // Reads the file's tags at once, old text in the legacy code page; when it cannot
+  // be read the error is shown and Loaded() is false, and the window should not be
+  // opened.
+  TagEditorWindow(const QString& path, text::LegacyCodePage legacy, Dialogs& dialogs,
+                  QWidget* parent = nullptr);
 
   bool Loaded() const { return loaded_; }
   // The window's state: change flags and seen items with the controls' values.

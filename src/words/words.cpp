@@ -1,5 +1,8 @@
 #include "words/words.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace words {
 
 std::string_view OutcomeText(core::Outcome outcome) {
@@ -12,6 +15,12 @@ std::string_view OutcomeText(core::Outcome outcome) {
       return "撤消成功";
     case core::Outcome::RestoreFailed:
       return "撤消失败";
+    case core::Outcome::Converted:
+      return "已转换";
+    case core::Outcome::AlreadyUnicode:
+      return "无需转换";
+    case core::Outcome::ConvertFailed:
+      return "转换失败";
     case core::Outcome::None:
       break;
   }
@@ -46,14 +55,16 @@ std::string_view ConflictText(core::Conflict conflict) {
 
 namespace {
 
-std::string CountSummary(const core::RunResult& result, std::string_view lineBreak,
-                         std::string_view succeeded, std::string_view failed) {
-  std::string text = "文件总数：" + std::to_string(result.Total) + " 个文件";
-  text.append(lineBreak).append(lineBreak);
-  text += std::to_string(result.Done);
-  text.append(succeeded).append(lineBreak);
-  text += std::to_string(result.Total - result.Done);
-  text.append(failed);
+// "文件总数：n 个文件", an empty line, then one line per count.
+std::string CountSummary(int total, std::string_view lineBreak,
+                         std::initializer_list<std::pair<int, std::string_view>> counts) {
+  std::string text = "文件总数：" + std::to_string(total) + " 个文件";
+  text.append(lineBreak);
+  for (const auto& [count, what] : counts) {
+    text.append(lineBreak);
+    text += std::to_string(count);
+    text.append(what);
+  }
   return text;
 }
 
@@ -61,12 +72,43 @@ std::string CountSummary(const core::RunResult& result, std::string_view lineBre
 
 std::string RenameSummary(const core::RunResult& result, std::string_view lineBreak) {
   if (result.Done == result.Total) return "文件更名完毕！";
-  return CountSummary(result, lineBreak, " 个文件更名成功！", " 个文件更名失败！");
+  return CountSummary(
+      result.Total, lineBreak,
+      {{result.Done, " 个文件更名成功！"}, {result.Total - result.Done, " 个文件更名失败！"}});
 }
 
 std::string UndoSummary(const core::RunResult& result, std::string_view lineBreak) {
   if (result.Done == result.Total) return "上一次的操作已经成功撤消！";
-  return CountSummary(result, lineBreak, " 个文件撤消成功！", " 个文件撤消失败！");
+  return CountSummary(
+      result.Total, lineBreak,
+      {{result.Done, " 个文件撤消成功！"}, {result.Total - result.Done, " 个文件撤消失败！"}});
+}
+
+std::string ConversionSummary(const core::ConversionResult& result, std::string_view lineBreak) {
+  int failed = result.Total - result.Converted - result.Unneeded;
+  return CountSummary(result.Total, lineBreak,
+                      {{result.Converted, " 个文件已转换！"},
+                       {result.Unneeded, " 个文件无需转换！"},
+                       {failed, " 个文件转换失败！"}});
+}
+
+std::string_view ConversionFailureText(core::Conversion conversion) {
+  switch (conversion) {
+    case core::Conversion::NotMp3:
+      return "非MP3文件";
+    case core::Conversion::CannotOpen:
+      return "无法打开文件";
+    case core::Conversion::NotText:
+      return "标签文字不是所选旧标签编码的文字";
+    case core::Conversion::DamagedTag:
+      return "ID3v2标签已损坏";
+    case core::Conversion::WriteFailed:
+      return "无法写入文件";
+    case core::Conversion::Converted:
+    case core::Conversion::Unneeded:
+      break;
+  }
+  return {};
 }
 
 std::string_view LeftOutText(core::LeftOutReason reason) {

@@ -12,7 +12,7 @@
 
 namespace words {
 
-// "更名成功" and the like; empty for no outcome.
+// "更名成功", "已转换" and the like; empty for no outcome.
 std::string_view OutcomeText(core::Outcome outcome);
 // "非MP3文件", "无标签"; empty for none.
 std::string_view TagStateText(core::TagState tag);
@@ -24,6 +24,11 @@ std::string_view ConflictText(core::Conflict conflict);
 // (CR LF in the window's message boxes, LF on a terminal).
 std::string RenameSummary(const core::RunResult& result, std::string_view lineBreak);
 std::string UndoSummary(const core::RunResult& result, std::string_view lineBreak);
+
+// The summary after converting tags to Unicode, in the same style.
+std::string ConversionSummary(const core::ConversionResult& result, std::string_view lineBreak);
+// Why a conversion failed ("非MP3文件" and the like); empty for a success.
+std::string_view ConversionFailureText(core::Conversion conversion);
 
 // Why adding left a path out.
 std::string_view LeftOutText(core::LeftOutReason reason);

@@ -104,6 +104,29 @@ TEST(CliTest, Mp3RuleNamesFromTags) {
   EXPECT_EQ(r.Out, "x.mp3\tBand - Song.mp3\ny.txt\t\n");
 }
 
+// --legacy names the code page of old tag text; GBK when it is not given.
+TEST(CliTest, Mp3RuleReadsOldTagsInTheLegacyCodePage) {
+  TempDir dir;
+  std::string block(128, '\0');
+  block.replace(0, 3, "TAG");
+  block.replace(3, 12, "Caf\xE9 del Mar");
+  block.replace(33, 4, "\xB4\xB8\xA4\xD1");  // 晴天 in Big5
+  dir.Write("x.mp3", std::string(200, '\xFF') + block);
+  const std::string file = " " + Quote(dir.Path() + "x.mp3");
+  Result r = Cli("--rule mp3 --pattern '#2' --legacy western" + file);
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, "x.mp3\tCafé del Mar.mp3\n");
+  r = Cli("--rule mp3 --legacy big5 --pattern '#1'" + file);
+  EXPECT_EQ(r.Out, "x.mp3\t晴天.mp3\n");
+  r = Cli("--rule mp3 --pattern '#1'" + file);
+  EXPECT_EQ(r.Out, "x.mp3\t锤ぱ.mp3\n");  // the same bytes as GBK
+  for (const std::string& args : {"--rule mp3 --legacy latin1" + file, "--legacy big5" + file}) {
+    r = Cli(args);
+    EXPECT_EQ(r.Status, 2) << args;
+    EXPECT_NE(r.Err.find("--legacy"), std::string::npos) << args;
+  }
+}
+
 TEST(CliTest, DirectoryAddsTheFilesDirectlyInIt) {
   TempDir dir;
   dir.Write(".hidden");

@@ -247,6 +247,65 @@ TEST_F(TagsCliTest, GenreTextWithParenthesesSurvivesATitleWrite) {
   EXPECT_NE(dir_.Read("a.mp3").find(Frame23("TCON", Latin("Pop (live)"))), std::string::npos);
 }
 
+// ---- Legacy code pages and the conversion to Unicode
+
+TEST_F(TagsCliTest, LegacyCodePageReadsAndWritesOldText) {
+  std::string audio = Audio(2000);
+  std::string f = dir_.Write(
+      "a.mp3", Tag(3, Frame23("TIT2", Latin("\xA9\x50\xAA\x4E\xAD\xDB")), 50) + audio);  // Big5
+  Result r = Tags({"--legacy", "big5", f});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("\"title\": \"周杰倫\""), std::string::npos) << r.Out;
+  // ID3v1 goes in the same code page; what Big5 lacks becomes "?".
+  r = Tags({f, "--set-v1", "title=晴天 한", "--legacy", "big5"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::string bytes = dir_.Read("a.mp3");
+  EXPECT_EQ(bytes.substr(bytes.size() - 128, 10), "TAG\xB4\xB8\xA4\xD1 ?" + std::string(1, '\0'));
+}
+
+TEST_F(TagsCliTest, ToUnicodeSaysWhatHappenedToEachFile) {
+  std::string gbk = Tag(3, Frame23("TIT2", Latin("\xC7\xE7\xCC\xEC"))) + Audio(2000);
+  std::string latin1 = Tag(3, Frame23("TIT2", Latin("Caf\xE9 del Mar"))) + Audio(2000);
+  std::string a = dir_.Write("a.mp3", gbk);
+  std::string b = dir_.Write("b.mp3", latin1);
+  std::string c = dir_.Write("c.txt", gbk);
+  std::string d = dir_.Path() + "missing.mp3";
+  Result r = Tags({"--to-unicode", a, b, c, d});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, a + "\t已转换\n" + b + "\t转换失败\t标签文字不是所选旧标签编码的文字\n" + c +
+                       "\t转换失败\t非MP3文件\n" + d +
+                       "\t转换失败\t无法打开文件\n"
+                       "文件总数：4 个文件\n\n1 个文件已转换！\n0 个文件无需转换！\n"
+                       "3 个文件转换失败！\n");
+  EXPECT_EQ(dir_.Read("b.mp3"), latin1);
+  EXPECT_EQ(dir_.Read("c.txt"), gbk);
+  // Options may follow the files; after "--" every word is a file.
+  std::string dashed = dir_.Write("--x.mp3", gbk);
+  r = Tags({a, "--to-unicode", "--", dashed});
+  EXPECT_EQ(r.Status, 0) << r.Out;
+  EXPECT_EQ(r.Out.substr(0, r.Out.find('\n')), a + "\t无需转换");
+  EXPECT_NE(r.Out.find(dashed + "\t已转换\n"), std::string::npos) << r.Out;
+}
+
+TEST_F(TagsCliTest, LegacyAndToUnicodeUsage) {
+  std::string f = dir_.Write("a.mp3", Tag(3, Frame23("TIT2", Latin("\xC7\xE7"))) + Audio(100));
+  const std::string before = dir_.Read("a.mp3");
+  const std::vector<std::vector<std::string>> cases = {
+      {f, "--legacy"},
+      {f, "--legacy", "utf8"},
+      {"--to-unicode"},
+      {"--to-unicode", "--legacy", "sjis"},
+      {"--to-unicode", "--set-v1", f},
+      {f, "--", "--x"},
+  };
+  for (const auto& words : cases) {
+    Result r = Tags(words);
+    EXPECT_EQ(r.Status, 2) << words.back();
+    EXPECT_NE(r.Err.find("corvane-cli tags:"), std::string::npos) << words.back();
+  }
+  EXPECT_EQ(dir_.Read("a.mp3"), before);
+}
+
 // ---- Against mutagen
 
 class TagsCliMutagenTest : public TagsCliTest {
@@ -336,6 +395,57 @@ TEST_F(TagsCliMutagenTest, TitleWriteOnAUtf16TagKeepsTheChineseArtist) {
   EXPECT_EQ(mutagen["title"], "新标题");
   EXPECT_EQ(mutagen["artist"], "周杰伦");
   EXPECT_EQ(mutagen["album"], "范特西");
+}
+
+// GBK in both tags, as old Chinese programs wrote them: after the conversion mutagen,
+// which knows nothing of GBK, reads the Chinese, and a second conversion changes
+// nothing.
+TEST_F(TagsCliMutagenTest, ToUnicodeMakesGbkTagsReadableEverywhere) {
+  std::string audio = Audio(20000, 3);
+  std::string v1 = Id3v1("\xC7\xE7\xCC\xEC", "\xD6\xDC\xBD\xDC\xC2\xD7", "", "2003", "", 0, 7, 13);
+  struct Case {
+    const char* Name;
+    std::string Before;
+  };
+  const Case cases[] = {
+      {"both.mp3", Tag(3,
+                       Frame23("TIT2", Latin("\xC7\xE7\xCC\xEC")) +
+                           Frame23("TPE1", Latin("\xD6\xDC\xBD\xDC\xC2\xD7")) +
+                           Frame23("TALB", Utf16Text(u"叶惠美 한😀")),
+                       100) +
+                       audio + v1},
+      {"v1only.mp3", audio + v1},
+  };
+  for (const Case& c : cases) {
+    std::string f = dir_.Write(c.Name, c.Before);
+    EXPECT_NE(MutagenRead(f, false)["title"], "晴天") << c.Name;
+    Result r = Tags({"--to-unicode", f});
+    ASSERT_EQ(r.Status, 0) << r.Out;
+    EXPECT_EQ(r.Out.substr(0, r.Out.find('\n')), f + "\t已转换");
+    const std::string once = dir_.Read(c.Name);
+    EXPECT_EQ(once.substr(once.size() - audio.size() - 128), audio + v1) << c.Name;
+    auto mutagen = MutagenRead(f, false);
+    EXPECT_EQ(mutagen["title"], "晴天") << c.Name;
+    EXPECT_EQ(mutagen["artist"], "周杰伦") << c.Name;
+    r = Tags({"--to-unicode", f});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out.substr(0, r.Out.find('\n')), f + "\t无需转换");
+    EXPECT_EQ(dir_.Read(c.Name), once) << c.Name;
+  }
+  EXPECT_EQ(MutagenRead(dir_.Path() + "both.mp3", false)["album"], "叶惠美 한😀");
+  EXPECT_EQ(MutagenRead(dir_.Path() + "v1only.mp3", false)["genre"], "Pop");
+}
+
+TEST_F(TagsCliMutagenTest, ToUnicodeWithWesternReadsLatin1) {
+  std::string f =
+      dir_.Write("a.mp3", Tag(3, Frame23("TIT2", Latin("Caf\xE9 del Mar")) +
+                                     Frame23("TPE1", Latin("Cr\xE8me Br\xFBl\xE9\x65"))) +
+                              Audio(5000));
+  Result r = Tags({"--to-unicode", "--legacy", "western", f});
+  ASSERT_EQ(r.Status, 0) << r.Out;
+  auto mutagen = MutagenRead(f, false);
+  EXPECT_EQ(mutagen["title"], "Café del Mar");
+  EXPECT_EQ(mutagen["artist"], "Crème Brûlée");
 }
 
 TEST_F(TagsCliMutagenTest, GenreTextWithParenthesesAsMutagenReadsIt) {

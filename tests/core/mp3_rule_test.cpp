@@ -146,6 +146,45 @@ TEST_F(Mp3RuleTest, UnreadableFileKeepsWhatItShowed) {
   EXPECT_EQ(TagStatus(2), core::TagState::NoTag);
 }
 
+// The reader's code page decides how old text reads, in either version; a new code
+// page takes effect with the next preview.
+TEST(FileTagReaderTest, ReadsOldTextInItsCodePage) {
+  struct Case {
+    text::LegacyCodePage Page;
+    std::string Artist, Title;
+    const char* Name;
+  };
+  const Case cases[] = {
+      {text::LegacyCodePage::Gbk, "\xD6\xDC\xBD\xDC\xC2\xD7", "\xC7\xE7\xCC\xEC\x83\x36\x84\x33",
+       "周杰伦 - 晴天한.mp3"},
+      {text::LegacyCodePage::Big5, "\xA9\x50\xAA\x4E\xAD\xDB", "\xB4\xB8\xA4\xD1",
+       "周杰倫 - 晴天.mp3"},
+      {text::LegacyCodePage::ShiftJis, "\x89\x46\x91\xBD\x93\x63", "\x83\x71\x83\x4A\x83\x8B",
+       "宇多田 - ヒカル.mp3"},
+      {text::LegacyCodePage::Western, "Caf\xE9", "Cr\xE8me", "Café - Crème.mp3"},
+  };
+  TempDir dir;
+  core::FileTagReader reader;
+  core::Session session(&reader);
+  core::RuleInputs inputs;
+  inputs.Tab = core::RuleTab::Mp3;
+  inputs.Mp3.Pattern = "#1 - #2";
+  session.SetRule(inputs);
+  for (const Case& c : cases) {
+    const std::string audio = tagtest::Audio(300);
+    dir.Write("v2.mp3", tagtest::Tag(3, tagtest::Frame23("TPE1", tagtest::Latin(c.Artist)) +
+                                            tagtest::Frame23("TIT2", tagtest::Latin(c.Title))) +
+                            audio);
+    dir.Write("v1.mp3", audio + tagtest::Id3v1(c.Title, c.Artist));
+    session.Clear();
+    session.AddNames(dir.Path(), {"v2.mp3", "v1.mp3"});
+    reader.SetLegacyCodePage(c.Page);
+    session.Preview();
+    const std::string name = text::Literal(c.Name);
+    EXPECT_EQ(coretest::NewNamesOf(session), (std::vector<std::string>{name, name})) << c.Name;
+  }
+}
+
 TEST_F(Mp3RuleTest, StatusStaysAfterTheFileGainsATag) {
   Add("later.mp3", tagtest::Audio(100));
   Run("#1");

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/session_support.h"
 #include "support/temp_dir.h"
+#include "tags/tag_bytes.h"
 #include "text/encoding.h"
 
 namespace {
@@ -211,6 +212,65 @@ TEST(SessionDiskTest, RenumberingSwapAndShiftSucceedAndUndoRestoresEveryFile) {
   EXPECT_EQ(dir.Read("4.txt"), "3.txt");
   EXPECT_FALSE(dir.Exists("0.txt"));
   EXPECT_EQ(session.Entries().Status(0), core::Outcome::Restored);
+}
+
+// The conversion touches the selected MP3 files only and marks each of them; the
+// others keep their bytes and show nothing.
+TEST(SessionDiskTest, ConvertsTheTagsOfTheSelectedMp3Files) {
+  using namespace tagtest;
+  TempDir dir;
+  const std::string audio = Audio(2000);
+  const std::string gbk = Tag(3, Frame23("TIT2", Latin("\xC7\xE7\xCC\xEC"))) + audio;  // 晴天
+  const std::string unicode = Tag(3, Frame23("TIT2", Utf16Text(u"한😀 晴天"))) + audio;
+  const std::string damaged = Tag(3, Frame23("TIT2", Latin("\xC7\xE7")), 9000).substr(0, 300);
+  struct File {
+    const char* Name;
+    std::string Bytes;
+    bool Selected;
+    core::Outcome Outcome;
+    bool Changed;
+  };
+  const File files[] = {
+      {"a.mp3", gbk, true, core::Outcome::Converted, true},
+      {"b.MP3", unicode, true, core::Outcome::AlreadyUnicode, false},
+      {"c.txt", gbk, true, core::Outcome::None, false},
+      {"d.mp3", damaged, true, core::Outcome::ConvertFailed, false},
+      {"e.mp3", gbk, false, core::Outcome::None, false},
+  };
+  core::Session session;
+  std::vector<bool> selected;
+  for (const File& f : files) {
+    dir.Write(f.Name, f.Bytes);
+    session.AddNames(dir.Path(), {f.Name});
+    selected.push_back(f.Selected);
+  }
+  std::vector<std::pair<int, int>> progress;
+  core::ConversionResult result = session.ConvertTagsToUnicode(
+      selected, text::LegacyCodePage::Gbk,
+      [&](int done, int total) { progress.emplace_back(done, total); });
+  EXPECT_EQ(result.Total, 3);
+  EXPECT_EQ(result.Converted, 1);
+  EXPECT_EQ(result.Unneeded, 1);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), std::make_pair(3, 3));
+  for (int i = 0; i < 5; ++i) {
+    const File& f = files[i];
+    EXPECT_EQ(session.Entries().Status(i), f.Outcome) << f.Name;
+    EXPECT_EQ(dir.Read(f.Name) != f.Bytes, f.Changed) << f.Name;
+  }
+  // The same again: nothing left to convert.
+  const std::string converted = dir.Read("a.mp3");
+  result = session.ConvertTagsToUnicode(selected, text::LegacyCodePage::Gbk);
+  EXPECT_EQ(result.Unneeded, 2);
+  EXPECT_EQ(session.Entries().Status(0), core::Outcome::AlreadyUnicode);
+  EXPECT_EQ(dir.Read("a.mp3"), converted);
+
+  EXPECT_EQ(core::ConvertFileToUnicode(dir.Path() + "c.txt", text::LegacyCodePage::Gbk),
+            core::Conversion::NotMp3);
+  EXPECT_EQ(core::ConvertFileToUnicode(dir.Path() + "gone.mp3", text::LegacyCodePage::Gbk),
+            core::Conversion::CannotOpen);
+  EXPECT_EQ(core::ConvertFileToUnicode(dir.Path() + "d.mp3", text::LegacyCodePage::Gbk),
+            core::Conversion::DamagedTag);
 }
 
 TEST(SessionDiskTest, TagValuesBecomeValidNames) {

@@ -9,6 +9,7 @@
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
+#include "text/encoding.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TagEditorModel StartingModel() {
 TagEditorModel Opened(const std::string& bytes) {
   MemoryFile file(bytes);
   TagEditorModel model = StartingModel();
-  ReadTagsInto(file, model);
+  ReadTagsInto(file, kGbk, model);
   return model;
 }
 
@@ -90,7 +91,7 @@ TEST(OpenTagEditorTest, ChangeFlagsBelongToOneOpening) {
   std::string path = dir.Write("plain.mp3", Audio(400));
   TagEditorModel model = StartingModel();
   model.ChangedV1 = model.ChangedV2 = true;  // left over from editing another file
-  ASSERT_TRUE(OpenTagEditor(path, model));
+  ASSERT_TRUE(OpenTagEditor(path, kGbk, model));
   EXPECT_EQ(model.FilePath, path);
   EXPECT_FALSE(model.ChangedV1);
   EXPECT_FALSE(model.ChangedV2);
@@ -101,10 +102,34 @@ TEST(OpenTagEditorTest, ChangeFlagsBelongToOneOpening) {
   EXPECT_EQ(dir.Read("plain.mp3"), Audio(400));
 }
 
+// The editor reads in the code page it opens with and writes ID3v1 back in it, so a
+// Big5 tag stays Big5 and an unchanged ID3v2 frame stays as it was.
+TEST(OpenTagEditorTest, ReadsAndWritesBackInItsCodePage) {
+  TempDir dir;
+  const std::string big5Artist = "\xA9\x50\xAA\x4E\xAD\xDB";  // 周杰倫
+  const std::string v2 =
+      Tag(3, Frame23("TPE1", Latin(big5Artist)) + Frame23("TIT2", Latin("x")), 200);
+  std::string path = dir.Write("big5.mp3", v2 + Audio(400) + Id3v1("\xB4\xB8\xA4\xD1", big5Artist));
+  TagEditorModel model = StartingModel();
+  ASSERT_TRUE(OpenTagEditor(path, text::LegacyCodePage::Big5, model));
+  EXPECT_EQ(model.V1.Title, text::Literal("晴天"));
+  EXPECT_EQ(model.V2.Artist, text::Literal("周杰倫"));
+  ASSERT_TRUE(
+      SetTagField(model, TagVersion::V1, InfoOf(TagField::Title), text::Literal("晴天 한😀")));
+  ASSERT_TRUE(SetTagField(model, TagVersion::V2, InfoOf(TagField::Title), "Sunny"));
+  UpdateResult result = UpdateTags(model);
+  EXPECT_EQ(result.V1, TagUpdate::Written);
+  EXPECT_EQ(result.V2, TagUpdate::Written);
+  const std::string after = dir.Read("big5.mp3");
+  EXPECT_EQ(after.substr(after.size() - 128, 33), "TAG\xB4\xB8\xA4\xD1 ??" + std::string(23, '\0'));
+  EXPECT_EQ(after.substr(0, v2.size()),
+            Tag(3, Frame23("TPE1", Latin(big5Artist)) + Frame23("TIT2", Latin("Sunny")), 196));
+}
+
 TEST(OpenTagEditorTest, MissingFileFails) {
   TempDir dir;
   TagEditorModel model = StartingModel();
-  EXPECT_FALSE(OpenTagEditor(dir.Path() + "gone.mp3", model));
+  EXPECT_FALSE(OpenTagEditor(dir.Path() + "gone.mp3", kGbk, model));
 }
 
 TEST(CopyV2ToV1Test, CutsAtWholeCharacters) {
@@ -225,12 +250,12 @@ TEST(UpdateTagsTest, OpenAndUpdateLeavesOurOwnFileAsItWas) {
   v2.Genre = "(17)Rock";
   v2.Comment = "line one\r\nline two";
   v2.Url = "http://example.com/";
-  ASSERT_TRUE(WriteId3v2(file, v2, TagFieldSet::All()));
-  ASSERT_TRUE(WriteId3v1(file, "Title", "Artist", "Album", "1999", "note", "3", 17));
+  ASSERT_TRUE(WriteId3v2(file, v2, TagFieldSet::All(), kGbk));
+  ASSERT_TRUE(WriteId3v1(file, "Title", "Artist", "Album", "1999", "note", "3", 17, kGbk));
   const std::string before = file.Bytes();
 
   TagEditorModel model = StartingModel();
-  ReadTagsInto(file, model);
+  ReadTagsInto(file, kGbk, model);
   // Opening and updating without an edit touches nothing.
   UpdateResult result = UpdateTags(file, model);
   EXPECT_EQ(result.V1, TagUpdate::Untouched);
@@ -253,7 +278,7 @@ TEST(UpdateTagsTest, KeepsAudioOtherFramesAndAnUnlistedGenreByte) {
   MemoryFile file(oldTag + audio + Id3v1("Title", "", "", "", "", 0, 0, 200));
 
   TagEditorModel model = StartingModel();
-  ReadTagsInto(file, model);
+  ReadTagsInto(file, kGbk, model);
   model.V2.Title = "New";
   model.ChangedV1 = model.ChangedV2 = true;
   UpdateResult result = UpdateTags(file, model);
@@ -270,7 +295,7 @@ TEST(UpdateTagsTest, KeepsAudioOtherFramesAndAnUnlistedGenreByte) {
   EXPECT_EQ(bytes.substr(tagLength, audio.size()), audio);
   EXPECT_EQ(bytes.substr(bytes.size() - 128), Id3v1("Title", "", "", "", "", 0, 0, 200));
   TagRecord back;
-  ASSERT_TRUE(ReadId3v2(file, back));
+  ASSERT_TRUE(ReadId3v2(file, back, kGbk));
   EXPECT_EQ(back.Title, "New");
 }
 
@@ -299,7 +324,7 @@ TEST(UpdateTagsTest, EachVersionAsItsTickAndFlagSay) {
     MemoryFile file(V2Tag() + audio + Id3v1("Title"));
     const std::string before = file.Bytes();
     TagEditorModel model = StartingModel();
-    ReadTagsInto(file, model);
+    ReadTagsInto(file, kGbk, model);
     model.ChangedV1 = c.ChangedV1;
     model.V1On = c.V1On;
     model.ChangedV2 = c.ChangedV2;
@@ -308,8 +333,8 @@ TEST(UpdateTagsTest, EachVersionAsItsTickAndFlagSay) {
     EXPECT_EQ(result.V1, c.V1);
     EXPECT_EQ(result.V2, c.V2);
     TagRecord ignored;
-    EXPECT_EQ(ReadId3v1(file, ignored), c.HasV1After);
-    EXPECT_EQ(ReadId3v2(file, ignored), c.HasV2After);
+    EXPECT_EQ(ReadId3v1(file, ignored, kGbk), c.HasV1After);
+    EXPECT_EQ(ReadId3v2(file, ignored, kGbk), c.HasV2After);
     EXPECT_NE(file.Bytes().find(audio), std::string::npos);
     if (c.V1 == TagUpdate::Untouched && c.V2 == TagUpdate::Untouched) {
       EXPECT_EQ(file.Bytes(), before);
@@ -323,7 +348,7 @@ TEST(UpdateTagsTest, AnEditOfOneVersionLeavesTheOtherByteForByte) {
       Tag(3, Frame23("TPE1", Utf16Text(u"周杰伦")) + Frame23("TIT2", Utf16Text(u"晴天")), 50);
   MemoryFile file(v2 + Audio(800) + Id3v1("Old"));
   TagEditorModel model = StartingModel();
-  ReadTagsInto(file, model);
+  ReadTagsInto(file, kGbk, model);
   model.V1.Title = "New";
   model.ChangedV1 = true;
   UpdateResult result = UpdateTags(file, model);
@@ -393,14 +418,14 @@ TEST(UpdateTagsTest, StartingUrlReachesANewTag) {
   TempDir dir;
   std::string path = dir.Write("new.mp3", Audio(700));
   TagEditorModel model = StartingModel();
-  ASSERT_TRUE(OpenTagEditor(path, model));
+  ASSERT_TRUE(OpenTagEditor(path, kGbk, model));
   model.V2On = true;
   model.V2.Title = "x";
   model.ChangedV2 = true;
   ASSERT_EQ(UpdateTags(model).V2, TagUpdate::Written);
   platform::DiskFile file(path, platform::OpenMode::Read);
   TagRecord back;
-  ASSERT_TRUE(ReadId3v2(file, back));
+  ASSERT_TRUE(ReadId3v2(file, back, kGbk));
   EXPECT_EQ(back.Url, kHome);
   EXPECT_EQ(back.Title, "x");
 }

@@ -35,12 +35,16 @@ const std::string kBoldItalic = "\xB4\xD6\xD0\xB1\xCC\xE5";            // 粗斜
 const std::string kSongti = "\xCB\xCE\xCC\xE5";                        // 宋体
 const std::string kHeiti = "\xBA\xDA\xCC\xE5";                         // 黑体
 
+// The code page of old tags.
+const std::string kTags = "[\xB1\xEA\xC7\xA9]";                          // [标签]
+const std::string kLegacy = "\xBE\xC9\xB1\xEA\xC7\xA9\xB1\xE0\xC2\xEB";  // 旧标签编码
+
 // The file the program writes when there was none, with every value at its default.
 const std::string kDefaultFile =
     kPreview + "\r\n" + kAutoPreview + "=" + kOff + "\r\n" + kPreviewAll + "=" + kOff + "\r\n" +
     kPreviewCount + "=10\r\n" + kColor + "\r\n" + kBackColor + "=8429696\r\n" + kTextColor +
     "=8388608\r\n" + kFont + "\r\n" + kFontName + "=" + kSongti + "\r\n" + kFontSize + "=10\r\n" +
-    kFontStyle + "=" + kRegular + "\r\n";
+    kFontStyle + "=" + kRegular + "\r\n" + kTags + "\r\n" + kLegacy + "=GBK\r\n";
 
 Settings Defaults() {
   Settings s;
@@ -165,9 +169,10 @@ TEST_F(SettingsTest, SavesUnchangedSettingsAsTheyWereRead) {
                            "=" + kOff + "\r\n" + kPreviewCount + "=-3\r\n" + kColor + "\r\n" +
                            kBackColor + "=255\r\n" + kTextColor + "=0\r\n" + kFont + "\r\n" +
                            kFontName + "=" + kHeiti + "\r\n" + kFontSize + "=12\r\n" + kFontStyle +
-                           "=" + kBoldItalic + "\r\n";
+                           "=" + kBoldItalic + "\r\n" + kTags + "\r\n" + kLegacy + "=Big5\r\n";
   Settings s = LoadFrom(file);
   EXPECT_EQ(s.PreviewCount, -3);
+  EXPECT_EQ(s.LegacyCodePage, text::LegacyCodePage::Big5);
   ASSERT_TRUE(settings::SaveSettings(s, path));
   EXPECT_EQ(dir.Read("config.ini"), file);
 }
@@ -184,8 +189,31 @@ TEST_F(SettingsTest, KeepsWhatItDoesNotKnow) {
                             "\n\n[other]\n" + kPreviewCount + "=77\n" + kPreview + "\n" +
                             kAutoPreview + "=" + kOff + "\n" + kPreviewAll + "=" + kOff + "\n" +
                             kPreviewCount + "=10\n" + kColor + "\n" + kBackColor + "=8429696\n" +
-                            kTextColor + "=8388608\n";
+                            kTextColor + "=8388608\n" + kTags + "\n" + kLegacy + "=GBK\n";
   EXPECT_EQ(dir.Read("config.ini"), after);
+}
+
+TEST_F(SettingsTest, LegacyCodePageValues) {
+  struct Case {
+    std::string Value;
+    text::LegacyCodePage Read;
+    std::string Written;
+  };
+  const Case cases[] = {
+      {"GBK", text::LegacyCodePage::Gbk, "GBK"},
+      {"Big5", text::LegacyCodePage::Big5, "Big5"},
+      {"shift_jis", text::LegacyCodePage::ShiftJis, "Shift_JIS"},  // ASCII case ignored
+      {"Windows-1252", text::LegacyCodePage::Western, "Windows-1252"},
+      {"UTF-8", text::LegacyCodePage::Gbk, "GBK"},  // unknown: the default
+      {"", text::LegacyCodePage::Gbk, "GBK"},
+  };
+  for (const Case& c : cases) {
+    Settings s = LoadFrom(kTags + "\r\n" + kLegacy + "=" + c.Value + "\r\n");
+    EXPECT_EQ(s.LegacyCodePage, c.Read) << c.Value;
+    ASSERT_TRUE(settings::SaveSettings(s, path));
+    EXPECT_NE(dir.Read("config.ini").find(kLegacy + "=" + c.Written + "\r\n"), std::string::npos)
+        << c.Value;
+  }
 }
 
 TEST_F(SettingsTest, ReadsJunkWithoutHarm) {

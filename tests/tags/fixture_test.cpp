@@ -13,6 +13,7 @@
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/mutagen_support.h"
+#include "tags/tag_bytes.h"
 #include "text/encoding.h"
 
 namespace {
@@ -50,7 +51,7 @@ Look LookAt(const TempDir& dir, const std::string& name) {
   Look look;
   look.Bytes = dir.Read(name);
   platform::MemoryFile file(look.Bytes);
-  ReadId3v2(file, look.Ours);
+  ReadId3v2(file, look.Ours, kGbk);
   if (!MutagenPython().empty()) look.Mutagen = MutagenRead(dir.Path() + name, false);
   return look;
 }
@@ -206,7 +207,7 @@ TEST(FixtureTest, EachShapeReadsAndSurvivesAWrite) {
       platform::DiskFile file(dir.Path() + f.Name, platform::OpenMode::ReadWrite);
       TagRecord record = before.Ours;
       record.*InfoOf(f.Field).Member = *text::FromUtf8(f.Value);
-      ASSERT_TRUE(WriteId3v2(file, record, TagFieldSet().Add(f.Field)));
+      ASSERT_TRUE(WriteId3v2(file, record, TagFieldSet().Add(f.Field), kGbk));
     }
     Look after = LookAt(dir, f.Name);
     f.Check(before, after);
@@ -220,10 +221,10 @@ TEST(FixtureTest, ATagSizePastTheEndIsReadButNeverWritten) {
   std::string path = dir.Write("a.mp3", bytes);
   platform::DiskFile file(path, platform::OpenMode::ReadWrite);
   TagRecord record;
-  ASSERT_TRUE(ReadId3v2(file, record));
+  ASSERT_TRUE(ReadId3v2(file, record, kGbk));
   EXPECT_EQ(record.Title, "Cut");
   record.Title = "New";
-  EXPECT_FALSE(WriteId3v2(file, record, TagFieldSet::All()));
+  EXPECT_FALSE(WriteId3v2(file, record, TagFieldSet::All(), kGbk));
   EXPECT_FALSE(RemoveId3v2(file));
   file.Close();
   EXPECT_EQ(dir.Read("a.mp3"), bytes);

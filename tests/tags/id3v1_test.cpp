@@ -5,6 +5,7 @@
 #include "platform/file.h"
 #include "support/temp_dir.h"
 #include "tags/tag_bytes.h"
+#include "text/encoding.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using platform::MemoryFile;
 TagRecord Read(const std::string& bytes, bool* found = nullptr) {
   MemoryFile file(bytes);
   TagRecord record;
-  bool ok = ReadId3v1(file, record);
+  bool ok = ReadId3v1(file, record, kGbk);
   if (found) *found = ok;
   return record;
 }
@@ -25,7 +26,7 @@ TEST(Id3v1ReadTest, FileOf127BytesHasNoTag) {
   MemoryFile file(bytes);
   TagRecord record;
   record.Title = "kept";
-  EXPECT_FALSE(ReadId3v1(file, record));
+  EXPECT_FALSE(ReadId3v1(file, record, kGbk));
   EXPECT_EQ(record.Title, "kept");
 }
 
@@ -112,7 +113,7 @@ TEST(Id3v1ReadTest, LeavesTheOtherFiveFieldsAlone) {
   TagRecord record;
   record.Composer = "c", record.OriginalArtist = "o", record.Rights = "r", record.Url = "u",
   record.Encoder = "e";
-  ASSERT_TRUE(ReadId3v1(file, record));
+  ASSERT_TRUE(ReadId3v1(file, record, kGbk));
   EXPECT_EQ(record.Composer, "c");
   EXPECT_EQ(record.OriginalArtist, "o");
   EXPECT_EQ(record.Rights, "r");
@@ -123,7 +124,7 @@ TEST(Id3v1ReadTest, LeavesTheOtherFiveFieldsAlone) {
 TEST(Id3v1ReadTest, ReadsWithOneSmallRead) {
   MemoryFile file(Audio(1 << 20) + Id3v1("t"));
   TagRecord record;
-  ASSERT_TRUE(ReadId3v1(file, record));
+  ASSERT_TRUE(ReadId3v1(file, record, kGbk));
   EXPECT_EQ(file.ReadCalls(), 1);
   EXPECT_EQ(file.BytesRead(), 128);
 }
@@ -132,18 +133,18 @@ TEST(Id3v1ReadTest, ClosedFileHasNoTag) {
   MemoryFile file(Id3v1("t"));
   file.SetOpen(false);
   TagRecord record;
-  EXPECT_FALSE(ReadId3v1(file, record));
+  EXPECT_FALSE(ReadId3v1(file, record, kGbk));
 }
 
 TEST(Id3v1WriteTest, AppendsThenOverwritesThenRemoves) {
   std::string audio = Audio(1000);
   MemoryFile file(audio);
-  ASSERT_TRUE(WriteId3v1(file, "Title", "Artist", "Album", "2001", "Comment", "12", 17));
+  ASSERT_TRUE(WriteId3v1(file, "Title", "Artist", "Album", "2001", "Comment", "12", 17, kGbk));
   ASSERT_EQ(file.Bytes().size(), 1128u);
   EXPECT_EQ(file.Bytes().substr(0, 1000), audio);
   EXPECT_EQ(file.Bytes().substr(1000),
             Id3v1("Title", "Artist", "Album", "2001", "Comment", 0, 12, 17));
-  ASSERT_TRUE(WriteId3v1(file, "Other", "", "", "", "", "", -1));
+  ASSERT_TRUE(WriteId3v1(file, "Other", "", "", "", "", "", -1, kGbk));
   ASSERT_EQ(file.Bytes().size(), 1128u);
   EXPECT_EQ(file.Bytes().substr(1000), Id3v1("Other"));
   ASSERT_TRUE(RemoveId3v1(file));
@@ -152,26 +153,26 @@ TEST(Id3v1WriteTest, AppendsThenOverwritesThenRemoves) {
 
 TEST(Id3v1WriteTest, GenreAndTrackBytes) {
   MemoryFile file;
-  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", "", "", -1));
+  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", "", "", -1, kGbk));
   EXPECT_EQ(static_cast<unsigned char>(file.Bytes()[127]), 255);
   EXPECT_EQ(file.Bytes()[126], 0);
-  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", "", "12", 0));
+  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", "", "12", 0, kGbk));
   EXPECT_EQ(file.Bytes()[126], 12);
   EXPECT_EQ(file.Bytes()[127], 0);
-  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", "", "300", 300));
+  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", "", "300", 300, kGbk));
   EXPECT_EQ(file.Bytes()[126], 44);  // 300 modulo 256
   EXPECT_EQ(file.Bytes()[127], 44);
-  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", "", "x", 1));
+  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", "", "x", 1, kGbk));
   EXPECT_EQ(file.Bytes()[126], 0);
-  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", "", "\xA3\xB5", 1));  // full-width 5
+  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", "", "\xA3\xB5", 1, kGbk));  // full-width 5
   EXPECT_EQ(file.Bytes()[126], 5);
 }
 
 TEST(Id3v1WriteTest, TrackOfZeroReadsBackEmpty) {
   MemoryFile file;
-  ASSERT_TRUE(WriteId3v1(file, "t", "", "", "", "c", "0", 1));
+  ASSERT_TRUE(WriteId3v1(file, "t", "", "", "", "c", "0", 1, kGbk));
   TagRecord record;
-  ASSERT_TRUE(ReadId3v1(file, record));
+  ASSERT_TRUE(ReadId3v1(file, record, kGbk));
   EXPECT_EQ(record.Track, "");
   EXPECT_EQ(record.Comment, "c");
 }
@@ -179,12 +180,12 @@ TEST(Id3v1WriteTest, TrackOfZeroReadsBackEmpty) {
 TEST(Id3v1WriteTest, WithTrackTheCommentIsCutTo28Bytes) {
   MemoryFile file;
   std::string comment(30, 'c');
-  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", comment, "5", 1));
+  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", comment, "5", 1, kGbk));
   EXPECT_EQ(file.Bytes().substr(97, 28), std::string(28, 'c'));
   EXPECT_EQ(file.Bytes()[125], 0);
   EXPECT_EQ(file.Bytes()[126], 5);
   TagRecord record;
-  ASSERT_TRUE(ReadId3v1(file, record));
+  ASSERT_TRUE(ReadId3v1(file, record, kGbk));
   EXPECT_EQ(record.Track, "5");
   EXPECT_EQ(record.Comment, std::string(28, 'c'));
 }
@@ -192,9 +193,9 @@ TEST(Id3v1WriteTest, WithTrackTheCommentIsCutTo28Bytes) {
 TEST(Id3v1WriteTest, WithoutTrackTheCommentUsesAll30Bytes) {
   MemoryFile file;
   std::string comment = std::string(29, 'c') + "d";
-  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", comment, "", 1));
+  ASSERT_TRUE(WriteId3v1(file, "", "", "", "", comment, "", 1, kGbk));
   TagRecord record;
-  ASSERT_TRUE(ReadId3v1(file, record));
+  ASSERT_TRUE(ReadId3v1(file, record, kGbk));
   EXPECT_EQ(record.Comment, comment);
   EXPECT_EQ(record.Track, "");
 }
@@ -202,9 +203,9 @@ TEST(Id3v1WriteTest, WithoutTrackTheCommentUsesAll30Bytes) {
 TEST(Id3v1WriteTest, LongTextsNeverSpillIntoTheNextField) {
   MemoryFile file;
   std::string title(35, 't');
-  ASSERT_TRUE(WriteId3v1(file, title, "", "Album", "19999", std::string(40, 'c'), "", 1));
+  ASSERT_TRUE(WriteId3v1(file, title, "", "Album", "19999", std::string(40, 'c'), "", 1, kGbk));
   TagRecord record;
-  ASSERT_TRUE(ReadId3v1(file, record));
+  ASSERT_TRUE(ReadId3v1(file, record, kGbk));
   EXPECT_EQ(record.Title, std::string(30, 't'));
   EXPECT_EQ(record.Artist, "");
   EXPECT_EQ(record.Album, "Album");
@@ -217,10 +218,10 @@ TEST(Id3v1WriteTest, CutsAtACharacterBoundary) {
   // goes whole, rather than leaving its lead byte behind.
   std::string title = std::string(29, 'a') + "\xD6\xD0";
   MemoryFile file;
-  ASSERT_TRUE(WriteId3v1(file, title, "\xD6\xD0", "", "", "", "", -1));
+  ASSERT_TRUE(WriteId3v1(file, title, "\xD6\xD0", "", "", "", "", -1, kGbk));
   EXPECT_EQ(file.Bytes().substr(3, 30), std::string(29, 'a') + '\0');
   TagRecord record;
-  ASSERT_TRUE(ReadId3v1(file, record));
+  ASSERT_TRUE(ReadId3v1(file, record, kGbk));
   EXPECT_EQ(record.Title, std::string(29, 'a'));
   EXPECT_EQ(record.Artist, "\xD6\xD0");
 }
@@ -239,9 +240,9 @@ TEST(Id3v1WriteTest, FourByteCharactersGoWholeOrNotAtAll) {
   };
   for (const auto& c : cases) {
     MemoryFile file;
-    ASSERT_TRUE(WriteId3v1(file, c.value, "", "", "", c.value, "", -1));
+    ASSERT_TRUE(WriteId3v1(file, c.value, "", "", "", c.value, "", -1, kGbk));
     TagRecord record;
-    ASSERT_TRUE(ReadId3v1(file, record));
+    ASSERT_TRUE(ReadId3v1(file, record, kGbk));
     EXPECT_EQ(record.Title, c.value.substr(0, c.kept));
     EXPECT_EQ(record.Comment, c.value.substr(0, c.kept));
   }
@@ -250,25 +251,88 @@ TEST(Id3v1WriteTest, FourByteCharactersGoWholeOrNotAtAll) {
 TEST(Id3v1WriteTest, ChineseTextsAreStoredAsGbkBytes) {
   std::string title = "\xB8\xE8\xC3\xFB";  // 歌名
   MemoryFile file;
-  ASSERT_TRUE(WriteId3v1(file, title, "", "", "", "", "", -1));
+  ASSERT_TRUE(WriteId3v1(file, title, "", "", "", "", "", -1, kGbk));
   EXPECT_EQ(file.Bytes().substr(3, 4), title);
+}
+
+// Old programs' texts in each legacy code page; spaces, the code page's own full-width
+// space among them, are trimmed.
+TEST(Id3v1LegacyTest, ReadsEachCodePage) {
+  struct Case {
+    text::LegacyCodePage Page;
+    std::string Title, Artist;
+    const char* TitleUtf8;
+    const char* ArtistUtf8;
+  };
+  const Case cases[] = {
+      // GBK, with a four-byte form this program wrote for a character beyond it.
+      {text::LegacyCodePage::Gbk, "\xC7\xE7\xCC\xEC\x83\x36\x84\x33\xA1\xA1",
+       "\xD6\xDC\xBD\xDC\xC2\xD7", "晴天한", "周杰伦"},
+      {text::LegacyCodePage::Big5, "\xB4\xB8\xA4\xD1\xA1\x40", "\xA9\x50\xAA\x4E\xAD\xDB", "晴天",
+       "周杰倫"},
+      {text::LegacyCodePage::ShiftJis, "\x81\x40\x83\x71\x83\x4A\x83\x8B",
+       "\x89\x46\x91\xBD\x93\x63", "ヒカル", "宇多田"},
+      {text::LegacyCodePage::Western, "Caf\xE9 del Mar  ", "Cr\xE8me Br\xFBl\xE9\x65",
+       "Café del Mar", "Crème Brûlée"},
+  };
+  for (const Case& c : cases) {
+    MemoryFile file(Audio(200) + Id3v1(c.Title, c.Artist, "", "1999", c.Artist));
+    TagRecord record;
+    ASSERT_TRUE(ReadId3v1(file, record, c.Page));
+    EXPECT_EQ(record.Title, text::Literal(c.TitleUtf8));
+    EXPECT_EQ(record.Artist, text::Literal(c.ArtistUtf8));
+    EXPECT_EQ(record.Comment, text::Literal(c.ArtistUtf8));
+    EXPECT_EQ(record.Year, "1999");
+  }
+}
+
+// Written in the code page, a character it lacks as "?", cut by the code page's bytes;
+// GBK keeps the four-byte forms, as the program always wrote them.
+TEST(Id3v1LegacyTest, WritesEachCodePage) {
+  struct Case {
+    text::LegacyCodePage Page;
+    const char* Utf8;
+    std::string Stored;    // the title field, zeros after the text
+    const char* ReadUtf8;  // read back in the same code page
+  };
+  const std::string e30(30, '\xE9');
+  const Case cases[] = {
+      {text::LegacyCodePage::Gbk, "晴天 한😀", "\xC7\xE7\xCC\xEC \x83\x36\x84\x33\x94\x39\xFC\x36",
+       "晴天 한😀"},
+      {text::LegacyCodePage::Big5, "周杰倫 한", "\xA9\x50\xAA\x4E\xAD\xDB ?", "周杰倫 ?"},
+      {text::LegacyCodePage::ShiftJis, "ヒカル😀", "\x83\x71\x83\x4A\x83\x8B?", "ヒカル?"},
+      {text::LegacyCodePage::Western, "Café 晴", "Caf\xE9 ?", "Café ?"},
+      // 31 letters of two internal bytes each: 30 of them fit, one byte each.
+      {text::LegacyCodePage::Western, "ééééééééééééééééééééééééééééééé", e30,
+       "éééééééééééééééééééééééééééééé"},
+  };
+  for (const Case& c : cases) {
+    MemoryFile file(Audio(200));
+    ASSERT_TRUE(WriteId3v1(file, text::Literal(c.Utf8), "", "", "", "", "", -1, c.Page));
+    std::string field = c.Stored;
+    field.resize(30, '\0');
+    EXPECT_EQ(file.Bytes().substr(200 + 3, 30), field) << c.Utf8;
+    TagRecord record;
+    ASSERT_TRUE(ReadId3v1(file, record, c.Page));
+    EXPECT_EQ(record.Title, text::Literal(c.ReadUtf8)) << c.Utf8;
+  }
 }
 
 TEST(Id3v1WriteTest, ClosedFileFails) {
   MemoryFile file;
   file.SetOpen(false);
-  EXPECT_FALSE(WriteId3v1(file, "", "", "", "", "", "", -1));
+  EXPECT_FALSE(WriteId3v1(file, "", "", "", "", "", "", -1, kGbk));
   EXPECT_TRUE(RemoveId3v1(file));
 }
 
 TEST(Id3v1WriteTest, FailedAppendLeavesTheFileAsItWas) {
   MemoryFile full(Audio(10));
   full.SetSizeLimit(100);  // no room for the block
-  EXPECT_FALSE(WriteId3v1(full, "t", "", "", "", "", "", -1));
+  EXPECT_FALSE(WriteId3v1(full, "t", "", "", "", "", "", -1, kGbk));
   EXPECT_EQ(full.Bytes(), Audio(10));
   MemoryFile failing(Audio(10));
   failing.FailWritesAfter(0);  // room, but the write fails
-  EXPECT_FALSE(WriteId3v1(failing, "t", "", "", "", "", "", -1));
+  EXPECT_FALSE(WriteId3v1(failing, "t", "", "", "", "", "", -1, kGbk));
   EXPECT_EQ(failing.Bytes(), Audio(10));
 }
 
@@ -292,13 +356,13 @@ TEST(Id3v1DiskTest, RoundTripOnARealFile) {
   {
     platform::DiskFile file(path, platform::OpenMode::ReadWrite);
     ASSERT_TRUE(file.IsOpen());
-    ASSERT_TRUE(WriteId3v1(file, "\xB8\xE8", "b", "c", "2000", "d", "3", 13));
+    ASSERT_TRUE(WriteId3v1(file, "\xB8\xE8", "b", "c", "2000", "d", "3", 13, kGbk));
   }
   EXPECT_EQ(dir.Read("a.mp3").size(), 4128u);
   {
     platform::DiskFile file(path, platform::OpenMode::Read);
     TagRecord record;
-    ASSERT_TRUE(ReadId3v1(file, record));
+    ASSERT_TRUE(ReadId3v1(file, record, kGbk));
     EXPECT_EQ(record.Title, "\xB8\xE8");
     EXPECT_EQ(record.Track, "3");
     EXPECT_EQ(record.Genre, "13");

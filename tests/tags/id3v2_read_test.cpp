@@ -4,6 +4,7 @@
 
 #include "platform/file.h"
 #include "tags/tag_bytes.h"
+#include "text/encoding.h"
 
 namespace {
 
@@ -14,13 +15,46 @@ using platform::MemoryFile;
 TagRecord ReadTag(const std::string& tag, bool* found = nullptr) {
   MemoryFile file(tag + Audio(2000));
   TagRecord record;
-  bool ok = ReadId3v2(file, record);
+  bool ok = ReadId3v2(file, record, kGbk);
   if (found) *found = ok;
   return record;
 }
 
 std::string Title23(std::string_view content) {
   return Tag(3, Frame23("TIT2", content), 64);
+}
+
+// ---- Legacy code pages
+
+// Text marked ISO-8859-1 (titles, comments, genres) is read in the legacy code page;
+// UTF-16 text reads the same in every one.
+TEST(Id3v2LegacyTest, CodePageDecidesOnlyIso88591Text) {
+  struct Case {
+    text::LegacyCodePage Page;
+    std::string Bytes;
+    const char* Utf8;
+  };
+  const Case cases[] = {
+      {text::LegacyCodePage::Gbk, "\xC7\xE7\xCC\xEC\x83\x36\x84\x33", "晴天한"},
+      {text::LegacyCodePage::Big5, "\xA9\x50\xAA\x4E\xAD\xDB", "周杰倫"},
+      {text::LegacyCodePage::ShiftJis, "\x89\x46\x91\xBD\x93\x63\x83\x71\x83\x4A\x83\x8B",
+       "宇多田ヒカル"},
+      {text::LegacyCodePage::Western, "Caf\xE9 del Mar", "Café del Mar"},
+  };
+  const std::u16string unicode = u"한😀 周杰伦 Song";
+  for (const Case& c : cases) {
+    MemoryFile file(Tag(3, Frame23("TIT2", Latin(c.Bytes)) + Frame23("TPE1", Utf16Text(unicode)) +
+                               Frame23("COMM", Latin("eng" + std::string(1, '\0') + c.Bytes)) +
+                               Frame23("TCON", Latin("(13)" + c.Bytes))) +
+                    Audio(500));
+    TagRecord record;
+    ASSERT_TRUE(ReadId3v2(file, record, c.Page));
+    const std::string expected = text::Literal(c.Utf8);
+    EXPECT_EQ(record.Title, expected) << c.Utf8;
+    EXPECT_EQ(record.Comment, expected) << c.Utf8;
+    EXPECT_EQ(record.Genre, "Pop/" + expected) << c.Utf8;
+    EXPECT_EQ(text::ToUtf16(record.Artist), unicode) << c.Utf8;
+  }
 }
 
 // ---- Header
@@ -59,7 +93,7 @@ TEST(Id3v2ReadTest, NoHeaderLeavesTheRecordUntouched) {
   TagRecord record;
   record.Title = "kept";
   MemoryFile file(Audio(3000));
-  EXPECT_FALSE(ReadId3v2(file, record));
+  EXPECT_FALSE(ReadId3v2(file, record, kGbk));
   EXPECT_EQ(record.Title, "kept");
 }
 
@@ -69,7 +103,7 @@ TEST(Id3v2ReadTest, TagWithoutFramesEmptiesAllTwelveFields) {
       record.Comment = record.Composer = record.OriginalArtist = record.Rights = record.Url =
           record.Encoder = "old";
   MemoryFile file(Tag(3, "", 100) + Audio(100));
-  ASSERT_TRUE(ReadId3v2(file, record));
+  ASSERT_TRUE(ReadId3v2(file, record, kGbk));
   EXPECT_EQ(record, TagRecord{});
 }
 
@@ -191,7 +225,7 @@ TEST(Id3v2WalkTest, IdentifierInsideAnotherFrameIsNotAFrame) {
   std::string tag = Tag(3, Frame23("COMM", comm) + Frame23("TIT2", Latin("Real")));
   TagRecord r = ReadTag(tag);
   EXPECT_EQ(r.Title, "Real");
-  EXPECT_EQ(ReadFrameText(tag, "TIT2"), "Real");
+  EXPECT_EQ(ReadFrameText(tag, "TIT2", kGbk), "Real");
 }
 
 TEST(Id3v2WalkTest, FirstFrameOfAnIdentifierCounts) {
@@ -315,7 +349,7 @@ TEST(Id3v2WalkTest, TagLongerThanTheFileIsReadAsFarAsItGoes) {
                     "TPE1" + BigEndian(50);
   MemoryFile file(tag);
   TagRecord r;
-  ASSERT_TRUE(ReadId3v2(file, r));
+  ASSERT_TRUE(ReadId3v2(file, r, kGbk));
   EXPECT_EQ(r.Title, "T");
   EXPECT_EQ(r.Artist, "");
 }
@@ -333,7 +367,7 @@ TEST(Id3v2ReadTest, ReadsOnlyTheFramesItNeeds) {
   std::string tag = Tag(3, Frame23("APIC", picture) + Frame23("TIT2", Latin("T")), 500);
   MemoryFile file(tag + Audio(100000));
   TagRecord r;
-  ASSERT_TRUE(ReadId3v2(file, r));
+  ASSERT_TRUE(ReadId3v2(file, r, kGbk));
   EXPECT_EQ(r.Title, "T");
   EXPECT_LT(file.BytesRead(), 64 * 1024);
 }
@@ -343,12 +377,12 @@ TEST(Id3v2ReadTest, ReadsOnlyTheFramesItNeeds) {
 TEST(ReadFrameTextTest, WorksOnTagBytes) {
   std::string tag = Tag(3, Frame23("TIT2", Latin("A")) + Frame23("WOAR", "http://w/") +
                                Frame23("TXXX", Bytes({0}) + "k" + Bytes({0}) + "v"));
-  EXPECT_EQ(ReadFrameText(tag, "TIT2"), "A");
-  EXPECT_EQ(ReadFrameText(tag, "WOAR"), "http://w/");
-  EXPECT_EQ(ReadFrameText(tag, "TXXX"), "k/v");
-  EXPECT_EQ(ReadFrameText(tag, "TPE1"), "");
-  EXPECT_EQ(ReadFrameText("not a tag", "TIT2"), "");
-  EXPECT_EQ(ReadFrameText(tag.substr(0, 15), "TIT2"), "");  // cut-off frame header
+  EXPECT_EQ(ReadFrameText(tag, "TIT2", kGbk), "A");
+  EXPECT_EQ(ReadFrameText(tag, "WOAR", kGbk), "http://w/");
+  EXPECT_EQ(ReadFrameText(tag, "TXXX", kGbk), "k/v");
+  EXPECT_EQ(ReadFrameText(tag, "TPE1", kGbk), "");
+  EXPECT_EQ(ReadFrameText("not a tag", "TIT2", kGbk), "");
+  EXPECT_EQ(ReadFrameText(tag.substr(0, 15), "TIT2", kGbk), "");  // cut-off frame header
 }
 
 // ---- ResolveGenreText

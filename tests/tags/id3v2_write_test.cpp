@@ -29,7 +29,7 @@ TagFieldSet Only(std::initializer_list<TagField> fields) {
 
 TagRecord ReadBack(platform::ByteStream& file) {
   TagRecord r;
-  EXPECT_TRUE(ReadId3v2(file, r));
+  EXPECT_TRUE(ReadId3v2(file, r, kGbk));
   return r;
 }
 
@@ -89,7 +89,7 @@ TEST(NewTagTest, AsciiWithEncodingZeroAnythingElseAsUtf16) {
     MemoryFile file(audio);
     TagRecord r;
     r.Title = Literal(c.Utf8);
-    ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+    ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title}), kGbk));
     EXPECT_EQ(file.Bytes(), Tag23(Frame23("TIT2", c.Content), kNewTagPadding) + audio);
     EXPECT_EQ(ReadBack(file).Title, r.Title);
   }
@@ -98,7 +98,7 @@ TEST(NewTagTest, AsciiWithEncodingZeroAnythingElseAsUtf16) {
 TEST(NewTagTest, EmptyFieldsGetNoFrames) {
   std::string audio = Audio(3000);
   MemoryFile file(audio);
-  ASSERT_TRUE(WriteId3v2(file, TagRecord{}, TagFieldSet::All()));
+  ASSERT_TRUE(WriteId3v2(file, TagRecord{}, TagFieldSet::All(), kGbk));
   EXPECT_EQ(file.Bytes(), Tag23("", kNewTagPadding) + audio);
 }
 
@@ -108,7 +108,7 @@ TEST(NewTagTest, CommentAndUrlFrames) {
   r.Comment = Literal("好");
   r.Url = Literal("http://例子.cn/a b");
   r.Composer = "Bach";
-  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
   // Fields in the table's order; a new comment has the language CHS and no description.
   // A URL is ISO-8859-1: beyond ASCII it goes in as %-escaped UTF-8.
   EXPECT_EQ(
@@ -120,7 +120,7 @@ TEST(NewTagTest, CommentAndUrlFrames) {
 
 TEST(NewTagTest, EveryFieldReadsBack) {
   MemoryFile file(Audio(3000) + Id3v1("v1"));
-  ASSERT_TRUE(WriteId3v2(file, FreshRecord(), TagFieldSet::All()));
+  ASSERT_TRUE(WriteId3v2(file, FreshRecord(), TagFieldSet::All(), kGbk));
   TagRecord expected = FreshRecord();
   expected.Genre = "Rock";
   EXPECT_EQ(ReadBack(file), expected);
@@ -150,7 +150,7 @@ TEST(KeepTest, OnlyTheChangedFieldsFrameIsReplacedInItsPlace) {
   EXPECT_EQ(r.Artist, Literal("周杰伦"));
   EXPECT_EQ(r.Genre, "Pop (live)");
   r.Title = Literal("新标题");
-  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
   // The new tag fits in the old one's padding: same length, same place.
   std::string title = Frame23("TIT2", Utf16({0xB0, 0x65, 0x07, 0x68, 0x98, 0x98}));
   std::string frames = title + kOtherFrames;
@@ -164,7 +164,7 @@ TEST(KeepTest, OfferedFieldsWithTheirOldValuesChangeNothing) {
   std::string before = Tag23(kOldTitle + kOtherFrames, 50) + Audio(4000);
   MemoryFile file(before);
   TagRecord r = ReadBack(file);
-  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
   EXPECT_EQ(file.Bytes(), before);
 
   // A genre offered as the editor stores it, or as it was shown, is the same genre.
@@ -177,9 +177,24 @@ TEST(KeepTest, OfferedFieldsWithTheirOldValuesChangeNothing) {
     std::string genreBefore = genre.Bytes();
     TagRecord g;
     g.Genre = offered;
-    ASSERT_TRUE(WriteId3v2(genre, g, Only({TagField::Genre})));
+    ASSERT_TRUE(WriteId3v2(genre, g, Only({TagField::Genre}), kGbk));
     EXPECT_EQ(genre.Bytes(), genreBefore) << stored;
   }
+}
+
+// The old values are read in the code page the editor read them in: a Big5 title
+// offered unchanged keeps its frame, a new one goes in as UTF-16.
+TEST(KeepTest, OldValuesAreComparedInTheLegacyCodePage) {
+  const std::string big5 = Frame23("TIT2", Latin("\xA9\x50\xAA\x4E\xAD\xDB"));  // 周杰倫
+  const std::string before = Tag23(big5 + kOtherFrames, 50) + Audio(1000);
+  MemoryFile file(before);
+  TagRecord r;
+  r.Title = Literal("周杰倫");
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title}), text::LegacyCodePage::Big5));
+  EXPECT_EQ(file.Bytes(), before);
+  r.Title = Literal("周杰倫 한😀");
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title}), text::LegacyCodePage::Big5));
+  EXPECT_EQ(FramesOf(file.Bytes()), Frame23("TIT2", Utf16Text(u"周杰倫 한😀")) + kOtherFrames);
 }
 
 TEST(KeepTest, FieldsNotOfferedAreNotWritten) {
@@ -187,7 +202,7 @@ TEST(KeepTest, FieldsNotOfferedAreNotWritten) {
   MemoryFile file(before);
   TagRecord r;  // every field empty, but only the album is offered
   r.Album = "Album";
-  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Album})));
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Album}), kGbk));
   EXPECT_EQ(FramesOf(file.Bytes()), kOldTitle + kOtherFrames + Frame23("TALB", Latin("Album")));
 }
 
@@ -216,7 +231,7 @@ TEST(KeepTest, AnEmptyValueRemovesEveryFrameThatCouldShowTheField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Field));
     MemoryFile file(old + Audio(100));
-    ASSERT_TRUE(WriteId3v2(file, TagRecord{}, Only({c.Field})));
+    ASSERT_TRUE(WriteId3v2(file, TagRecord{}, Only({c.Field}), kGbk));
     EXPECT_EQ(FramesOf(file.Bytes()), c.Frames);
     EXPECT_EQ(ReadBack(file).*InfoOf(c.Field).Member, "");
   }
@@ -228,7 +243,7 @@ TEST(KeepTest, TheShownCommentIsReplacedWithItsLanguage) {
   MemoryFile file(Tag23(kNorm + xxx + Comm(0, "eng", "", "old") + smpb, 0) + Audio(100));
   TagRecord r;
   r.Comment = Literal("新");
-  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Comment})));
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Comment}), kGbk));
   EXPECT_EQ(
       FramesOf(file.Bytes()),
       kNorm + xxx +
@@ -238,7 +253,7 @@ TEST(KeepTest, TheShownCommentIsReplacedWithItsLanguage) {
   // A tag whose comments all have descriptions gets a comment of its own.
   MemoryFile described(Tag23(kNorm, 0) + Audio(100));
   r.Comment = "Nice";
-  ASSERT_TRUE(WriteId3v2(described, r, Only({TagField::Comment})));
+  ASSERT_TRUE(WriteId3v2(described, r, Only({TagField::Comment}), kGbk));
   EXPECT_EQ(FramesOf(described.Bytes()), kNorm + Comm(0, "CHS", "", "Nice"));
 }
 
@@ -248,7 +263,7 @@ TEST(KeepTest, TheUrlKeepsItsDescription) {
   MemoryFile file(Tag23(Frame23("WXXX", described + "http://old/"), 0) + Audio(100));
   TagRecord r;
   r.Url = "http://new/";
-  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Url})));
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Url}), kGbk));
   EXPECT_EQ(FramesOf(file.Bytes()), Frame23("WXXX", described + "http://new/"));
   EXPECT_EQ(ReadBack(file).Url, "http://new/");
 }
@@ -261,7 +276,7 @@ TEST(PlacementTest, ATagThatFitsIsWrittenOverTheOldOne) {
   MemoryFile file(oldTag + audio);
   TagRecord r;
   r.Title = Literal("一个更长的新标题");
-  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title}), kGbk));
   ASSERT_EQ(file.Bytes().size(), oldTag.size() + audio.size());
   EXPECT_EQ(file.Bytes().substr(oldTag.size()), audio);
   EXPECT_EQ(ReadBack(file).Title, r.Title);
@@ -272,15 +287,15 @@ TEST(PlacementTest, ATagThatDoesNotFitGetsPaddingForTheNextEdits) {
   MemoryFile file(Tag23(Frame23("TIT2", Latin("Old")), 0) + audio);
   TagRecord r;
   r.Title = "Longer title";
-  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title}), kGbk));
   std::string frames = Frame23("TIT2", Latin("Longer title"));
   EXPECT_EQ(file.Bytes(), Tag23(frames, kNewTagPadding) + audio);
   // Edits that fit in the padding leave the length alone.
   const std::size_t length = file.Bytes().size();
   r = FreshRecord();
-  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
   EXPECT_EQ(file.Bytes().size(), length);
-  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
   EXPECT_EQ(file.Bytes().size(), length);
   EXPECT_EQ(file.Bytes().substr(length - audio.size()), audio);
 }
@@ -296,7 +311,7 @@ TEST(PlacementTest, ADamagedSizeIsNeverWrittenOrRemoved) {
   for (const std::string& before : cases) {
     MemoryFile file(before);
     EXPECT_EQ(Id3v2TagExtent(file), -1);
-    EXPECT_FALSE(WriteId3v2(file, FreshRecord(), TagFieldSet::All()));
+    EXPECT_FALSE(WriteId3v2(file, FreshRecord(), TagFieldSet::All(), kGbk));
     EXPECT_FALSE(RemoveId3v2(file));
     EXPECT_EQ(file.Bytes(), before);
     EXPECT_EQ(ReadBack(file).Title, "t");  // still read as far as it goes
@@ -307,11 +322,11 @@ TEST(PlacementTest, AFileThatCannotTakeTheNewVersionKeepsItsOldTag) {
   std::string before = Tag23(Frame23("TIT2", Latin("Old")), 10) + Audio(50000);
   MemoryFile file(before);
   file.SetSizeLimit(static_cast<std::int64_t>(before.size()) + 100);
-  EXPECT_FALSE(WriteId3v2(file, FreshRecord(), TagFieldSet::All()));
+  EXPECT_FALSE(WriteId3v2(file, FreshRecord(), TagFieldSet::All(), kGbk));
   EXPECT_EQ(file.Bytes(), before);
   MemoryFile failing(before);
   failing.FailWritesAfter(0);
-  EXPECT_FALSE(WriteId3v2(failing, FreshRecord(), TagFieldSet::All()));
+  EXPECT_FALSE(WriteId3v2(failing, FreshRecord(), TagFieldSet::All(), kGbk));
   EXPECT_FALSE(RemoveId3v2(failing));
   EXPECT_EQ(failing.Bytes(), before);
 }
@@ -319,7 +334,7 @@ TEST(PlacementTest, AFileThatCannotTakeTheNewVersionKeepsItsOldTag) {
 TEST(PlacementTest, ClosedFile) {
   MemoryFile file(Audio(100));
   file.SetOpen(false);
-  EXPECT_FALSE(WriteId3v2(file, TagRecord{}, TagFieldSet::All()));
+  EXPECT_FALSE(WriteId3v2(file, TagRecord{}, TagFieldSet::All(), kGbk));
   EXPECT_TRUE(RemoveId3v2(file));
 }
 
@@ -328,7 +343,7 @@ TEST(PlacementTest, RejectedHeaderStaysBehindTheNewTag) {
   MemoryFile file(bad);
   TagRecord r;
   r.Title = "T";
-  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title}), kGbk));
   EXPECT_EQ(file.Bytes(), Tag23(Frame23("TIT2", Latin("T")), kNewTagPadding) + bad);
 }
 
@@ -339,7 +354,7 @@ TEST(PlacementTest, AFooterIsPartOfTheOldTagsSpace) {
   MemoryFile file(tag + footer + audio);
   TagRecord r;
   r.Title = "yy";
-  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title}), kGbk));
   std::size_t length = tag.size() + footer.size();
   EXPECT_EQ(file.Bytes(), Tag23(Frame23("TIT2", Latin("yy")), length - 10 - 13) + audio);
 }
@@ -366,18 +381,18 @@ TEST(RemoveId3v2Test, FileStartsWithTheByteAfterTheTag) {
 TEST(BothTagsTest, EachSurvivesTheOthersUpdates) {
   std::string audio = Audio(20000, 3);
   MemoryFile file(audio);
-  ASSERT_TRUE(WriteId3v1(file, "v1 title", "a", "b", "1999", "c", "1", 17));
+  ASSERT_TRUE(WriteId3v1(file, "v1 title", "a", "b", "1999", "c", "1", 17, kGbk));
   std::string v1 = file.Bytes().substr(file.Bytes().size() - 128);
   for (int i = 0; i < 3; ++i) {
     TagRecord r = FreshRecord();
     r.Title += std::string(static_cast<std::size_t>(i) * 3000, 'x');
-    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
     EXPECT_EQ(file.Bytes().substr(file.Bytes().size() - 128), v1);
   }
   std::string v2 = file.Bytes().substr(0, file.Bytes().size() - 128 - audio.size());
-  ASSERT_TRUE(WriteId3v1(file, "other", "", "", "", "", "", -1));
+  ASSERT_TRUE(WriteId3v1(file, "other", "", "", "", "", "", -1, kGbk));
   ASSERT_TRUE(RemoveId3v1(file));
-  ASSERT_TRUE(WriteId3v1(file, "v1 title", "a", "b", "1999", "c", "1", 17));
+  ASSERT_TRUE(WriteId3v1(file, "v1 title", "a", "b", "1999", "c", "1", 17, kGbk));
   EXPECT_EQ(file.Bytes(), v2 + audio + v1);
   ASSERT_TRUE(RemoveId3v2(file));
   EXPECT_EQ(file.Bytes(), audio + v1);
@@ -404,7 +419,7 @@ TEST(DiskWriteTest, AnEditThatFitsKeepsTheFileAndItsHardLinks) {
     platform::DiskFile file(path, platform::OpenMode::ReadWrite);
     TagRecord r;
     r.Title = Literal("新标题");
-    ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title})));
+    ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Title}), kGbk));
   }
   EXPECT_EQ(Inode(path), inode);
   EXPECT_EQ(dir.Read("b.mp3"), dir.Read("a.mp3"));
@@ -421,9 +436,9 @@ TEST(DiskWriteTest, AnEditThatMovesTheAudioWritesANewFile) {
   ASSERT_EQ(::link(path.c_str(), (dir.Path() + "b.mp3").c_str()), 0);
   ino_t inode = Inode(path);
   platform::DiskFile file(path, platform::OpenMode::ReadWrite);
-  ASSERT_TRUE(WriteId3v2(file, FreshRecord(), TagFieldSet::All()));
+  ASSERT_TRUE(WriteId3v2(file, FreshRecord(), TagFieldSet::All(), kGbk));
   // The open file is the new one: a second write goes to it, in place.
-  ASSERT_TRUE(WriteId3v1(file, "v1", "", "", "", "", "", -1));
+  ASSERT_TRUE(WriteId3v1(file, "v1", "", "", "", "", "", -1, kGbk));
   file.Close();
   std::string after = dir.Read("a.mp3");
   EXPECT_NE(Inode(path), inode);
@@ -447,13 +462,13 @@ TEST(DiskWriteTest, AudioBytesSurviveManyUpdates) {
     r.Comment = Literal("注释") + std::string(random() % 100, 'c');
     switch (random() % 4) {
       case 0:
-        ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+        ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
         break;
       case 1:
         ASSERT_TRUE(RemoveId3v2(file));
         break;
       case 2:
-        ASSERT_TRUE(WriteId3v1(file, r.Comment, "", "", "", "", "", 1));
+        ASSERT_TRUE(WriteId3v1(file, r.Comment, "", "", "", "", "", 1, kGbk));
         break;
       case 3:
         ASSERT_TRUE(RemoveId3v1(file));
@@ -472,7 +487,7 @@ TEST(DiskWriteTest, AudioBytesSurviveManyUpdates) {
 
 std::string Converted(const std::string& oldTag, const TagRecord& record = {},
                       TagFieldSet changed = {}) {
-  return BuildId3v2Frames(record, changed, oldTag);
+  return BuildId3v2Frames(record, changed, oldTag, kGbk);
 }
 
 TEST(ConvertTest, V23FramesAreKeptByteForByte) {
@@ -584,7 +599,7 @@ TEST(ConvertTest, V24UpdateKeepsThePictureAndReadsBack) {
   EXPECT_EQ(r.Title, "\xB8\xE8");
   EXPECT_EQ(r.Year, "1990");
   r.Artist = Literal("新艺术家");
-  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+  ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
   EXPECT_EQ(ReadBack(file), r);
   std::string bytes = file.Bytes();
   EXPECT_EQ(ParseId3v2Header(bytes)->Version, 3);

@@ -73,7 +73,7 @@ TEST_F(MutagenInteropTest, WeReadWhatMutagenWrites) {
     ASSERT_FALSE(mutagen.empty()) << name;
     platform::DiskFile file(Internal(path), platform::OpenMode::Read);
     TagRecord ours;
-    ASSERT_TRUE(ReadId3v2(file, ours)) << name;
+    ASSERT_TRUE(ReadId3v2(file, ours, kGbk)) << name;
     ExpectSameFields(mutagen, ours, name);
   }
 }
@@ -114,10 +114,10 @@ TEST_F(MutagenInteropTest, MutagenReadsWhatWeWriteAndEverythingElseStays) {
       {
         platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
         TagRecord record;
-        ASSERT_TRUE(ReadId3v2(file, record));
+        ASSERT_TRUE(ReadId3v2(file, record, kGbk));
         record.Title = record.Comment = Internal(value);
-        ASSERT_TRUE(
-            WriteId3v2(file, record, TagFieldSet().Add(TagField::Title).Add(TagField::Comment)));
+        ASSERT_TRUE(WriteId3v2(file, record,
+                               TagFieldSet().Add(TagField::Title).Add(TagField::Comment), kGbk));
       }
       const std::string after = dir_.Read("a.mp3");
       EXPECT_EQ(after.substr(after.size() - audio.size() - 128), audio + v1);
@@ -148,7 +148,7 @@ TEST_F(MutagenInteropTest, MutagenReadsEveryFieldWeWrite) {
   TagRecord r = FreshRecord();
   {
     platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
-    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
   }
   auto mutagen = MutagenRead(path, false);
   ASSERT_FALSE(mutagen.empty());
@@ -173,8 +173,8 @@ TEST_F(MutagenInteropTest, RepeatedUpdatesAreStable) {
   for (int i = 0; i < 3; ++i) {
     platform::DiskFile file(Internal(path), platform::OpenMode::ReadWrite);
     TagRecord r;
-    ASSERT_TRUE(ReadId3v2(file, r));
-    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All()));
+    ASSERT_TRUE(ReadId3v2(file, r, kGbk));
+    ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
     file.Close();
     std::string bytes = dir_.Read("r.mp3");
     EXPECT_EQ(bytes.substr(bytes.size() - audio.size()), audio);

@@ -6,7 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "text/encoding.h"
+
 namespace tagtest {
+
+// The legacy code page of the program's users and its default.
+inline constexpr text::LegacyCodePage kGbk = text::LegacyCodePage::Gbk;
 
 inline std::string Bytes(std::initializer_list<int> values) {
   std::string s;

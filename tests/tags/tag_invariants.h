@@ -15,6 +15,7 @@
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
+#include "tags/unicode_conversion.h"
 #include "text/encoding.h"
 
 namespace tagtest {
@@ -44,7 +45,7 @@ inline std::string CheckWrite(const std::string& bytes, const std::string& rest,
                               std::string* after) {
   using namespace tags;
   platform::MemoryFile written(bytes);
-  if (!WriteId3v2(written, record, TagFieldSet::All())) return "WriteId3v2 failed";
+  if (!WriteId3v2(written, record, TagFieldSet::All(), kGbk)) return "WriteId3v2 failed";
   const std::string once = written.Bytes();
   auto header = ParseId3v2Header(once);
   if (!header || header->Version != 3) return "written tag has no ID3v2.3 header";
@@ -53,11 +54,37 @@ inline std::string CheckWrite(const std::string& bytes, const std::string& rest,
     return "bytes after the tag changed";
   }
   TagRecord back;
-  if (!ReadId3v2(written, back)) return "written tag not read";
+  if (!ReadId3v2(written, back, kGbk)) return "written tag not read";
   if (!(back == expected)) return "written tag reads back differently";
-  if (!WriteId3v2(written, record, TagFieldSet::All())) return "second WriteId3v2 failed";
+  if (!WriteId3v2(written, record, TagFieldSet::All(), kGbk)) return "second WriteId3v2 failed";
   if (written.Bytes() != once) return "writing twice changed the file";
   *after = once;
+  return "";
+}
+
+// A conversion to Unicode in every code page: one that does nothing or fails leaves
+// the file as it was; one that converts keeps every byte after the old tag (extent
+// bytes long), and a second one finds nothing left to do.
+inline std::string CheckConversion(const std::string& bytes, std::int64_t extent) {
+  using namespace tags;
+  for (auto page : {text::LegacyCodePage::Gbk, text::LegacyCodePage::Big5,
+                    text::LegacyCodePage::ShiftJis, text::LegacyCodePage::Western}) {
+    platform::MemoryFile file(bytes);
+    if (ConvertTagsToUnicode(file, page) != UnicodeConversion::Converted) {
+      if (file.Bytes() != bytes) return "a conversion that did not convert changed the file";
+      continue;
+    }
+    const std::string once = file.Bytes();
+    auto header = ParseId3v2Header(once);
+    if (!header || extent < 0) return "converted file has no tag";
+    if (once.substr(static_cast<std::size_t>(header->Length())) !=
+        bytes.substr(static_cast<std::size_t>(extent))) {
+      return "conversion changed bytes after the tag";
+    }
+    if (ConvertTagsToUnicode(file, page) != UnicodeConversion::Unneeded || file.Bytes() != once) {
+      return "second conversion changed the file";
+    }
+  }
   return "";
 }
 
@@ -65,10 +92,11 @@ inline std::string CheckTagInvariants(const std::string& bytes) {
   using namespace tags;
   platform::MemoryFile file(bytes);
   TagRecord v1, v2;
-  bool hasV1 = ReadId3v1(file, v1);
-  bool hasV2 = ReadId3v2(file, v2);
+  bool hasV1 = ReadId3v1(file, v1, kGbk);
+  bool hasV2 = ReadId3v2(file, v2, kGbk);
   if (hasV2 != HasId3v2Header(file)) return "ReadId3v2 disagrees with HasId3v2Header";
-  for (const char* id : {"TIT2", "COMM", "WXXX", "TCON", "APIC", "TT2"}) ReadFrameText(bytes, id);
+  for (const char* id : {"TIT2", "COMM", "WXXX", "TCON", "APIC", "TT2"})
+    ReadFrameText(bytes, id, kGbk);
   ResolveGenreText(bytes.substr(0, 40));
 
   std::int64_t extent = Id3v2TagExtent(file);
@@ -77,7 +105,7 @@ inline std::string CheckTagInvariants(const std::string& bytes) {
   if (extent < 0) {
     // A size past the end: writing or removing would cut what follows.
     platform::MemoryFile damaged(bytes);
-    if (WriteId3v2(damaged, FreshRecord(), TagFieldSet::All())) return "damaged tag written";
+    if (WriteId3v2(damaged, FreshRecord(), TagFieldSet::All(), kGbk)) return "damaged tag written";
     if (RemoveId3v2(damaged)) return "damaged tag removed";
     if (damaged.Bytes() != bytes) return "damaged tag's file changed";
   } else {
@@ -93,16 +121,18 @@ inline std::string CheckTagInvariants(const std::string& bytes) {
     if (!RemoveId3v2(removed)) return "RemoveId3v2 failed";
     if (removed.Bytes() != rest) return "removal left other bytes";
   }
+  if (std::string problem = CheckConversion(bytes, extent); !problem.empty()) return problem;
 
   if (hasV1) {
     platform::MemoryFile again(bytes);
     int genre = static_cast<unsigned char>(bytes[bytes.size() - 1]);
-    if (!WriteId3v1(again, v1.Title, v1.Artist, v1.Album, v1.Year, v1.Comment, v1.Track, genre)) {
+    if (!WriteId3v1(again, v1.Title, v1.Artist, v1.Album, v1.Year, v1.Comment, v1.Track, genre,
+                    kGbk)) {
       return "WriteId3v1 failed";
     }
     if (again.Bytes().size() != bytes.size()) return "ID3v1 rewrite changed the length";
     TagRecord v1back;
-    if (!ReadId3v1(again, v1back) || !(v1back == v1)) return "ID3v1 fields do not round-trip";
+    if (!ReadId3v1(again, v1back, kGbk) || !(v1back == v1)) return "ID3v1 fields do not round-trip";
   }
   return "";
 }
@@ -147,13 +177,25 @@ inline std::vector<std::string> SeedFiles() {
                       30, 0xC0) +
                   audio);
   platform::MemoryFile own(audio + v1);
-  tags::WriteId3v2(own, FreshRecord(), tags::TagFieldSet::All());
+  tags::WriteId3v2(own, FreshRecord(), tags::TagFieldSet::All(), kGbk);
   seeds.push_back(own.Bytes());
   seeds.push_back(
       Tag(4, Frame23("TIT2", Latin(std::string(300, 't'))) + Frame23("TPE1", Latin("a"))) + audio);
   std::string footer = Tag(4, Frame24("TIT2", Latin("f")), 0, 0x10);
   seeds.push_back(footer + "3DI" + footer.substr(3, 7) + audio);
   seeds.push_back(audio + v1);
+  // Old programs' GBK in both tags, and in ID3v1 alone.
+  const std::string gbkV1 =
+      Id3v1("\xC7\xE7\xCC\xEC", "\xD6\xDC\xBD\xDC\xC2\xD7", "", "2003", "", 0, 3, 13);
+  seeds.push_back(Tag(3,
+                      Frame23("TIT2", Latin("\xC7\xE7\xCC\xEC")) +
+                          Frame23("COMM", Latin("chi" + Bytes({0}) + "\xD6\xDC")) +
+                          Frame23("TXXX", Latin("k" + Bytes({0}) + "\xBD\xDC")) +
+                          Frame23("APIC", Bytes({0}) + "image/png" + Bytes({0, 3}) + "\xC2\xD7" +
+                                              Bytes({0}) + Audio(50, 7)),
+                      20) +
+                  audio + gbkV1);
+  seeds.push_back(audio + gbkV1);
   return seeds;
 }
 

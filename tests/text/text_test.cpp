@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "text/encoding.h"
 #include "text/number.h"
 
@@ -277,6 +279,89 @@ TEST(EncodingTest, RoundTripsChineseAndRejectsBrokenBytes) {
   EXPECT_FALSE(text::ToUtf8("a\xD6"));
   EXPECT_FALSE(text::FromUtf8("\xFF"));
   EXPECT_EQ(text::ToUtf8Lossy("a\xD6"), "a\xEF\xBF\xBD");
+}
+
+using text::LegacyCodePage;
+
+// Text of old tags in each code page; GBK also as the four-byte forms this program
+// itself wrote for characters beyond GBK.
+TEST(LegacyCodePageTest, DecodesEachCodePage) {
+  struct Case {
+    LegacyCodePage Page;
+    std::string Bytes;
+    const char* Utf8;
+  };
+  const Case cases[] = {
+      {LegacyCodePage::Gbk, "\xC7\xE7\xCC\xEC", "晴天"},
+      {LegacyCodePage::Gbk, "\x83\x36\x84\x33\x94\x39\xFC\x36 ok", "한😀 ok"},
+      // Trail bytes that are ASCII letters ("P", "N").
+      {LegacyCodePage::Big5, "\xA9\x50\xAA\x4E\xAD\xDB", "周杰倫"},
+      {LegacyCodePage::ShiftJis, "\x89\x46\x91\xBD\x93\x63\x83\x71\x83\x4A\x83\x8B",
+       "宇多田ヒカル"},
+      // Half-width katakana in one byte; the backslash stays a backslash.
+      {LegacyCodePage::ShiftJis, "\xB6\xC0 C:\\", "ｶﾀ C:\\"},
+      {LegacyCodePage::Western, "Caf\xE9 del Mar \x80", "Café del Mar €"},
+      {LegacyCodePage::Western, "Song", "Song"},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = text::Literal(c.Utf8);
+    EXPECT_EQ(text::FromLegacy(c.Bytes, c.Page), expected) << c.Utf8;
+    EXPECT_EQ(text::FromLegacyLossy(c.Bytes, c.Page), expected) << c.Utf8;
+  }
+}
+
+// A character cut short at the end is dropped by the strict decoding (old programs cut
+// fixed fields anywhere); any other broken byte fails it. For showing, GBK keeps the
+// bytes as they are, the other code pages show U+FFFD.
+TEST(LegacyCodePageTest, BrokenBytes) {
+  const std::string replacement = text::Literal("\uFFFD");
+  struct Case {
+    LegacyCodePage Page;
+    std::string Bytes;
+    std::optional<std::string> Strict;
+    std::string Lossy;
+  };
+  const Case cases[] = {
+      {LegacyCodePage::Gbk, "a\xC7", "a", "a\xC7"},
+      {LegacyCodePage::Gbk, "\xC7 b", std::nullopt, "\xC7 b"},
+      {LegacyCodePage::Big5, "a\xB4", "a", "a" + replacement},
+      {LegacyCodePage::ShiftJis, "\xA0", std::nullopt, replacement},
+      {LegacyCodePage::Western, "x\x81", std::nullopt, "x" + replacement},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::FromLegacy(c.Bytes, c.Page), c.Strict) << c.Bytes;
+    EXPECT_EQ(text::FromLegacyLossy(c.Bytes, c.Page), c.Lossy) << c.Bytes;
+  }
+}
+
+// A character the code page lacks becomes "?"; a cut falls between the code page's
+// characters. GBK takes the internal bytes, four-byte forms included.
+TEST(LegacyCodePageTest, EncodesWithQuestionMarksAndWholeCharacters) {
+  struct Case {
+    LegacyCodePage Page;
+    const char* Utf8;
+    std::size_t MaxBytes;
+    std::string Bytes;
+  };
+  const Case cases[] = {
+      {LegacyCodePage::Gbk, "晴天", 30, "\xC7\xE7\xCC\xEC"},
+      {LegacyCodePage::Gbk, "晴天", 3, "\xC7\xE7"},
+      {LegacyCodePage::Gbk, "한😀x", 30, "\x83\x36\x84\x33\x94\x39\xFC\x36x"},
+      {LegacyCodePage::Big5, "周杰倫", 30, "\xA9\x50\xAA\x4E\xAD\xDB"},
+      {LegacyCodePage::Big5, "晴天한😀", 30, "\xB4\xB8\xA4\xD1??"},
+      {LegacyCodePage::Big5, "晴天", 3, "\xB4\xB8"},
+      {LegacyCodePage::ShiftJis, "ｶﾀ한", 3, "\xB6\xC0?"},
+      {LegacyCodePage::ShiftJis, "ヒカル", 5, "\x83\x71\x83\x4A"},
+      {LegacyCodePage::Western, "Café 晴😀", 30, "Caf\xE9 ??"},
+      {LegacyCodePage::Western, "Crème Brûlée", 5, "Cr\xE8me"},
+      {LegacyCodePage::Western, "Song", 2, "So"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::ToLegacy(text::Literal(c.Utf8), c.Page, c.MaxBytes), c.Bytes) << c.Utf8;
+  }
+  // Bytes that are no internal text cannot be encoded either: the stepping takes a
+  // lead byte and the byte after it for one character.
+  EXPECT_EQ(text::ToLegacy("a\xC7 b", LegacyCodePage::Western, 30), "a?b");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "fake_dialogs.h"
 #include "settings/last_directory.h"
 #include "support/temp_dir.h"
+#include "tags/tag_bytes.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 
@@ -38,7 +39,8 @@ class MainWindowTest : public QObject {
   FakeDialogs dialogs_;
   std::unique_ptr<MainWindow> window_;
 
-  void Open(int autoPreview, int previewCount = 10) {
+  void Open(int autoPreview, int previewCount = 10,
+            text::LegacyCodePage legacy = text::LegacyCodePage::Gbk) {
     // The old window saves its settings as it goes, through the state it was given.
     window_.reset();
     home_ = std::make_unique<TempDir>();
@@ -50,10 +52,22 @@ class MainWindowTest : public QObject {
     settings::SetDefaultSettings(s);
     s.AutoPreview = autoPreview;
     s.PreviewCount = previewCount;
+    s.LegacyCodePage = legacy;
     QVERIFY(settings::SaveSettings(s, state_->ConfigPath));
     dialogs_ = FakeDialogs();
     window_ = std::make_unique<MainWindow>(*state_, dialogs_);
     window_->show();
+  }
+
+  // Adds files of the given bytes through the answered open dialog.
+  void AddFilesWith(const std::vector<std::pair<QString, std::string>>& files) {
+    QStringList paths;
+    for (const auto& [name, bytes] : files) {
+      files_->Write(name.toStdString(), bytes);
+      paths << QString::fromStdString(files_->Path()) + name;
+    }
+    dialogs_.NextFiles = paths;
+    window_->AddFiles();
   }
 
   // Adds files through the answered open dialog.
@@ -558,6 +572,74 @@ class MainWindowTest : public QObject {
     QCOMPARE(tipAt(0, 2), path);
     List()->setColumnWidth(2, List()->fontMetrics().horizontalAdvance(path) + 40);
     QCOMPARE(tipAt(0, 2), QString());
+  }
+
+  // The MP3 rule reads old tags in the settings' code page.
+  void Mp3RuleReadsTheSettingsCodePage() {
+    Open(1, 10, text::LegacyCodePage::Big5);
+    const std::string big5 = "\xB4\xB8\xA4\xD1";  // 晴天
+    AddFilesWith(
+        {{QStringLiteral("a.mp3"), tagtest::Audio(300) + tagtest::Id3v1(big5)},
+         {QStringLiteral("b.mp3"),
+          tagtest::Tag(3, tagtest::Frame23("TIT2", tagtest::Latin(big5))) + tagtest::Audio(300)}});
+    window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->setCurrentIndex(4);
+    QTest::keyClicks(Edit("MP3命名规则编辑框"), QStringLiteral("#2"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("晴天.mp3"));
+    QCOMPARE(Cell(1, 1), QStringLiteral("晴天.mp3"));
+  }
+
+  // "标签转为Unicode" converts the selected MP3 files, marks each row, sums up, and
+  // leaves everything else alone; a second time there is nothing to do.
+  void ConvertTagsToUnicodeFromTheListMenu() {
+    using namespace tagtest;
+    Open(0);
+    const std::string audio = Audio(3000);
+    const std::string gbk = Tag(3, Frame23("TIT2", Latin("\xC7\xE7\xCC\xEC"))) + audio + Id3v1("x");
+    const std::string unicode = Tag(3, Frame23("TIT2", Utf16Text(u"한😀 晴天"))) + audio;
+    const std::string damaged = Tag(3, Frame23("TIT2", Latin("\xC7\xE7")), 9000).substr(0, 300);
+    AddFilesWith({{QStringLiteral("晴天.mp3"), gbk},
+                  {QStringLiteral("b.mp3"), unicode},
+                  {QStringLiteral("note.txt"), gbk},
+                  {QStringLiteral("bad.mp3"), damaged}});
+    QAction* convert = window_->MenuAction(QStringLiteral("标签转为Unicode菜单"));
+    QVERIFY(convert);
+    QCOMPARE(convert->text(), QStringLiteral("标签转为Unicode"));
+    List()->clearSelection();
+    window_->PrepareListMenu();
+    QVERIFY(!convert->isEnabled());
+    List()->selectRow(2);  // not an MP3 file
+    window_->PrepareListMenu();
+    QVERIFY(!convert->isEnabled());
+    List()->selectAll();
+    window_->PrepareListMenu();
+    QVERIFY(convert->isEnabled());
+
+    convert->trigger();
+    QCOMPARE(Cell(0, 3), QStringLiteral("已转换"));
+    QCOMPARE(Cell(1, 3), QStringLiteral("无需转换"));
+    QCOMPARE(Cell(2, 3), QString());
+    QCOMPARE(Cell(3, 3), QStringLiteral("转换失败"));
+    QVERIFY(!List()->model()->index(0, 3).data(Qt::DecorationRole).isNull());
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Text,
+             QStringLiteral("文件总数：3 个文件\r\n\r\n1 个文件已转换！\r\n1 个文件无需转换！\r\n"
+                            "1 个文件转换失败！"));
+    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(Pane(1), QString());
+    const std::string converted = files_->Read("晴天.mp3");
+    QVERIFY(converted != gbk);
+    QVERIFY(converted.find(Frame23("TIT2", Utf16Text(u"晴天"))) != std::string::npos);
+    QCOMPARE(files_->Read("b.mp3"), unicode);
+    QCOMPARE(files_->Read("note.txt"), gbk);
+    QCOMPARE(files_->Read("bad.mp3"), damaged);
+
+    List()->selectRow(0);
+    window_->PrepareListMenu();
+    convert->trigger();
+    QCOMPARE(Cell(0, 3), QStringLiteral("无需转换"));
+    QCOMPARE(Cell(1, 3), QString());  // not selected this time
+    QCOMPARE(dialogs_.Messages[1].Icon, QMessageBox::Information);
+    QCOMPARE(files_->Read("晴天.mp3"), converted);
   }
 
   void ExitSavesSettings() {

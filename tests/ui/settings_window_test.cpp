@@ -2,6 +2,7 @@
 // dialogs, and opened from the main window's menu.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +39,7 @@ settings::Settings Custom() {
   s.FontSize = 14;
   s.FontBold = 1;
   s.FontItalic = 0;
+  s.LegacyCodePage = text::LegacyCodePage::Big5;
   return s;
 }
 
@@ -85,6 +87,7 @@ class SettingsWindowTest : public QObject {
   bool ApplyEnabled() { return Button("应用按钮")->isEnabled(); }
   NumberBox* CountBox() { return Find<NumberBox>(QStringLiteral("预览数量编辑框")); }
   ColorPicker* Picker(const QString& name) { return Find<ColorPicker>(name); }
+  QComboBox* LegacyBox() { return Find<QComboBox>(QStringLiteral("旧标签编码组合框")); }
 
  private slots:
   void initTestCase() {
@@ -102,7 +105,7 @@ class SettingsWindowTest : public QObject {
     QVERIFY(!(window_->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(window_->windowFlags() & Qt::CustomizeWindowHint);
     QVERIFY(window_->isModal());
-    QCOMPARE(window_->frameGeometry().size(), QSize(411, 180));
+    QCOMPARE(window_->frameGeometry().size(), QSize(411, 208));
     QCOMPARE(window_->minimumSize(), window_->maximumSize());
   }
 
@@ -134,13 +137,15 @@ class SettingsWindowTest : public QObject {
     Click("字体按钮");
     QStringList labels;
     for (QLabel* label : window_->findChildren<QLabel*>()) labels << label->text();
-    for (const char* text : {"预览框背景的颜色", "预览框字体的颜色", "预览框字体的大小"}) {
+    for (const char* text :
+         {"预览框背景的颜色", "预览框字体的颜色", "预览框字体的大小", "旧标签编码"}) {
       QVERIFY2(labels.contains(QString::fromUtf8(text)), text);
     }
     QList<QWidget*> controls;
     for (QWidget* w : window_->findChildren<QWidget*>()) {
       if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
-          qobject_cast<QLineEdit*>(w) || qobject_cast<QGroupBox*>(w)) {
+          qobject_cast<QLineEdit*>(w) || qobject_cast<QGroupBox*>(w) ||
+          qobject_cast<QComboBox*>(w)) {
         if (w->isVisibleTo(window_.get()) && !qobject_cast<QToolButton*>(w)) controls << w;
       }
     }
@@ -152,6 +157,8 @@ class SettingsWindowTest : public QObject {
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->text()));
         QVERIFY2(label->fontMetrics().height() <= label->height(), qPrintable(label->text()));
+      } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+        QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->currentText()));
       } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
         QVERIFY2(button->minimumSizeHint().height() <= button->height(),
@@ -254,6 +261,7 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(Picker(QStringLiteral("超级列表框背景颜色选择器"))->ColorRef(), 8429696);
     QCOMPARE(Picker(QStringLiteral("超级列表框字体颜色选择器"))->ColorRef(), 8388608);
     QCOMPARE(Find<QLabel>(QStringLiteral("FontInfo"))->text(), QStringLiteral("宋体 10"));
+    QCOMPARE(LegacyBox()->currentText(), QStringLiteral("GBK（简体中文）"));
 
     Find<QAbstractButton>(closeWith)->click();
     const bool ok = closeWith == QStringLiteral("确定按钮");
@@ -448,6 +456,37 @@ class SettingsWindowTest : public QObject {
     Click("自动预览选择框");
     Click("确定按钮");
     QCOMPARE(settings_.BackColor, 0x7F405060);
+  }
+
+  // The box shows the stored code page; a choice is stored by OK, not by cancel.
+  void LegacyCodePageBox_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("page");
+    QTest::newRow("GBK") << 0 << QStringLiteral("GBK（简体中文）")
+                         << int(text::LegacyCodePage::Gbk);
+    QTest::newRow("Shift_JIS") << 2 << QStringLiteral("Shift_JIS（日文）")
+                               << int(text::LegacyCodePage::ShiftJis);
+    QTest::newRow("Western") << 3 << QStringLiteral("Windows-1252（西欧）")
+                             << int(text::LegacyCodePage::Western);
+  }
+  void LegacyCodePageBox() {
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(int, page);
+    Open(Custom());
+    QCOMPARE(LegacyBox()->currentText(), QStringLiteral("Big5（繁体中文）"));
+    QCOMPARE(LegacyBox()->count(), 4);
+    LegacyBox()->setCurrentIndex(index);
+    QCOMPARE(LegacyBox()->currentText(), text);
+    QVERIFY(ApplyEnabled());
+    Click("取消按钮");
+    QCOMPARE(settings_, Custom());
+    Open(Custom());
+    LegacyBox()->setCurrentIndex(index);
+    Click("确定按钮");
+    QCOMPARE(int(settings_.LegacyCodePage), page);
+    QCOMPARE(applied_, 1);
   }
 
   void OnlyItsButtonsClose() {

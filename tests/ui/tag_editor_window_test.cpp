@@ -37,14 +37,14 @@ std::string V2Tag(const std::string& frames) {
 tags::TagRecord ReadV1(const std::string& bytes) {
   platform::MemoryFile file(bytes);
   tags::TagRecord record;
-  if (!tags::ReadId3v1(file, record)) record.Title = "(no tag)";
+  if (!tags::ReadId3v1(file, record, kGbk)) record.Title = "(no tag)";
   return record;
 }
 
 tags::TagRecord ReadV2(const std::string& bytes) {
   platform::MemoryFile file(bytes);
   tags::TagRecord record;
-  if (!tags::ReadId3v2(file, record)) record.Title = "(no tag)";
+  if (!tags::ReadId3v2(file, record, kGbk)) record.Title = "(no tag)";
   return record;
 }
 
@@ -75,7 +75,8 @@ void DoubleClick(QTableView* list, int row) {
 std::string StoredGenre(const std::string& bytes) {
   auto header = tags::ParseId3v2Header(bytes.substr(0, 10));
   if (!header) return "(no tag)";
-  return tags::ReadFrameText(bytes.substr(0, static_cast<std::size_t>(header->Length())), "TCON");
+  return tags::ReadFrameText(bytes.substr(0, static_cast<std::size_t>(header->Length())), "TCON",
+                             kGbk);
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ class TagEditorWindowTest : public QObject {
     editor_.reset();
     name_ = name;
     std::string path = dir_->Write(name, bytes);
-    editor_ = std::make_unique<TagEditorWindow>(QString::fromStdString(path), dialogs_);
+    editor_ = std::make_unique<TagEditorWindow>(QString::fromStdString(path), kGbk, dialogs_);
     QVERIFY(editor_->Loaded());
     editor_->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
@@ -467,7 +468,7 @@ class TagEditorWindowTest : public QObject {
 
   void OpenFailureShowsTheErrorOnly() {
     const QString path = QString::fromStdString(dir_->Path()) + QStringLiteral("没有.mp3");
-    TagEditorWindow editor(path, dialogs_);
+    TagEditorWindow editor(path, kGbk, dialogs_);
     QVERIFY(!editor.Loaded());
     QCOMPARE(dialogs_.Messages.size(), 1);
     QCOMPARE(dialogs_.Messages[0].Text,

@@ -11,6 +11,9 @@ TEST(WordsTest, RunSummaries) {
   EXPECT_EQ(words::UndoSummary({1, 1}, "\n"), "上一次的操作已经成功撤消！");
   EXPECT_EQ(words::UndoSummary({3, 2}, "\n"),
             "文件总数：3 个文件\n\n2 个文件撤消成功！\n1 个文件撤消失败！");
+  EXPECT_EQ(words::ConversionSummary({5, 2, 1}, "\r\n"),
+            "文件总数：5 个文件\r\n\r\n2 个文件已转换！\r\n1 个文件无需转换！\r\n"
+            "2 个文件转换失败！");
 }
 
 TEST(WordsTest, MarksOfTheList) {
@@ -18,6 +21,9 @@ TEST(WordsTest, MarksOfTheList) {
   EXPECT_EQ(words::OutcomeText(core::Outcome::RenameFailed), "更名失败");
   EXPECT_EQ(words::OutcomeText(core::Outcome::Restored), "撤消成功");
   EXPECT_EQ(words::OutcomeText(core::Outcome::RestoreFailed), "撤消失败");
+  EXPECT_EQ(words::OutcomeText(core::Outcome::Converted), "已转换");
+  EXPECT_EQ(words::OutcomeText(core::Outcome::AlreadyUnicode), "无需转换");
+  EXPECT_EQ(words::OutcomeText(core::Outcome::ConvertFailed), "转换失败");
   EXPECT_EQ(words::OutcomeText(core::Outcome::None), "");
   EXPECT_EQ(words::TagStateText(core::TagState::NotMp3), "非MP3文件");
   EXPECT_EQ(words::TagStateText(core::TagState::NoTag), "无标签");

@@ -1,0 +1,34 @@
+// Converting the old tags of MP3 files to Unicode (see tags/unicode_conversion.h):
+// one file, as the command line does it, or the selected entries of the list, as
+// Session::ConvertTagsToUnicode does it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "text/encoding.h"
+
+namespace core {
+
+enum class Conversion : std::uint8_t {
+  Converted,
+  Unneeded,     // the tags hold nothing to convert; the file was not written
+  NotMp3,       // the name does not end in .mp3: its bytes are left alone
+  CannotOpen,   // the file cannot be opened
+  NotText,      // a text is not valid in the legacy code page
+  DamagedTag,   // the ID3v2 tag's size runs past the audio
+  WriteFailed,  // reading or writing failed (a read-only file among them)
+};
+
+// Converts the file at path (internal text). A failure leaves the file unchanged.
+Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy);
+
+// What a conversion over the list did; the entries it covered that were neither
+// converted nor unneeded failed.
+struct ConversionResult {
+  int Total = 0;
+  int Converted = 0;
+  int Unneeded = 0;
+};
+
+}  // namespace core
