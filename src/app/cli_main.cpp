@@ -331,7 +331,10 @@ int Main(const std::vector<std::string>& args) {
     return 0;
   }
   core::FileTagReader reader(command.Legacy);
-  core::Session session(&reader);
+  // The session lives until the process ends: taking apart the entries of a long
+  // list one by one would only delay the exit.
+  static core::Session* const kept = new core::Session(&reader);
+  core::Session& session = *kept;
   session.SetRule(command.Inputs);
   core::AddResult added = session.AddPaths(command.Paths);
   for (const core::LeftOutPath& left : added.LeftOut) {

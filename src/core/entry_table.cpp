@@ -21,6 +21,17 @@ void EntryTable::Append(std::uint32_t directory, std::vector<std::string>&& name
   }
 }
 
+void EntryTable::Append(std::uint32_t directory, std::vector<std::string>&& names,
+                        const std::vector<std::uint32_t>& order) {
+  entries_.reserve(entries_.size() + order.size());
+  for (std::uint32_t k : order) {
+    Entry& entry = entries_.emplace_back();
+    entry.OldName = std::move(names[k]);
+    entry.Id = nextId_++;
+    entry.Directory = directory;
+  }
+}
+
 void EntryTable::MarkDirty(int i) {
   if (changes_.FirstDirty < 0 || i < changes_.FirstDirty) changes_.FirstDirty = i;
   changes_.LastDirty = std::max(changes_.LastDirty, i);

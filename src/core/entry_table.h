@@ -65,6 +65,9 @@ class EntryTable {
   std::uint32_t InternDirectory(std::string_view directory);
   // Appends one entry per name, all in one directory.
   void Append(std::uint32_t directory, std::vector<std::string>&& names);
+  // The same in the order given: names[order[0]] first.
+  void Append(std::uint32_t directory, std::vector<std::string>&& names,
+              const std::vector<std::uint32_t>& order);
   void Reserve(std::size_t count) { entries_.reserve(count); }
 
   void SetOldName(int i, std::string name);

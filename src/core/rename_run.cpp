@@ -64,15 +64,15 @@ std::string MoveCycle(platform::Directory& dir, std::string_view firstFrom,
 RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets, UndoRecord& record,
                         const ProgressFn& progress) {
   const int count = entries.Count();
-  std::vector<PlanEntry> planned(count);
+  std::vector<PlanEntry> planned;
+  planned.reserve(count);
   for (int i = 0; i < count; ++i) {
-    planned[i] = {entries.DirectoryIndex(i), entries.OldName(i), targets[i]};
+    planned.push_back({entries.DirectoryIndex(i), entries.OldName(i), targets[i]});
   }
   RenamePlan plan(planned);
   RenamePlan::Moves moves = plan.Order();
 
   UndoRecord done;
-  done.Entries.resize(count);
   std::vector<bool> succeeded(count);
   for (int i = 0; i < count; ++i) {
     // A name that is already the file's own needs no move.
@@ -126,8 +126,9 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
   // The record takes the old names and the new ones over; only a renamed entry's
   // new old name is a copy.
   RunResult result{count, 0};
+  done.Entries.reserve(count);
   for (int i = 0; i < count; ++i) {
-    UndoRecord::Entry& entry = done.Entries[i];
+    UndoRecord::Entry& entry = done.Entries.emplace_back();
     entry.EntryId = entries.Id(i);
     entry.Directory = entries.DirectoryIndex(i);
     entry.Renamed = succeeded[i];

@@ -128,16 +128,15 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths) {
       result.LeftOut.push_back({*text::ToUtf8(directory), LeftOutReason::Unreadable});
       continue;
     }
-    // The order a file manager shows, not the file system's hash order.
     // Every file of the directory becomes an entry: those stand for its names.
-    onDisk_.RememberBesideEntries(entries_.InternDirectory(directory), listing->Stamp,
-                                  listing->Others);
-    text::SortNatural(listing->Names);
-    entries_.Reserve(static_cast<std::size_t>(entries_.Count()) + listing->Names.size());
+    std::uint32_t index = entries_.InternDirectory(directory);
+    onDisk_.RememberBesideEntries(index, listing->Stamp, listing->Others);
     for (std::string& skipped : listing->Skipped) {
       result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
     }
-    AppendNames(directory, std::move(listing->Names));
+    // The order a file manager shows, not the file system's hash order.
+    std::vector<std::uint32_t> order = text::NaturalOrder(listing->Names);
+    entries_.Append(index, std::move(listing->Names), order);
   }
   result.Added = entries_.Count() - before;
   AfterAdding();
@@ -154,14 +153,14 @@ void Session::AfterAdding() {
 RunResult Session::Run(const ProgressFn& progress) {
   commands_.Preview = false;
   NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_);
-  std::vector<std::string> targets(entries_.Count());
-  for (int i = 0; i < entries_.Count(); ++i) {
-    NameKind kind = names.Kinds.empty() ? NameKind::Named : names.Kinds[i];
+  std::vector<std::string> targets = std::move(names.Names);
+  for (int i = 0; i < static_cast<int>(names.Kinds.size()); ++i) {
+    NameKind kind = names.Kinds[i];
     if (kind == NameKind::NotMp3 || kind == NameKind::NoTag) {
       entries_.SetTag(i, kind == NameKind::NotMp3 ? TagState::NotMp3 : TagState::NoTag);
     }
     // An MP3 file that cannot be read now tries the name it showed.
-    targets[i] = kind == NameKind::Unreadable ? entries_.NewName(i) : std::move(names.Names[i]);
+    if (kind == NameKind::Unreadable) targets[i] = entries_.NewName(i);
   }
   entries_.ClearMarks();
   RunResult result = RenameEntries(entries_, std::move(targets), undo_, progress);

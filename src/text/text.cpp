@@ -148,7 +148,7 @@ bool NaturalLess(std::string_view a, std::string_view b) {
   return c != 0 ? c < 0 : a < b;
 }
 
-void SortNatural(std::vector<std::string>& names) {
+std::vector<std::uint32_t> NaturalOrder(const std::vector<std::string>& names) {
   // Keys once per name in one buffer, then sorting compares bytes: a directory of a
   // million names sorts in a fraction of the time a comparison function would take.
   // The first sixteen bytes of each key travel with it as two numbers, which settle
@@ -189,7 +189,11 @@ void SortNatural(std::vector<std::string>& names) {
   });
   std::vector<std::uint32_t> order(names.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = records[k].Index;
-  records = {};
+  return order;
+}
+
+void SortNatural(std::vector<std::string>& names) {
+  std::vector<std::uint32_t> order = NaturalOrder(names);
   // Each name moves to its place along the cycles of the permutation, in place.
   std::vector<bool> placed(names.size());
   for (std::size_t start = 0; start < names.size(); ++start) {

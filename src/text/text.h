@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,8 @@ bool ExtensionMatches(std::string_view name, std::string_view ext);
 bool NaturalLess(std::string_view a, std::string_view b);
 // Sorts names in that order, quickly enough for a directory of a million names.
 void SortNatural(std::vector<std::string>& names);
+// The same order as positions: order[k] is the position of the k-th name.
+std::vector<std::uint32_t> NaturalOrder(const std::vector<std::string>& names);
 
 // The decimal text of an integer: digits, "-" in front when negative, no grouping.
 std::string DecimalText(long long value);
