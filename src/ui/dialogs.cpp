@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIdentityProxyModel>
 #include <QLocale>
 
@@ -48,6 +50,22 @@ void UseProgramLocale(QFileDialog& dialog) {
   dialog.setProxyModel(new LocaleColumnsProxy(&dialog));
 }
 
+// A message box sizes itself to its text; a short text under the long program
+// caption would leave the window manager to cut the caption off. The box is made
+// wide enough for the caption and the title bar's buttons.
+// The window manager's buttons and icon beside the caption.
+constexpr int kTitleButtonsWidth = 110;
+
+void WidenForCaption(QMessageBox& box) {
+  QFont bold = box.font();
+  bold.setBold(true);
+  int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleButtonsWidth;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title, const QString& filter,
@@ -73,12 +91,14 @@ QString QtDialogs::ExistingDirectory(QWidget* parent, const QString& title) {
 void QtDialogs::Message(QWidget* parent, const QString& text, const QString& title,
                         QMessageBox::Icon icon) {
   QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+  WidenForCaption(box);
   box.exec();
 }
 
 bool QtDialogs::Ask(QWidget* parent, const QString& text, const QString& title,
                     QMessageBox::Icon icon) {
   QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+  WidenForCaption(box);
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -279,7 +279,7 @@ void MainWindow::CreateStatusBar() {
   bar->setSizeGripEnabled(true);
   bar->setFixedHeight(20);
   // Count, progress, automatic preview, and the renames the preview found would fail.
-  const int widths[kPaneCount] = {80, 247, 80, 90};
+  const int widths[kPaneCount] = {kCountPaneWidth, 247, 80, 90};
   const QString texts[kPaneCount] = {QStringLiteral("文件个数"), QStringLiteral("进度"),
                                      QStringLiteral("自动预览"), QString()};
   for (int i = 0; i < kPaneCount; ++i) {
@@ -292,6 +292,16 @@ void MainWindow::CreateStatusBar() {
   }
 }
 
+// The count pane keeps its width until a long count would be cut off, as seven
+// digits are in a list of a million files.
+void MainWindow::ShowCount() {
+  QLabel* pane = panes_[0];
+  pane->setText(QString::number(state_.Session.Count()) + QStringLiteral("个文件"));
+  int needed = pane->fontMetrics().horizontalAdvance(pane->text()) + 2 * pane->frameWidth() +
+               2 * pane->margin() + 4;
+  pane->setFixedWidth(std::max(kCountPaneWidth, needed));
+}
+
 void MainWindow::ShowCommandStates() {
   const core::CommandStates& commands = state_.Session.Commands();
   toolbarActions_[kUndoButton]->setEnabled(commands.Undo);
@@ -302,7 +312,7 @@ void MainWindow::ShowCommandStates() {
 // Shows what a command changed in the list, the status panes and the commands.
 void MainWindow::FinishCommand() {
   model_->Sync();
-  panes_[0]->setText(QString::number(state_.Session.Count()) + QStringLiteral("个文件"));
+  ShowCount();
   panes_[2]->setText(state_.Session.Options().AutoPreview ? QStringLiteral("自动预览－开")
                                                           : QStringLiteral("自动预览－关"));
   int marked = state_.Session.Entries().MarkCount();

@@ -64,6 +64,7 @@ class MainWindow : public QMainWindow {
   void CreateToolbar();
   void CreateStatusBar();
   void ShowCommandStates();
+  void ShowCount();
   void FinishCommand();
   // Adds files and directories by their paths, as a drop does.
   void AddPaths(const QStringList& paths);
@@ -109,6 +110,7 @@ class MainWindow : public QMainWindow {
   QToolBar* toolbar_ = nullptr;
   std::array<QAction*, kToolbarButtonCount> toolbarActions_{};
   static constexpr int kPaneCount = 4;
+  static constexpr int kCountPaneWidth = 80;
   std::array<QLabel*, kPaneCount> panes_{};
   // Set while a rename or undo run goes on: nothing else may change the list then.
   bool running_ = false;

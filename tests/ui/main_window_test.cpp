@@ -381,6 +381,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(List()->model()->rowCount(), kCount);
     QVERIFY(!Cell(kCount - 1, 1).isEmpty());
     QCOMPARE(Pane(0), QStringLiteral("100000个文件"));
+    // A long count is shown whole, not cut off by the pane.
+    auto* pane = window_->findChild<QLabel*>(QStringLiteral("状态条窗格0"));
+    QVERIFY(pane->fontMetrics().horizontalAdvance(pane->text()) <= pane->contentsRect().width());
   }
 
   void LayoutFillsTheClientArea() {
