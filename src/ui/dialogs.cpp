@@ -50,12 +50,12 @@ void UseProgramLocale(QFileDialog& dialog) {
   dialog.setProxyModel(new LocaleColumnsProxy(&dialog));
 }
 
-// A message box sizes itself to its text; a short text under the long program
-// caption would leave the window manager to cut the caption off. The box is made
-// wide enough for the caption and the title bar's buttons.
 // The window manager's buttons and icon beside the caption.
 constexpr int kTitleButtonsWidth = 110;
 
+// A message box sizes itself to its text; a short text under the long program
+// caption would leave the window manager to cut the caption off. The box is made
+// wide enough for the caption and the title bar's buttons.
 void WidenForCaption(QMessageBox& box) {
   QFont bold = box.font();
   bold.setBold(true);
