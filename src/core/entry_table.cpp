@@ -11,25 +11,22 @@ std::uint32_t EntryTable::InternDirectory(std::string_view directory) {
   return it->second;
 }
 
+void EntryTable::AppendOne(std::uint32_t directory, std::string&& name) {
+  Entry& entry = entries_.emplace_back();
+  entry.OldName = std::move(name);
+  entry.Id = nextId_++;
+  entry.Directory = directory;
+}
+
 void EntryTable::Append(std::uint32_t directory, std::vector<std::string>&& names) {
   // Growth is geometric, so adding one name at a time stays linear overall.
-  for (std::string& name : names) {
-    Entry& entry = entries_.emplace_back();
-    entry.OldName = std::move(name);
-    entry.Id = nextId_++;
-    entry.Directory = directory;
-  }
+  for (std::string& name : names) AppendOne(directory, std::move(name));
 }
 
 void EntryTable::Append(std::uint32_t directory, std::vector<std::string>&& names,
                         const std::vector<std::uint32_t>& order) {
   entries_.reserve(entries_.size() + order.size());
-  for (std::uint32_t k : order) {
-    Entry& entry = entries_.emplace_back();
-    entry.OldName = std::move(names[k]);
-    entry.Id = nextId_++;
-    entry.Directory = directory;
-  }
+  for (std::uint32_t k : order) AppendOne(directory, std::move(names[k]));
 }
 
 void EntryTable::MarkDirty(int i) {

@@ -99,6 +99,7 @@ class EntryTable {
     Conflict Mark = Conflict::None;
   };
 
+  void AppendOne(std::uint32_t directory, std::string&& name);
   void MarkDirty(int i);
 
   std::vector<Entry> entries_;

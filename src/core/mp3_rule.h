@@ -62,6 +62,8 @@ enum class NameKind : std::uint8_t {
 struct NewNames {
   std::vector<std::string> Names;
   std::vector<NameKind> Kinds;  // empty when every entry is Named
+
+  NameKind KindOf(int i) const { return Kinds.empty() ? NameKind::Named : Kinds[i]; }
 };
 
 // One name per entry. An empty pattern names every entry with the empty text.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/name_index.h"
-
 #include "text/encoding.h"
 
 namespace core {

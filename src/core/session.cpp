@@ -36,8 +36,19 @@ void Session::RefreshPreview() {
   if (options_.AutoPreview) ShowPreview(false);
 }
 
+namespace {
+
+// What the tag column says of an entry the MP3 rule gave no name.
+void MarkUntagged(EntryTable& entries, int i, NameKind kind) {
+  if (kind == NameKind::NotMp3 || kind == NameKind::NoTag) {
+    entries.SetTag(i, kind == NameKind::NotMp3 ? TagState::NotMp3 : TagState::NoTag);
+  }
+}
+
+}  // namespace
+
 std::string_view Session::TargetOf(const NewNames& names, int i) const {
-  NameKind kind = names.Kinds.empty() ? NameKind::Named : names.Kinds[i];
+  NameKind kind = names.KindOf(i);
   if (kind == NameKind::Unreadable) return entries_.NewName(i);
   return kind == NameKind::Named ? std::string_view(names.Names[i]) : std::string_view();
 }
@@ -63,7 +74,7 @@ void Session::ShowPreview(bool all) {
 
   entries_.ClearStatuses();
   for (int i = 0; i < count; ++i) {
-    NameKind kind = names.Kinds.empty() ? NameKind::Named : names.Kinds[i];
+    NameKind kind = names.KindOf(i);
     switch (kind) {
       case NameKind::Named:
         entries_.SetNewName(i, std::move(names.Names[i]));
@@ -72,7 +83,7 @@ void Session::ShowPreview(bool all) {
       case NameKind::NotMp3:
       case NameKind::NoTag:
         // The tag column says why there is no name.
-        entries_.SetTag(i, kind == NameKind::NotMp3 ? TagState::NotMp3 : TagState::NoTag);
+        MarkUntagged(entries_, i, kind);
         entries_.SetNewName(i, {});
         entries_.SetMark(i, Conflict::None);
         break;
@@ -156,9 +167,7 @@ RunResult Session::Run(const ProgressFn& progress) {
   std::vector<std::string> targets = std::move(names.Names);
   for (int i = 0; i < static_cast<int>(names.Kinds.size()); ++i) {
     NameKind kind = names.Kinds[i];
-    if (kind == NameKind::NotMp3 || kind == NameKind::NoTag) {
-      entries_.SetTag(i, kind == NameKind::NotMp3 ? TagState::NotMp3 : TagState::NoTag);
-    }
+    MarkUntagged(entries_, i, kind);
     // An MP3 file that cannot be read now tries the name it showed.
     if (kind == NameKind::Unreadable) targets[i] = entries_.NewName(i);
   }

@@ -192,25 +192,6 @@ std::vector<std::uint32_t> NaturalOrder(const std::vector<std::string>& names) {
   return order;
 }
 
-void SortNatural(std::vector<std::string>& names) {
-  std::vector<std::uint32_t> order = NaturalOrder(names);
-  // Each name moves to its place along the cycles of the permutation, in place.
-  std::vector<bool> placed(names.size());
-  for (std::size_t start = 0; start < names.size(); ++start) {
-    if (placed[start]) continue;
-    std::string held = std::move(names[start]);
-    std::size_t at = start;
-    while (true) {
-      placed[at] = true;
-      std::size_t from = order[at];
-      if (from == start) break;
-      names[at] = std::move(names[from]);
-      at = from;
-    }
-    names[at] = std::move(held);
-  }
-}
-
 std::string DecimalText(long long value) {
   return std::to_string(value);
 }

@@ -82,9 +82,8 @@ bool ExtensionMatches(std::string_view name, std::string_view ext);
 // character by its bytes; names equal so far are ordered by their bytes. Digits
 // inside a multi-byte character are no number.
 bool NaturalLess(std::string_view a, std::string_view b);
-// Sorts names in that order, quickly enough for a directory of a million names.
-void SortNatural(std::vector<std::string>& names);
-// The same order as positions: order[k] is the position of the k-th name.
+// Names in that order as positions (order[k] is the position of the k-th name),
+// quickly enough for a directory of a million names.
 std::vector<std::uint32_t> NaturalOrder(const std::vector<std::string>& names);
 
 // The decimal text of an integer: digits, "-" in front when negative, no grouping.

@@ -219,8 +219,9 @@ TEST(NaturalOrderTest, NumbersByValueLettersWithoutCaseTheRestByBytes) {
   }
   std::vector<std::string> shuffled(ordered.rbegin(), ordered.rend());
   std::swap(shuffled[3], shuffled[17]);
-  text::SortNatural(shuffled);
-  EXPECT_EQ(shuffled, ordered);
+  std::vector<std::string> sorted;
+  for (std::uint32_t k : text::NaturalOrder(shuffled)) sorted.push_back(shuffled[k]);
+  EXPECT_EQ(sorted, ordered);
   // The digits inside a four-byte character are no number.
   EXPECT_TRUE(text::NaturalLess(kGyum + "9", kGyub + "1"));
 }
