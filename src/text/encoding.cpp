@@ -82,6 +82,39 @@ class Converter {
   iconv_t cd_;
 };
 
+// Private-use characters that the system's GB18030 tables no longer map: GB18030-2022
+// gave their old two-byte codes to standard characters and these characters four-byte
+// codes of their own, which the tables know in neither direction. The first eighteen
+// carry the codes the 2022 edition gives them; the last four, which glibc maps to
+// other characters, carry codes from the unassigned range after the Basic Plane. Both
+// slow paths below are taken only where the system's converter refuses a text.
+struct PrivateUse {
+  char32_t CodePoint;
+  std::uint32_t Code;
+};
+constexpr PrivateUse kPrivateUse[] = {
+    {0xE78D, 0x84318236}, {0xE78E, 0x84318238}, {0xE78F, 0x84318237}, {0xE790, 0x84318239},
+    {0xE791, 0x84318330}, {0xE792, 0x84318331}, {0xE793, 0x84318332}, {0xE794, 0x84318333},
+    {0xE795, 0x84318334}, {0xE796, 0x84318335}, {0xE81E, 0x82359037}, {0xE826, 0x82359038},
+    {0xE82B, 0x82359039}, {0xE82C, 0x82359130}, {0xE832, 0x82359131}, {0xE843, 0x82359132},
+    {0xE854, 0x82359133}, {0xE864, 0x82359134}, {0xE816, 0x8431A530}, {0xE817, 0x8431A531},
+    {0xE818, 0x8431A532}, {0xE855, 0x8431A533},
+};
+
+std::optional<std::uint32_t> PrivateUseCode(char32_t codePoint) {
+  for (const PrivateUse& p : kPrivateUse) {
+    if (p.CodePoint == codePoint) return p.Code;
+  }
+  return std::nullopt;
+}
+
+std::optional<char32_t> PrivateUseCodePoint(std::uint32_t code) {
+  for (const PrivateUse& p : kPrivateUse) {
+    if (p.Code == code) return p.CodePoint;
+  }
+  return std::nullopt;
+}
+
 Converter& GbToUtf8() {
   thread_local Converter c("UTF-8", "GB18030");
   return c;
@@ -90,6 +123,85 @@ Converter& GbToUtf8() {
 Converter& Utf8ToGb() {
   thread_local Converter c("GB18030", "UTF-8");
   return c;
+}
+
+// The length of the UTF-8 sequence at pos and its code point; 0 when it is not one.
+std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& codePoint) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b0 = byte(pos);
+  std::size_t length = b0 < 0x80           ? 1
+                       : (b0 >> 5) == 0x6  ? 2
+                       : (b0 >> 4) == 0xE  ? 3
+                       : (b0 >> 3) == 0x1E ? 4
+                                           : 0;
+  if (length == 0 || pos + length > s.size()) return 0;
+  codePoint = length == 1 ? b0 : b0 & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(pos + k) & 0xC0) != 0x80) return 0;
+    codePoint = codePoint << 6 | (byte(pos + k) & 0x3F);
+  }
+  return length;
+}
+
+void AppendUtf8(char32_t codePoint, std::string& out) {
+  // Only the private-use characters above come this way: three bytes each.
+  out += static_cast<char>(0xE0 | (codePoint >> 12));
+  out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (codePoint & 0x3F));
+}
+
+// UTF-8 to internal text where the converter refused it: runs of other characters
+// still go through the converter, the private-use characters take their codes.
+bool FromUtf8Slow(std::string_view utf8, std::string& out) {
+  out.clear();
+  std::string part;
+  std::size_t runStart = 0;
+  auto flush = [&](std::size_t end) {
+    if (end == runStart) return true;
+    if (!Utf8ToGb().RunInto(utf8.substr(runStart, end - runStart), part)) return false;
+    out += part;
+    return true;
+  };
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    char32_t codePoint = 0;
+    std::size_t length = DecodeUtf8(utf8, pos, codePoint);
+    if (length == 0) return false;
+    if (std::optional<std::uint32_t> code = PrivateUseCode(codePoint)) {
+      if (!flush(pos)) return false;
+      for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(*code >> shift & 0xFF);
+      runStart = pos + length;
+    }
+    pos += length;
+  }
+  return flush(utf8.size());
+}
+
+// Internal text to UTF-8 where the converter refused it.
+bool ToUtf8Slow(std::string_view internal, std::string& out) {
+  out.clear();
+  std::string part;
+  std::size_t runStart = 0;
+  auto flush = [&](std::size_t end) {
+    if (end == runStart) return true;
+    if (!GbToUtf8().RunInto(internal.substr(runStart, end - runStart), part)) return false;
+    out += part;
+    return true;
+  };
+  for (std::size_t pos = 0; pos < internal.size();) {
+    std::size_t length = CharLength(internal, pos);
+    if (length == 4 && pos + 4 <= internal.size()) {
+      std::uint32_t code = 0;
+      for (std::size_t k = 0; k < 4; ++k)
+        code = code << 8 | static_cast<unsigned char>(internal[pos + k]);
+      if (std::optional<char32_t> codePoint = PrivateUseCodePoint(code)) {
+        if (!flush(pos)) return false;
+        AppendUtf8(*codePoint, out);
+        runStart = pos + 4;
+      }
+    }
+    pos += std::max<std::size_t>(length, 1);
+  }
+  return flush(internal.size());
 }
 
 std::string_view Bytes(std::u16string_view s) {
@@ -135,7 +247,7 @@ bool ToUtf8Into(std::string_view internal, std::string& out) {
     out.assign(internal);
     return true;
   }
-  return GbToUtf8().RunInto(internal, out);
+  return GbToUtf8().RunInto(internal, out) || ToUtf8Slow(internal, out);
 }
 
 bool FromUtf8Into(std::string_view utf8, std::string& out) {
@@ -143,14 +255,11 @@ bool FromUtf8Into(std::string_view utf8, std::string& out) {
     out.assign(utf8);
     return true;
   }
-  return Utf8ToGb().RunInto(utf8, out);
+  return Utf8ToGb().RunInto(utf8, out) || FromUtf8Slow(utf8, out);
 }
 
 void ToUtf8LossyInto(std::string_view internal, std::string& out) {
-  if (IsAscii(internal)) {
-    out.assign(internal);
-    return;
-  }
+  if (ToUtf8Into(internal, out)) return;
   GbToUtf8().RunInto(internal, out, Converter::Invalid::Replace, "\xEF\xBF\xBD");
 }
 
@@ -175,7 +284,7 @@ bool FitsUtf8(std::string_view internal, std::size_t maxBytes) {
       std::uint32_t code = static_cast<std::uint32_t>(b0) << 24 |
                            static_cast<std::uint32_t>(b1) << 16 |
                            static_cast<std::uint32_t>(byte(i + 2)) << 8 | byte(i + 3);
-      if (code <= 0x8431A439) {
+      if (code <= 0x8431A439 || PrivateUseCodePoint(code)) {
         bound += 3;
       } else if (code >= 0x90308130 && code <= 0xE3329A35) {
         bound += 4;
@@ -193,13 +302,15 @@ bool FitsUtf8(std::string_view internal, std::size_t maxBytes) {
 }
 
 std::optional<std::string> ToUtf8(std::string_view internal) {
-  if (IsAscii(internal)) return std::string(internal);
-  return GbToUtf8().Run(internal);
+  std::string out;
+  if (!ToUtf8Into(internal, out)) return std::nullopt;
+  return out;
 }
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {
-  if (IsAscii(utf8)) return std::string(utf8);
-  return Utf8ToGb().Run(utf8);
+  std::string out;
+  if (!FromUtf8Into(utf8, out)) return std::nullopt;
+  return out;
 }
 
 std::optional<std::u16string> ToUtf16(std::string_view internal) {
@@ -210,7 +321,13 @@ std::optional<std::u16string> ToUtf16(std::string_view internal) {
   }
   thread_local Converter c("UTF-16LE", "GB18030");
   auto bytes = c.Run(internal);
-  if (!bytes) return std::nullopt;
+  if (!bytes) {
+    // The private-use characters the converter refuses, by way of UTF-8.
+    std::optional<std::string> utf8 = ToUtf8(internal);
+    thread_local Converter fromUtf8("UTF-16LE", "UTF-8");
+    if (utf8) bytes = fromUtf8.Run(*utf8);
+    if (!bytes) return std::nullopt;
+  }
   result.resize(bytes->size() / 2);
   std::copy(bytes->begin(), bytes->begin() + result.size() * 2,
             reinterpret_cast<char*>(result.data()));
@@ -222,11 +339,14 @@ std::optional<std::string> FromUtf16(std::u16string_view utf16) {
     return std::string(utf16.begin(), utf16.end());
   }
   thread_local Converter c("GB18030", "UTF-16LE");
-  return c.Run(Bytes(utf16));
+  if (std::optional<std::string> internal = c.Run(Bytes(utf16))) return internal;
+  thread_local Converter toUtf8("UTF-8", "UTF-16LE");
+  std::optional<std::string> utf8 = toUtf8.Run(Bytes(utf16));
+  return utf8 ? FromUtf8(*utf8) : std::nullopt;
 }
 
 std::string ToUtf8Lossy(std::string_view internal) {
-  if (IsAscii(internal)) return std::string(internal);
+  if (std::optional<std::string> utf8 = ToUtf8(internal)) return *utf8;
   return *GbToUtf8().Run(internal, Converter::Invalid::Replace, "\xEF\xBF\xBD");
 }
 

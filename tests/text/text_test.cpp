@@ -246,7 +246,7 @@ TEST(EncodingTest, FitsUtf8ReadsTheStructureAndTheLength) {
       {"a\xD6", false},             // a lead byte at the end
       {"\x80", false},              // no lead byte
       {"\x81\x2E", false},          // a pair the lenient stepping takes, but no character
-      {"\x84\x31\xA5\x30", false},  // between the two ranges of four-byte forms
+      {"\x84\x31\xA5\x34", false},  // between the two ranges of four-byte forms
       {"\xE3\x32\x9A\x36", false},  // past the last four-byte form
   };
   for (const auto& c : cases) {
@@ -280,6 +280,44 @@ TEST(EncodingTest, RoundTripsChineseAndRejectsBrokenBytes) {
   EXPECT_FALSE(text::ToUtf8("a\xD6"));
   EXPECT_FALSE(text::FromUtf8("\xFF"));
   EXPECT_EQ(text::ToUtf8Lossy("a\xD6"), "a\xEF\xBF\xBD");
+}
+
+// The private-use characters the system's GB18030 tables no longer map, each
+// between Chinese, Hangul, an emoji and ASCII: every valid name keeps its bytes
+// through the internal text, in UTF-8 and in UTF-16, and its length is judged right.
+TEST(EncodingTest, PrivateUseCharactersRoundTrip) {
+  const char32_t codePoints[] = {0xE78D, 0xE78E, 0xE78F, 0xE790, 0xE791, 0xE792, 0xE793, 0xE794,
+                                 0xE795, 0xE796, 0xE816, 0xE817, 0xE818, 0xE81E, 0xE826, 0xE82B,
+                                 0xE82C, 0xE832, 0xE843, 0xE854, 0xE855, 0xE864};
+  for (char32_t cp : codePoints) {
+    std::string pua = {static_cast<char>(0xE0 | (cp >> 12)),
+                       static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                       static_cast<char>(0x80 | (cp & 0x3F))};
+    const std::string utf8 = "\xE4\xB8\xAD" + pua +
+                             "\xED\x95\x9C\xF0\x9F\x98\x80"
+                             "a" +
+                             pua + ".txt";
+    SCOPED_TRACE(static_cast<unsigned>(cp));
+    std::optional<std::string> internal = text::FromUtf8(utf8);
+    ASSERT_TRUE(internal);
+    EXPECT_EQ(text::ToUtf8(*internal), utf8);
+    EXPECT_EQ(text::ToUtf8Lossy(*internal), utf8);
+    std::optional<std::u16string> utf16 = text::ToUtf16(*internal);
+    ASSERT_TRUE(utf16);
+    EXPECT_EQ(utf16->size(), 11u);
+    EXPECT_EQ((*utf16)[1], static_cast<char16_t>(cp));
+    EXPECT_EQ(text::FromUtf16(*utf16), internal);
+    EXPECT_TRUE(text::FitsUtf8(*internal, utf8.size()));
+    EXPECT_FALSE(text::FitsUtf8(*internal, utf8.size() - 1));
+    // Each stays one whole character.
+    EXPECT_EQ(text::CharLength(*internal, 2), 4u);
+  }
+  // The standard characters that took their old codes are unchanged.
+  for (const char* utf8 : {"\xEF\xB8\x90", "\xE9\xBE\xB4", "\xF0\xA0\x82\x87"}) {
+    std::optional<std::string> internal = text::FromUtf8(utf8);
+    ASSERT_TRUE(internal);
+    EXPECT_EQ(text::ToUtf8(*internal), utf8);
+  }
 }
 
 using text::LegacyCodePage;
