@@ -1,4 +1,7 @@
 // corvane-cli: the naming rules and the rename run without a window.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <iostream>
 #include <optional>
@@ -341,6 +344,9 @@ int Main(const std::vector<std::string>& args) {
     std::cerr << "corvane-cli: 未加入列表：" << Printable(left.Path) << "（"
               << words::LeftOutText(left.Reason) << "）\n";
   }
+  if (added.AlreadyListed > 0) {
+    std::cerr << "corvane-cli: " << added.AlreadyListed << " 个文件已在列表中，未重复加入\n";
+  }
   int status = added.LeftOut.empty() ? 0 : 1;
   const core::EntryTable& entries = session.Entries();
   if (!command.Run) {
@@ -377,10 +383,9 @@ int Main(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  platform::IgnoreFileSizeLimitSignal();
-  platform::KeepFreedMemoryForReuse();
-  std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+
+int Dispatch(const std::vector<std::string>& args) {
   if (!args.empty() && args[0] == "tags") {
     return RunTagsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   }
@@ -390,4 +395,18 @@ int main(int argc, char** argv) {
     std::cerr << "corvane-cli: " << error.Message << "\nTry 'corvane-cli --help'.\n";
     return 2;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::IgnoreFileSizeLimitSignal();
+  platform::KeepFreedMemoryForReuse();
+  int status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
+  // Output that never arrived (a full disk, a closed pipe) is a failure, not a result.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "corvane-cli: 无法写出结果（" << std::strerror(errno) << "）\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }

@@ -1,26 +1,32 @@
 #include "core/directory_names.h"
 
+#include "platform/volume.h"
+
 namespace core {
 
 void DirectoryNames::Remembered::Add(std::string_view name) {
   Names.Starts.push_back(static_cast<std::uint32_t>(Names.Bytes.size()));
-  Names.Bytes += name;
+  if (Fold) {
+    Names.Bytes += platform::FoldCase(name);
+  } else {
+    Names.Bytes += name;
+  }
   Names.Ends.push_back(static_cast<std::uint32_t>(Names.Bytes.size()));
   Index.Insert(static_cast<int>(Names.Starts.size() - 1));
 }
 
 DirectoryNames::Remembered& DirectoryNames::Start(std::uint32_t directory,
                                                   const platform::DirectoryStamp& stamp,
-                                                  std::size_t room) {
+                                                  std::size_t room, bool fold) {
   std::unique_ptr<Remembered>& slot = remembered_[directory];
-  slot = std::make_unique<Remembered>(stamp, room);
+  slot = std::make_unique<Remembered>(stamp, room, fold);
   return *slot;
 }
 
 void DirectoryNames::RememberBesideEntries(std::uint32_t directory,
                                            const platform::DirectoryStamp& stamp,
-                                           const std::vector<std::string>& others) {
-  Remembered& known = Start(directory, stamp, others.size());
+                                           const std::vector<std::string>& others, bool fold) {
+  Remembered& known = Start(directory, stamp, others.size(), fold);
   for (const std::string& name : others) known.Add(name);
 }
 
@@ -30,23 +36,27 @@ void DirectoryNames::EntryRemoved(std::uint32_t directory, std::string_view name
 }
 
 std::vector<bool> DirectoryNames::Contain(std::uint32_t directory, const std::string& path,
-                                          const std::vector<std::string_view>& names) {
+                                          const std::vector<std::string_view>& names, bool fold) {
   std::vector<bool> found(names.size());
   std::optional<platform::DirectoryStamp> stamp = platform::StampOf(path);
   if (!stamp) return found;
   auto known = remembered_.find(directory);
-  if (known == remembered_.end() || !(known->second->Names.Stamp == *stamp)) {
+  if (known == remembered_.end() || !(known->second->Names.Stamp == *stamp) ||
+      known->second->Fold != fold) {
     // Changed since (a run, another program): every name it holds now.
     std::optional<platform::DirectoryListing> listing = platform::ListFiles(path);
     if (!listing) return found;
     Remembered& now =
-        Start(directory, listing->Stamp, listing->Names.size() + listing->Others.size());
+        Start(directory, listing->Stamp, listing->Names.size() + listing->Others.size(), fold);
     for (const std::string& name : listing->Names) now.Add(name);
     for (const std::string& name : listing->Others) now.Add(name);
     known = remembered_.find(directory);
   }
   const Remembered& now = *known->second;
-  for (std::size_t k = 0; k < names.size(); ++k) found[k] = now.Index.Find(0, names[k]) >= 0;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    found[k] =
+        now.Index.Find(0, fold ? std::string_view(platform::FoldCase(names[k])) : names[k]) >= 0;
+  }
   return found;
 }
 

@@ -20,8 +20,9 @@ class DirectoryNames {
   // A directory just read whose files all became entries of the list: the entries
   // stand for its files while it does not change, so only the names that are no
   // entry (its subdirectories) are kept.
+  // fold: the volume ignores letter case, so names are kept and compared folded.
   void RememberBesideEntries(std::uint32_t directory, const platform::DirectoryStamp& stamp,
-                             const std::vector<std::string>& others);
+                             const std::vector<std::string>& others, bool fold = false);
   // An entry left the list; its file is still in its directory.
   void EntryRemoved(std::uint32_t directory, std::string_view name);
 
@@ -29,7 +30,7 @@ class DirectoryNames {
   // was kept when the directory has not changed since, else from reading it again.
   // False for every name of a directory that cannot be read.
   std::vector<bool> Contain(std::uint32_t directory, const std::string& path,
-                            const std::vector<std::string_view>& names);
+                            const std::vector<std::string_view>& names, bool fold = false);
 
  private:
   struct Known {
@@ -48,13 +49,14 @@ class DirectoryNames {
   struct Remembered {
     Known Names;
     NameIndex<KeyOf> Index;
-    Remembered(const platform::DirectoryStamp& stamp, std::size_t room)
-        : Names{stamp, {}, {}, {}}, Index(room, KeyOf{&Names}) {}
+    bool Fold = false;
+    Remembered(const platform::DirectoryStamp& stamp, std::size_t room, bool fold)
+        : Names{stamp, {}, {}, {}}, Index(room, KeyOf{&Names}), Fold(fold) {}
     void Add(std::string_view name);
   };
 
   Remembered& Start(std::uint32_t directory, const platform::DirectoryStamp& stamp,
-                    std::size_t room);
+                    std::size_t room, bool fold);
 
   std::map<std::uint32_t, std::unique_ptr<Remembered>> remembered_;
 };

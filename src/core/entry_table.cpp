@@ -7,13 +7,23 @@ namespace core {
 std::uint32_t EntryTable::InternDirectory(std::string_view directory) {
   auto [it, added] = directoryIndex_.try_emplace(std::string(directory),
                                                  static_cast<std::uint32_t>(directories_.size()));
-  if (added) directories_.emplace_back(directory);
+  if (added) {
+    directories_.emplace_back(directory);
+    volumes_.emplace_back();
+  }
   return it->second;
 }
 
-void EntryTable::AppendOne(std::uint32_t directory, std::string&& name) {
+std::vector<bool> EntryTable::WindowsDirectories() const {
+  std::vector<bool> windows(volumes_.size());
+  for (std::size_t d = 0; d < volumes_.size(); ++d) windows[d] = volumes_[d].WindowsNames;
+  return windows;
+}
+
+void EntryTable::AppendOne(std::uint32_t directory, std::string&& name, std::uint64_t inode) {
   Entry& entry = entries_.emplace_back();
   entry.OldName = std::move(name);
+  entry.Inode = inode;
   entry.Id = nextId_++;
   entry.Directory = directory;
 }
@@ -24,9 +34,12 @@ void EntryTable::Append(std::uint32_t directory, std::vector<std::string>&& name
 }
 
 void EntryTable::Append(std::uint32_t directory, std::vector<std::string>&& names,
-                        const std::vector<std::uint32_t>& order) {
+                        const std::vector<std::uint32_t>& order,
+                        const std::vector<std::uint64_t>& inodes) {
   entries_.reserve(entries_.size() + order.size());
-  for (std::uint32_t k : order) AppendOne(directory, std::move(names[k]));
+  for (std::uint32_t k : order) {
+    AppendOne(directory, std::move(names[k]), k < inodes.size() ? inodes[k] : 0);
+  }
 }
 
 void EntryTable::MarkDirty(int i) {

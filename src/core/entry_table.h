@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/rename_plan.h"
+#include "platform/volume.h"
 
 namespace core {
 
@@ -52,7 +53,17 @@ class EntryTable {
   const std::string& Directory(int i) const { return directories_[entries_[i].Directory]; }
   std::uint32_t DirectoryIndex(int i) const { return entries_[i].Directory; }
   const std::string& DirectoryAt(std::uint32_t index) const { return directories_[index]; }
+  std::size_t DirectoryCount() const { return directories_.size(); }
   std::string FullPath(int i) const { return Directory(i) + OldName(i); }
+  // The inode number of the entry's file as it was added (0 where not known).
+  std::uint64_t Inode(int i) const { return entries_[i].Inode; }
+  // What the volume of a directory allows; a Linux volume's rules until set.
+  const platform::VolumeTraits& VolumeAt(std::uint32_t index) const { return volumes_[index]; }
+  void SetVolume(std::uint32_t index, const platform::VolumeTraits& traits) {
+    volumes_[index] = traits;
+  }
+  // For each directory, whether its volume has Windows' rules for names.
+  std::vector<bool> WindowsDirectories() const;
   Outcome Status(int i) const { return entries_[i].Status; }
   TagState Tag(int i) const { return entries_[i].Tag; }
   // Why the shown new name could not be given, as the preview found it.
@@ -65,9 +76,13 @@ class EntryTable {
   std::uint32_t InternDirectory(std::string_view directory);
   // Appends one entry per name, all in one directory.
   void Append(std::uint32_t directory, std::vector<std::string>&& names);
-  // The same in the order given: names[order[0]] first.
+  // The same in the order given: names[order[0]] first; inodes, when given, belong
+  // to the names.
   void Append(std::uint32_t directory, std::vector<std::string>&& names,
-              const std::vector<std::uint32_t>& order);
+              const std::vector<std::uint32_t>& order,
+              const std::vector<std::uint64_t>& inodes = {});
+  // One entry.
+  void AppendOne(std::uint32_t directory, std::string&& name, std::uint64_t inode = 0);
   void Reserve(std::size_t count) { entries_.reserve(count); }
 
   void SetOldName(int i, std::string name);
@@ -93,17 +108,18 @@ class EntryTable {
     std::string OldName;
     std::string NewName;
     std::uint64_t Id = 0;
+    std::uint64_t Inode = 0;
     std::uint32_t Directory = 0;
     Outcome Status = Outcome::None;
     TagState Tag = TagState::None;
     Conflict Mark = Conflict::None;
   };
 
-  void AppendOne(std::uint32_t directory, std::string&& name);
   void MarkDirty(int i);
 
   std::vector<Entry> entries_;
   std::vector<std::string> directories_;
+  std::vector<platform::VolumeTraits> volumes_;
   std::unordered_map<std::string, std::uint32_t> directoryIndex_;
   std::uint64_t nextId_ = 1;
   int statusCount_ = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/name_index.h"
+#include "platform/volume.h"
 #include "text/encoding.h"
+#include "text/text.h"
 
 namespace core {
 
@@ -22,23 +24,65 @@ bool IsValidTarget(std::string_view name) {
   return text::FitsUtf8(name, kNameMax);
 }
 
-RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries)
-    : entries_(entries), kinds_(entries.size(), Kind::Invalid), holders_(entries.size(), -1) {
+bool IsValidWindowsName(std::string_view name) {
+  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
+  // Only single bytes can be these characters: a trail byte may be a backslash or '|'.
+  for (std::size_t i = 0; i < name.size(); i += text::CharLength(name, i)) {
+    auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 ||
+        std::string_view("\"*:<>?\\|").find(static_cast<char>(c)) != std::string_view::npos) {
+      return false;
+    }
+  }
+  // A character takes at least as many bytes here as UTF-16 units.
+  if (name.size() <= 255) return true;
+  std::optional<std::u16string> utf16 = text::ToUtf16(name);
+  return utf16 && utf16->size() <= 255;
+}
+
+RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries,
+                       const std::vector<bool>& windowsDirectories)
+    : entries_(entries),
+      kinds_(entries.size(), Kind::Invalid),
+      holders_(entries.size(), -1),
+      caseOnly_(entries.size()) {
   const int count = static_cast<int>(entries.size());
-  auto oldNameOf = [&entries](int i) {
-    return std::pair<std::uint32_t, std::string_view>(entries[i].Directory, entries[i].OldName);
+  auto windows = [&](int i) {
+    return entries[i].Directory < windowsDirectories.size() &&
+           windowsDirectories[entries[i].Directory];
   };
-  auto targetOf = [&entries](int i) {
-    return std::pair<std::uint32_t, std::string_view>(entries[i].Directory, entries[i].Target);
+  // On a volume that ignores letter case, names meet by their folded forms.
+  std::vector<std::string> foldedOld, foldedTarget;
+  bool anyWindows = std::find(windowsDirectories.begin(), windowsDirectories.end(), true) !=
+                    windowsDirectories.end();
+  if (anyWindows) {
+    foldedOld.resize(entries.size());
+    foldedTarget.resize(entries.size());
+    for (int i = 0; i < count; ++i) {
+      if (!windows(i)) continue;
+      foldedOld[i] = platform::FoldCase(entries[i].OldName);
+      foldedTarget[i] = platform::FoldCase(entries[i].Target);
+      caseOnly_[i] = entries[i].Target != entries[i].OldName && !foldedTarget[i].empty() &&
+                     foldedTarget[i] == foldedOld[i];
+    }
+  }
+  auto key = [&](int i, std::string_view name, const std::vector<std::string>& folded) {
+    bool fold = anyWindows && windows(i);
+    return std::pair<std::uint32_t, std::string_view>(entries[i].Directory,
+                                                      fold ? std::string_view(folded[i]) : name);
   };
+  auto oldNameOf = [&](int i) { return key(i, entries[i].OldName, foldedOld); };
+  auto targetOf = [&](int i) { return key(i, entries[i].Target, foldedTarget); };
   NameIndex oldNames(entries.size(), oldNameOf);
   NameIndex targets(entries.size(), targetOf);
   // Hashes first, so each loop can ask for the slot it needs a few names ahead.
   constexpr int kAhead = 16;
   std::vector<std::size_t> oldHashes(entries.size()), targetHashes(entries.size());
   for (int i = 0; i < count; ++i) {
-    oldHashes[i] = decltype(oldNames)::Hash(entries[i].Directory, entries[i].OldName);
-    targetHashes[i] = decltype(targets)::Hash(entries[i].Directory, entries[i].Target);
+    auto [directory, oldName] = oldNameOf(i);
+    auto target = targetOf(i).second;
+    oldHashes[i] = decltype(oldNames)::Hash(directory, oldName);
+    targetHashes[i] = decltype(targets)::Hash(directory, target);
   }
   for (int i = 0; i < count; ++i) {
     if (i + kAhead < count) oldNames.Prefetch(oldHashes[i + kAhead]);
@@ -60,7 +104,7 @@ RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries)
     }
     const PlanEntry& entry = entries[i];
     if (kinds_[i] == Kind::Unchanged) continue;
-    if (!IsValidTarget(entry.Target)) {
+    if (!IsValidTarget(entry.Target) || (windows(i) && !IsValidWindowsName(entry.Target))) {
       kinds_[i] = Kind::Invalid;
       continue;
     }
@@ -71,7 +115,7 @@ RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries)
     }
     // A name kept by an entry that stays is taken, as the holder lookup finds.
     kinds_[i] = Kind::Mover;
-    int holder = oldNames.Find(entry.Directory, entry.Target, targetHashes[i]);
+    int holder = oldNames.Find(entry.Directory, targetOf(i).second, targetHashes[i]);
     if (holder >= 0 && holder != i) holders_[i] = holder;
   }
 }
@@ -116,7 +160,8 @@ std::vector<Conflict> RenamePlan::Conflicts(int count, DiskProbe& disk) const {
   std::vector<DiskProbe::Query> queries;
   std::vector<int> queryOf(entries_.size(), -1);
   for (int i = 0; i < count; ++i) {
-    if (kinds_[i] == Kind::Mover && ends[i] >= 0 && queryOf[ends[i]] < 0) {
+    // A new spelling of the entry's own name finds only its own file.
+    if (kinds_[i] == Kind::Mover && ends[i] >= 0 && queryOf[ends[i]] < 0 && !caseOnly_[ends[i]]) {
       queryOf[ends[i]] = static_cast<int>(queries.size());
       const PlanEntry& end = entries_[ends[i]];
       queries.emplace_back(end.Directory, end.Target);
@@ -136,7 +181,8 @@ std::vector<Conflict> RenamePlan::Conflicts(int count, DiskProbe& disk) const {
         conflicts[i] = Conflict::Duplicate;
         break;
       case Kind::Mover:
-        if (ends[i] == kStays || (ends[i] >= 0 && taken[queryOf[ends[i]]])) {
+        if (ends[i] == kStays ||
+            (ends[i] >= 0 && queryOf[ends[i]] >= 0 && taken[queryOf[ends[i]]])) {
           conflicts[i] = Conflict::Exists;
         }
         break;

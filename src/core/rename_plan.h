@@ -22,6 +22,10 @@ enum class Conflict : std::uint8_t {
 // Whether a file can be given this name: not empty, ".", "..", "/" or NUL, and
 // representable on disk within the length a file name may have.
 bool IsValidTarget(std::string_view name);
+// Whether a volume with Windows' rules (FAT, exFAT, NTFS, SMB) takes the name as
+// well: none of "*:<>?\| or a control character, no dot or space at the end, at most
+// 255 UTF-16 units.
+bool IsValidWindowsName(std::string_view name);
 
 struct PlanEntry {
   std::uint32_t Directory = 0;
@@ -47,8 +51,12 @@ class RenamePlan {
   };
 
   // entries are read while the plan is built and used; they must outlive it.
-  explicit RenamePlan(const std::vector<PlanEntry>& entries);
-  explicit RenamePlan(std::vector<PlanEntry>&& entries) = delete;
+  // windowsDirectories[d] says that directory d lies on a volume with Windows' rules:
+  // its names are compared ignoring letter case, and must be valid there.
+  explicit RenamePlan(const std::vector<PlanEntry>& entries,
+                      const std::vector<bool>& windowsDirectories = {});
+  explicit RenamePlan(std::vector<PlanEntry>&& entries,
+                      const std::vector<bool>& windowsDirectories = {}) = delete;
 
   Kind KindOf(int i) const { return kinds_[i]; }
 
@@ -80,6 +88,9 @@ class RenamePlan {
   const std::vector<PlanEntry>& entries_;
   std::vector<Kind> kinds_;
   std::vector<int> holders_;
+  // Entries whose new name differs from the old only by letter case on a volume that
+  // ignores case: the name the disk finds is their own.
+  std::vector<bool> caseOnly_;
 };
 
 }  // namespace core

@@ -69,7 +69,7 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
   for (int i = 0; i < count; ++i) {
     planned.push_back({entries.DirectoryIndex(i), entries.OldName(i), targets[i]});
   }
-  RenamePlan plan(planned);
+  RenamePlan plan(planned, entries.WindowsDirectories());
   RenamePlan::Moves moves = plan.Order();
 
   UndoRecord done;

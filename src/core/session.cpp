@@ -69,7 +69,7 @@ void Session::ShowPreview(bool all) {
       planned[i] = {entries_.DirectoryIndex(i), entries_.OldName(i), TargetOf(names, i)};
     }
     FileSystemProbe disk(entries_, onDisk_);
-    marks = RenamePlan(planned).Conflicts(count, disk);
+    marks = RenamePlan(planned, entries_.WindowsDirectories()).Conflicts(count, disk);
   }
 
   entries_.ClearStatuses();
@@ -82,10 +82,10 @@ void Session::ShowPreview(bool all) {
         break;
       case NameKind::NotMp3:
       case NameKind::NoTag:
-        // The tag column says why there is no name.
+        // The tag column says why there is no name; the run would fail on it.
         MarkUntagged(entries_, i, kind);
         entries_.SetNewName(i, {});
-        entries_.SetMark(i, Conflict::None);
+        entries_.SetMark(i, Conflict::Invalid);
         break;
       case NameKind::Unreadable:
         entries_.SetMark(i, marks[i]);
@@ -106,7 +106,38 @@ void Session::AddNames(std::string_view directory, std::vector<std::string> name
 }
 
 void Session::AppendNames(std::string_view directory, std::vector<std::string>&& names) {
-  entries_.Append(entries_.InternDirectory(directory), std::move(names));
+  std::uint32_t index = Intern(directory);
+  for (std::string& name : names) {
+    if (identities_.AddIfNew(entries_, index, name, 0)) entries_.AppendOne(index, std::move(name));
+  }
+}
+
+std::uint32_t Session::Intern(std::string_view directory) {
+  std::uint32_t before = static_cast<std::uint32_t>(entries_.DirectoryCount());
+  std::uint32_t index = entries_.InternDirectory(directory);
+  if (index == before) entries_.SetVolume(index, platform::VolumeOf(std::string(directory)));
+  return index;
+}
+
+int Session::AppendListing(std::uint32_t index, platform::DirectoryListing& listing) {
+  // The order a file manager shows, not the file system's hash order.
+  std::vector<std::uint32_t> order = text::NaturalOrder(listing.Names);
+  std::vector<std::uint32_t> fresh;
+  fresh.reserve(order.size());
+  int already = 0;
+  for (std::uint32_t k : order) {
+    if (identities_.AddIfNew(entries_, index, listing.Names[k], listing.Inodes[k])) {
+      fresh.push_back(k);
+    } else {
+      // Its name still takes room in the directory, whatever entry stands for the file.
+      listing.Others.push_back(listing.Names[k]);
+      ++already;
+    }
+  }
+  onDisk_.RememberBesideEntries(index, listing.Stamp, listing.Others,
+                                entries_.VolumeAt(index).WindowsNames);
+  entries_.Append(index, std::move(listing.Names), fresh, listing.Inodes);
+  return already;
 }
 
 AddResult Session::AddPaths(const std::vector<std::string>& paths) {
@@ -117,9 +148,12 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths) {
     platform::ResolvedPath resolved = platform::ResolvePath(path);
     switch (resolved.Kind) {
       case platform::PathKind::File: {
-        std::vector<std::string> one;
-        one.push_back(std::move(resolved.Name));
-        AppendNames(resolved.Directory, std::move(one));
+        std::uint32_t index = Intern(resolved.Directory);
+        if (identities_.AddIfNew(entries_, index, resolved.Name, resolved.Inode)) {
+          entries_.AppendOne(index, std::move(resolved.Name), resolved.Inode);
+        } else {
+          ++result.AlreadyListed;
+        }
         break;
       }
       case platform::PathKind::Directory:
@@ -139,15 +173,11 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths) {
       result.LeftOut.push_back({*text::ToUtf8(directory), LeftOutReason::Unreadable});
       continue;
     }
-    // Every file of the directory becomes an entry: those stand for its names.
-    std::uint32_t index = entries_.InternDirectory(directory);
-    onDisk_.RememberBesideEntries(index, listing->Stamp, listing->Others);
     for (std::string& skipped : listing->Skipped) {
       result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
     }
-    // The order a file manager shows, not the file system's hash order.
-    std::vector<std::uint32_t> order = text::NaturalOrder(listing->Names);
-    entries_.Append(index, std::move(listing->Names), order);
+    // Every file of the directory is an entry now: those stand for its names.
+    result.AlreadyListed += AppendListing(Intern(directory), *listing);
   }
   result.Added = entries_.Count() - before;
   AfterAdding();
@@ -173,6 +203,7 @@ RunResult Session::Run(const ProgressFn& progress) {
   }
   entries_.ClearMarks();
   RunResult result = RenameEntries(entries_, std::move(targets), undo_, progress);
+  identities_.Invalidate();
   shownEnd_ = entries_.Count();
   commands_.Preview = true;
   commands_.Undo = true;
@@ -181,6 +212,7 @@ RunResult Session::Run(const ProgressFn& progress) {
 
 RunResult Session::Undo(const ProgressFn& progress) {
   RunResult result = UndoRenames(entries_, undo_, progress);
+  identities_.Invalidate();
   commands_.Undo = false;
   return result;
 }
@@ -209,6 +241,7 @@ void Session::RemoveEntries(const std::vector<bool>& remove) {
     if (remove[i]) onDisk_.EntryRemoved(entries_.DirectoryIndex(i), entries_.OldName(i));
   }
   entries_.Remove(remove);
+  identities_.Invalidate();
 }
 
 void Session::RemoveUntagged() {

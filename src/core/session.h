@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/directory_names.h"
+#include "core/entry_identities.h"
 #include "core/entry_table.h"
 #include "core/filter.h"
 #include "core/mp3_rule.h"
@@ -46,6 +47,8 @@ struct LeftOutPath {
 };
 struct AddResult {
   int Added = 0;
+  // Files left out because the list holds them already.
+  int AlreadyListed = 0;
   std::vector<LeftOutPath> LeftOut;
 };
 
@@ -107,6 +110,11 @@ class Session {
   // be read, the one it shows.
   std::string_view TargetOf(const NewNames& names, int i) const;
   void AppendNames(std::string_view directory, std::vector<std::string>&& names);
+  // The index of a directory, its volume read when it is new.
+  std::uint32_t Intern(std::string_view directory);
+  // Appends a directory's files that are not listed yet, in natural order; gives
+  // how many were listed already.
+  int AppendListing(std::uint32_t index, platform::DirectoryListing& listing);
   void AfterAdding();
   void AfterRemoving();
   void RemoveEntries(const std::vector<bool>& remove);
@@ -116,6 +124,7 @@ class Session {
   int shownEnd_ = 0;
   // What the list's directories held when last read, for the preview's marks.
   DirectoryNames onDisk_;
+  EntryIdentities identities_;
   UndoRecord undo_;
   CommandStates commands_;
   PreviewOptions options_;

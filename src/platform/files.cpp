@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "platform/safe_write.h"
 #include "text/encoding.h"
@@ -31,21 +33,74 @@ using MoveOutcome = MoveResult;
 // Set once the kernel has said it has no renameat2 at all.
 std::atomic<bool> noRenameAt2{false};
 
-// Every move below is relative to dirfd (AT_FDCWD for whole paths).
-MoveOutcome LinkThenUnlink(int dirfd, const char* from, const char* to) {
-  if (linkat(dirfd, from, dirfd, to, 0) != 0) {
-    return errno == EEXIST ? MoveOutcome::TargetTaken : MoveOutcome::Failed;
-  }
-  if (unlinkat(dirfd, from, 0) != 0) {
-    // Take back our own new name so that the file is left exactly as it was.
-    unlinkat(dirfd, to, 0);
-    return MoveOutcome::Failed;
-  }
-  return MoveOutcome::Moved;
+// The devices whose file system has said it does not know RENAME_NOREPLACE (FUSE
+// exFAT and FAT, some network shares), so that each move there goes the other way at
+// once instead of failing first.
+std::mutex noReplaceLackingMutex;
+std::set<dev_t> noReplaceLacking;
+
+bool LacksNoReplace(dev_t device) {
+  std::lock_guard<std::mutex> lock(noReplaceLackingMutex);
+  return noReplaceLacking.count(device) > 0;
 }
 
-// One system call in the common case; link + unlink where the file system does not
-// know RENAME_NOREPLACE. Both refuse an existing target atomically.
+void RememberLacksNoReplace(dev_t device) {
+  std::lock_guard<std::mutex> lock(noReplaceLackingMutex);
+  noReplaceLacking.insert(device);
+}
+
+bool RefusesFlags(int error) {
+  return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Takes back a reservation, but only while it is still the one we made.
+void DropReservation(int dirfd, const char* to, const struct stat& reserved, bool directory) {
+  struct stat now;
+  if (fstatat(dirfd, to, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(now, reserved)) {
+    unlinkat(dirfd, to, directory ? AT_REMOVEDIR : 0);
+  }
+}
+
+// Where the file system cannot refuse an existing target itself: the target is first
+// made ours by an exclusive create (a directory for a directory), which fails when
+// the name is taken, and the file is then renamed over that empty reservation. No
+// file of anyone else can be replaced; a reservation is removed whenever the move
+// does not happen.
+MoveOutcome RenameOverReservation(int dirfd, const char* from, const char* to) {
+  bool directory = false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    struct stat reserved;
+    if (directory) {
+      if (mkdirat(dirfd, to, 0700) != 0) {
+        return errno == EEXIST ? MoveOutcome::TargetTaken : MoveOutcome::Failed;
+      }
+      if (fstatat(dirfd, to, &reserved, AT_SYMLINK_NOFOLLOW) != 0) return MoveOutcome::Failed;
+    } else {
+      FileDescriptor fd(
+          openat(dirfd, to, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600));
+      if (fd.Get() < 0) return errno == EEXIST ? MoveOutcome::TargetTaken : MoveOutcome::Failed;
+      if (fstat(fd.Get(), &reserved) != 0) {
+        fd.Close();
+        unlinkat(dirfd, to, 0);
+        return MoveOutcome::Failed;
+      }
+    }
+    if (renameat(dirfd, from, dirfd, to) == 0) return MoveOutcome::Moved;
+    int error = errno;
+    DropReservation(dirfd, to, reserved, directory);
+    // A directory cannot take the place of a file: reserve a directory instead.
+    if (directory || (error != ENOTDIR && error != EISDIR)) return MoveOutcome::Failed;
+    directory = true;
+  }
+  return MoveOutcome::Failed;
+}
+
+// One system call in the common case; where the file system does not know
+// RENAME_NOREPLACE, a rename over a reservation. Both refuse an existing target.
 MoveOutcome RenameNoReplace(int dirfd, const char* from, const char* to) {
   if (!noRenameAt2.load(std::memory_order_relaxed)) {
     if (renameat2(dirfd, from, dirfd, to, RENAME_NOREPLACE) == 0) return MoveOutcome::Moved;
@@ -53,18 +108,17 @@ MoveOutcome RenameNoReplace(int dirfd, const char* from, const char* to) {
     if (error == EEXIST) return MoveOutcome::TargetTaken;
     if (error == ENOSYS) {
       noRenameAt2.store(true, std::memory_order_relaxed);
-    } else if (error != EINVAL) {
+    } else if (!RefusesFlags(error)) {
       return MoveOutcome::Failed;
     }
   }
-  return LinkThenUnlink(dirfd, from, to);
+  return RenameOverReservation(dirfd, from, to);
 }
 
 bool SameFile(int dirfd, const char* a, const char* b) {
   struct stat sa, sb;
   return fstatat(dirfd, a, &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
-         fstatat(dirfd, b, &sb, AT_SYMLINK_NOFOLLOW) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+         fstatat(dirfd, b, &sb, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(sa, sb);
 }
 
 // The target resolves to the source's file. Park the file under a free name: if
@@ -111,13 +165,18 @@ bool MoveFileNoReplace(const std::string& fromPath, const std::string& toPath) {
   return MovePaths(fromPath, toPath, RenameNoReplace);
 }
 
-bool MoveFileByLinking(const std::string& fromPath, const std::string& toPath) {
-  return MovePaths(fromPath, toPath, LinkThenUnlink);
+bool MoveFileByReserving(const std::string& fromPath, const std::string& toPath) {
+  return MovePaths(fromPath, toPath, RenameOverReservation);
 }
 
 Directory::Directory(const std::string& path) {
   std::optional<std::string> sys = SystemPath(path);
   if (sys) fd_ = open(sys->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat st;
+  if (fd_ >= 0 && fstat(fd_, &st) == 0) {
+    device_ = st.st_dev;
+    reserving_ = LacksNoReplace(st.st_dev);
+  }
 }
 
 Directory::~Directory() {
@@ -140,7 +199,26 @@ bool SystemName(std::string_view name, std::string& out) {
 MoveResult Directory::Move(std::string_view from, std::string_view to) {
   thread_local std::string sysFrom, sysTo;
   if (fd_ < 0 || !SystemName(from, sysFrom) || !SystemName(to, sysTo)) return MoveResult::Failed;
-  return MoveWith(fd_, sysFrom, sysTo, RenameNoReplace);
+  if (!reserving_ && !noRenameAt2.load(std::memory_order_relaxed)) {
+    // The first move that the file system refuses for the flag decides the way for
+    // every later move on this volume.
+    if (renameat2(fd_, sysFrom.c_str(), fd_, sysTo.c_str(), RENAME_NOREPLACE) == 0) {
+      return MoveResult::Moved;
+    }
+    int error = errno;
+    if (error == ENOSYS) noRenameAt2.store(true, std::memory_order_relaxed);
+    if (RefusesFlags(error)) {
+      reserving_ = true;
+      RememberLacksNoReplace(device_);
+    } else if (error != EEXIST) {
+      return MoveResult::Failed;
+    } else if (!SameFile(fd_, sysFrom.c_str(), sysTo.c_str())) {
+      return MoveResult::TargetTaken;
+    } else {
+      return MoveOntoSameEntry(fd_, sysFrom, sysTo, RenameNoReplace);
+    }
+  }
+  return MoveWith(fd_, sysFrom, sysTo, reserving_ ? RenameOverReservation : RenameNoReplace);
 }
 
 bool Directory::Contains(std::string_view name) {
@@ -222,6 +300,7 @@ std::optional<DirectoryListing> ListFiles(const std::string& dir) {
   // on the common file systems), so the list is not grown a dozen times.
   listing.Names.reserve(
       static_cast<std::size_t>(std::min<long long>(dirStat.st_size / 40, 1 << 22)));
+  listing.Inodes.reserve(listing.Names.capacity());
   std::string internal;
   while (true) {
     errno = 0;
@@ -241,7 +320,12 @@ std::optional<DirectoryListing> ListFiles(const std::string& dir) {
       if (!isDirectory) listing.Skipped.emplace_back(name);
       continue;
     }
-    (isDirectory ? listing.Others : listing.Names).push_back(internal);
+    if (isDirectory) {
+      listing.Others.push_back(internal);
+    } else {
+      listing.Names.push_back(internal);
+      listing.Inodes.push_back(entry->d_ino);
+    }
   }
   return listing;
 }
@@ -284,6 +368,8 @@ ResolvedPath ResolvePath(const std::string& systemPath) {
     dir = CanonicalDirectory(systemPath.c_str());
   } else if (lstat(systemPath.c_str(), &st) == 0) {
     resolved.Kind = PathKind::File;
+    resolved.Device = st.st_dev;
+    resolved.Inode = st.st_ino;
     std::size_t slash = systemPath.rfind('/');
     std::string parent = slash == std::string::npos ? "." : systemPath.substr(0, slash + 1);
     name = slash == std::string::npos ? systemPath : systemPath.substr(slash + 1);

@@ -4,6 +4,7 @@
 // path that cannot be converted makes the operation fail.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,9 +21,11 @@ namespace platform {
 // that ignores case, or the same name), the new spelling is carried out. A
 // different name that is a hard link of the same file counts as taken.
 bool MoveFileNoReplace(const std::string& fromPath, const std::string& toPath);
-// The same move done with link + unlink, as MoveFileNoReplace does it where the file
-// system has no RENAME_NOREPLACE; callable on its own so that tests reach it anywhere.
-bool MoveFileByLinking(const std::string& fromPath, const std::string& toPath);
+// The same move done as MoveFileNoReplace does it where the file system has no
+// RENAME_NOREPLACE (FUSE exFAT and FAT, some network shares): the target reserved by
+// an exclusive create, then renamed over. Callable on its own so that tests reach it
+// on any file system.
+bool MoveFileByReserving(const std::string& fromPath, const std::string& toPath);
 
 enum class MoveResult { Moved, TargetTaken, Failed };
 
@@ -37,7 +40,9 @@ class Directory {
   bool IsOpen() const { return fd_ >= 0; }
 
   // Moves one name of the directory to another, never replacing a file, as
-  // MoveFileNoReplace does; TargetTaken when the new name is someone else's.
+  // MoveFileNoReplace does; TargetTaken when the new name is someone else's. The way
+  // is chosen once for the volume: the first refusal of RENAME_NOREPLACE turns every
+  // later move there to reservations.
   // Names are internal text; one that holds "/" or cannot be converted fails.
   MoveResult Move(std::string_view from, std::string_view to);
   // Whether the name exists in the directory (a link counts, even a dangling one).
@@ -45,6 +50,8 @@ class Directory {
 
  private:
   int fd_ = -1;
+  dev_t device_ = 0;
+  bool reserving_ = false;
 };
 
 // A name for parking a file for a moment, unlikely to be anyone else's: a move onto
@@ -84,6 +91,9 @@ std::optional<DirectoryStamp> StampOf(const std::string& dir);
 
 struct DirectoryListing {
   std::vector<std::string> Names;
+  // Each name's inode number as the listing gives it (meaningful only where the
+  // volume's inodes are stable).
+  std::vector<std::uint64_t> Inodes;
   std::vector<std::string> Skipped;
   // The directory's subdirectories (internal text), which hold names too.
   std::vector<std::string> Others;
@@ -104,8 +114,10 @@ bool VisitNames(const std::string& dir, const std::function<void(std::string_vie
 enum class PathKind { File, Directory, Missing, NotText };
 struct ResolvedPath {
   PathKind Kind = PathKind::Missing;
-  std::string Directory;  // internal text, ending with '/': the directory itself or the file's
-  std::string Name;       // internal text: the file's name (empty for a directory)
+  std::string Directory;     // internal text, ending with '/': the directory itself or the file's
+  std::string Name;          // internal text: the file's name (empty for a directory)
+  std::uint64_t Device = 0;  // the file's (for a file)
+  std::uint64_t Inode = 0;
 };
 ResolvedPath ResolvePath(const std::string& systemPath);
 

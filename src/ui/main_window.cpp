@@ -393,6 +393,11 @@ void MainWindow::AddPaths(const QStringList& paths) {
   // A path that names nothing is skipped silently, as a drop of a vanished file
   // should be; a name that is not UTF-8 has no text the program can rename it by,
   // so say so rather than leave the file out silently.
+  // One file is one entry: say how many the list held already, until the next command.
+  addNote_ = result.AlreadyListed > 0
+                 ? QStringLiteral("%1个文件已在列表中").arg(result.AlreadyListed)
+                 : QString();
+  panes_[1]->setText(addNote_);
   int notText = 0;
   for (const core::LeftOutPath& left : result.LeftOut) {
     notText += left.Reason == core::LeftOutReason::NotText;
@@ -543,7 +548,8 @@ void MainWindow::DispatchToolbar(int index) {
     default:
       break;
   }
-  panes_[1]->setText(QString());
+  panes_[1]->setText(addNote_);
+  addNote_.clear();
 }
 
 void MainWindow::OpenFilter() {

@@ -112,6 +112,8 @@ class MainWindow : public QMainWindow {
   static constexpr int kPaneCount = 4;
   static constexpr int kCountPaneWidth = 80;
   std::array<QLabel*, kPaneCount> panes_{};
+  // What the last adding has to say in the progress pane (files listed already).
+  QString addNote_;
   // Set while a rename or undo run goes on: nothing else may change the list then.
   bool running_ = false;
   QMenu* listMenu_ = nullptr;

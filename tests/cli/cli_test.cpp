@@ -6,39 +6,14 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "cli/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-struct Result {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-// Runs corvane-cli with the arguments (already shell-quoted where needed).
-Result Cli(const std::string& args) {
-  TempDir scratch;
-  std::string command = std::string(CORVANE_CLI) + " " + args + " 2>'" + scratch.Path() + "err'";
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    result.Out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.Err = scratch.Read("err");
-  return result;
-}
-
-std::string Quote(const std::string& s) {
-  return "'" + s + "'";
-}
 
 TEST(CliTest, PreviewsGeneralRuleForFilesInTheirOrder) {
   TempDir dir;
@@ -100,8 +75,14 @@ TEST(CliTest, Mp3RuleNamesFromTags) {
   dir.Write("y.txt");
   Result r = Cli("--rule mp3 --pattern '#1 - #2' " + Quote(dir.Path() + "x.mp3") + " " +
                  Quote(dir.Path() + "y.txt"));
-  EXPECT_EQ(r.Status, 0);
-  EXPECT_EQ(r.Out, "x.mp3\tBand - Song.mp3\ny.txt\t\n");
+  // A file the rule gives no name would fail in the run, so the preview marks it.
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, "x.mp3\tBand - Song.mp3\ny.txt\t\t名称无效\n");
+  Result run = Cli("--run --rule mp3 --pattern '#1 - #2' " + Quote(dir.Path() + "x.mp3") + " " +
+                   Quote(dir.Path() + "y.txt"));
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_TRUE(dir.Exists("Band - Song.mp3"));
+  EXPECT_TRUE(dir.Exists("y.txt"));
 }
 
 // --legacy names the code page of old tag text; GBK when it is not given.
@@ -258,6 +239,76 @@ TEST(CliTest, ThePreviewMarksConflictsAndTheRunPlansItsMoves) {
   EXPECT_EQ(run.Status, 0) << run.Out;
   EXPECT_EQ(dir.Read("4.txt"), "3.txt");
   EXPECT_EQ(dir.Read("2.txt"), "1.txt");
+}
+
+}  // namespace
+
+namespace {
+
+std::set<std::string> NamesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// One file is one entry however it was reached: the same path twice, a file and its
+// directory, a directory and a link to it. The run renames each file once and the
+// disk matches the report.
+TEST(CliTest, AFileListedTwiceIsOneEntry) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Files;  // made in the directory, with their own content
+    std::string Args;                // {} stands for the directory
+    std::string Out;                 // the run's lines
+    std::set<std::string> After;
+    int Skipped;
+  } cases[] = {
+      {"files and their directory",
+       {"1.jpg", "2.jpg", "3.jpg"},
+       "--digits 0 --start 2 {}1.jpg {}2.jpg {}3.jpg {}",
+       "1.jpg\t2.jpg\t更名成功\n2.jpg\t3.jpg\t更名成功\n3.jpg\t4.jpg\t更名成功\n",
+       {"2.jpg", "3.jpg", "4.jpg", "link"},
+       3},
+      {"the same path twice",
+       {"1", "2"},
+       "--digits 0 --start 5 --step -4 {}1 {}2 {}1",
+       "1\t5\t更名成功\n2\t1\t更名成功\n",
+       {"1", "5", "link"},
+       1},
+      {"a directory and a link to it",
+       {"한.txt", "😀.txt", "中.txt"},
+       "--prefix x --digits 1 --start 1 {} {}link",
+       "한.txt\tx1.txt\t更名成功\n😀.txt\tx2.txt\t更名成功\n中.txt\tx3.txt\t更名成功\n",
+       {"x1.txt", "x2.txt", "x3.txt", "link"},
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    for (const std::string& name : c.Files) dir.Write(name, "content of " + name);
+    std::filesystem::create_directory_symlink(".", dir.Path() + "link");
+    std::string args = c.Args;
+    for (std::size_t at; (at = args.find("{}")) != std::string::npos;) {
+      args.replace(at, 2, Quote(dir.Path()) + "");
+    }
+    // Quote('d/')+'name' is 'd/'name for the shell: one word.
+    Result r = Cli("--run " + args);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out.substr(0, r.Out.rfind('\n', r.Out.size() - 2) + 1), c.Out);
+    EXPECT_NE(r.Err.find(std::to_string(c.Skipped) + " 个文件已在列表中"), std::string::npos)
+        << r.Err;
+    EXPECT_EQ(NamesIn(dir.Path()), c.After);
+  }
+  // The second row moved the file that had held its name, not the first one again.
+  TempDir dir;
+  dir.Write("1", "one");
+  dir.Write("2", "two");
+  Cli("--run --digits 0 --start 5 --step -4 " + Quote(dir.Path() + "1") + " " +
+      Quote(dir.Path() + "2") + " " + Quote(dir.Path() + "1"));
+  EXPECT_EQ(dir.Read("5"), "one");
+  EXPECT_EQ(dir.Read("1"), "two");
 }
 
 }  // namespace

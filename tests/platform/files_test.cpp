@@ -56,7 +56,7 @@ bool WithFileSizeLimit(rlim_t limit, const std::function<bool()>& write) {
 
 using MoveFunction = bool (*)(const std::string&, const std::string&);
 
-// Both ways of moving: the system call, and the link + unlink fallback.
+// Both ways of moving: the system call, and the rename over a reservation.
 class MoveTest : public ::testing::TestWithParam<MoveFunction> {
  protected:
   bool Move(const std::string& from, const std::string& to) {
@@ -67,9 +67,9 @@ class MoveTest : public ::testing::TestWithParam<MoveFunction> {
 
 INSTANTIATE_TEST_SUITE_P(Platform, MoveTest,
                          ::testing::Values(&platform::MoveFileNoReplace,
-                                           &platform::MoveFileByLinking),
+                                           &platform::MoveFileByReserving),
                          [](const auto& info) {
-                           return info.param == &platform::MoveFileNoReplace ? "Rename" : "Link";
+                           return info.param == &platform::MoveFileNoReplace ? "Rename" : "Reserve";
                          });
 
 TEST_P(MoveTest, MovesToAFreeName) {
@@ -118,6 +118,19 @@ TEST_P(MoveTest, NeverReplacesAnExistingTarget) {
     EXPECT_EQ(fresh.Read("a.txt"), "source bytes");
     EXPECT_EQ(fresh.Read("b.txt"), targetBytes);
   }
+}
+
+// A directory moves too (folders are entries of their own), and a reservation for it
+// never stays behind when the name is taken.
+TEST_P(MoveTest, MovesADirectoryAndLeavesNoReservation) {
+  fs::create_directory(dir.Path() + "sub");
+  dir.Write("sub/inside.txt", "x");
+  dir.Write("taken", "someone else");
+  EXPECT_FALSE(Move("sub", "taken"));
+  EXPECT_EQ(dir.Read("taken"), "someone else");
+  EXPECT_TRUE(Move("sub", "renamed"));
+  EXPECT_EQ(DiskNames(dir), (std::set<std::string>{"renamed", "taken"}));
+  EXPECT_EQ(dir.Read("renamed/inside.txt"), "x");
 }
 
 // A hard link is a name of its own even though it is the same file: taking it

@@ -1,0 +1,37 @@
+// Running corvane-cli from a test: its exit status, standard output and error.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/temp_dir.h"
+
+struct Result {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// Runs corvane-cli with the arguments (already shell-quoted where needed).
+inline Result Cli(const std::string& args) {
+  TempDir scratch;
+  std::string command = std::string(CORVANE_CLI) + " " + args + " 2>'" + scratch.Path() + "err'";
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  std::array<char, 4096> buffer;
+  std::size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    result.Out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.Err = scratch.Read("err");
+  return result;
+}
+
+inline std::string Quote(const std::string& s) {
+  return "'" + s + "'";
+}
