@@ -13,6 +13,8 @@ packages=("$@")
   python3 python3-mutagen
   clang libclang-rt-14-dev
   librsvg2-bin libqt6svg6
+  # renames tested on real FUSE volumes: exFAT, FAT and NTFS images
+  exfat-fuse exfatprogs fusefat dosfstools ntfs-3g util-linux
   # the checks of the installed tree and of the Debian package
   desktop-file-utils appstream groff-base dpkg-dev file
 )

@@ -34,10 +34,9 @@ bool IsValidWindowsName(std::string_view name) {
       return false;
     }
   }
-  // A character takes at least as many bytes here as UTF-16 units.
-  if (name.size() <= 255) return true;
-  std::optional<std::u16string> utf16 = text::ToUtf16(name);
-  return utf16 && utf16->size() <= 255;
+  // The limit of 255 UTF-16 units needs no check of its own: IsValidTarget's 255 bytes
+  // of UTF-8 are never more units than that.
+  return true;
 }
 
 RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries,

@@ -23,8 +23,7 @@ enum class Conflict : std::uint8_t {
 // representable on disk within the length a file name may have.
 bool IsValidTarget(std::string_view name);
 // Whether a volume with Windows' rules (FAT, exFAT, NTFS, SMB) takes the name as
-// well: none of "*:<>?\| or a control character, no dot or space at the end, at most
-// 255 UTF-16 units.
+// well: none of "*:<>?\| or a control character, no dot or space at the end.
 bool IsValidWindowsName(std::string_view name);
 
 struct PlanEntry {

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "platform/safe_write.h"
+#include "platform/volume.h"
 #include "text/encoding.h"
 
 namespace platform {
@@ -142,10 +143,19 @@ MoveOutcome MoveOntoSameEntry(int dirfd, const std::string& from, const std::str
   return MoveOutcome::Failed;
 }
 
+// Whether the target that was found taken may be the source itself under another
+// spelling: the same inode, or (where FUSE gives each spelling an inode of its own) a
+// name that differs only by letter case. Parking the file tells for sure, and never
+// replaces anything if the guess was wrong.
+bool MayBeSameEntry(int dirfd, const std::string& from, const std::string& to) {
+  return SameFile(dirfd, from.c_str(), to.c_str()) ||
+         (from != to && FoldCaseUtf8(from) == FoldCaseUtf8(to));
+}
+
 MoveOutcome MoveWith(int dirfd, const std::string& from, const std::string& to, MoveStep step) {
   MoveOutcome outcome = step(dirfd, from.c_str(), to.c_str());
   if (outcome != MoveOutcome::TargetTaken) return outcome;
-  if (!SameFile(dirfd, from.c_str(), to.c_str())) return outcome;
+  if (!MayBeSameEntry(dirfd, from, to)) return outcome;
   return MoveOntoSameEntry(dirfd, from, to, step);
 }
 
@@ -212,7 +222,7 @@ MoveResult Directory::Move(std::string_view from, std::string_view to) {
       RememberLacksNoReplace(device_);
     } else if (error != EEXIST) {
       return MoveResult::Failed;
-    } else if (!SameFile(fd_, sysFrom.c_str(), sysTo.c_str())) {
+    } else if (!MayBeSameEntry(fd_, sysFrom, sysTo)) {
       return MoveResult::TargetTaken;
     } else {
       return MoveOntoSameEntry(fd_, sysFrom, sysTo, RenameNoReplace);

@@ -75,6 +75,10 @@ VolumeTraits VolumeOf(const std::string& directory) {
 std::string FoldCase(std::string_view internal) {
   std::string utf8;
   if (!text::ToUtf8Into(internal, utf8)) return {};
+  return FoldCaseUtf8(utf8);
+}
+
+std::string FoldCaseUtf8(std::string_view utf8) {
   std::string folded;
   folded.reserve(utf8.size());
   static locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));

@@ -31,5 +31,7 @@ bool IsWindowsFileSystem(std::string_view type);
 // upper case of every letter, as UTF-8. Only for comparing; empty for a name that
 // is not text.
 std::string FoldCase(std::string_view internal);
+// The same for a name as the system spells it (UTF-8).
+std::string FoldCaseUtf8(std::string_view utf8);
 
 }  // namespace platform

@@ -31,8 +31,10 @@ struct Rename {
   std::uint32_t Directory = 0;
 };
 
+// windows: directory 0 lies on a volume with Windows' rules.
 std::vector<Conflict> ConflictsOf(const std::vector<Rename>& renames,
-                                  const std::vector<std::string>& onDisk, int count = -1) {
+                                  const std::vector<std::string>& onDisk, int count = -1,
+                                  bool windows = false) {
   std::vector<std::string> internal;
   for (const Rename& r : renames) {
     internal.push_back(text::Literal(r.Old));
@@ -46,7 +48,7 @@ std::vector<Conflict> ConflictsOf(const std::vector<Rename>& renames,
   SetProbe disk;
   for (const Rename& r : renames) disk.Names.insert({r.Directory, text::Literal(r.Old)});
   for (const std::string& name : onDisk) disk.Names.insert({0, text::Literal(name)});
-  core::RenamePlan plan(entries);
+  core::RenamePlan plan(entries, std::vector<bool>{windows});
   return plan.Conflicts(count < 0 ? static_cast<int>(entries.size()) : count, disk);
 }
 
@@ -92,6 +94,48 @@ TEST(RenamePlanTest, MarksWhatWouldFail) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ConflictsOf(c.renames, c.onDisk), c.expected);
+  }
+}
+
+// On FAT, exFAT, NTFS and SMB volumes names meet ignoring letter case, and the
+// characters Windows refuses make a name invalid; elsewhere the same renames are fine.
+TEST(RenamePlanTest, MarksWhatAWindowsVolumeRefuses) {
+  const Conflict ok = Conflict::None, dup = Conflict::Duplicate, taken = Conflict::Exists,
+                 bad = Conflict::Invalid;
+  struct Case {
+    const char* what;
+    std::vector<Rename> renames;
+    std::vector<Conflict> onWindows, elsewhere;
+  } cases[] = {
+      {"a change of case alone",
+       {{"song.mp3", "SONG.MP3"}, {"한.txt", "한.TXT"}},
+       {ok, ok},
+       {ok, ok}},
+      {"a swap by case", {{"2.txt", "1.TXT"}, {"1.txt", "2.TXT"}}, {ok, ok}, {ok, ok}},
+      {"targets that differ by case", {{"a", "X.txt"}, {"b", "x.txt"}}, {ok, dup}, {ok, ok}},
+      {"held by an entry that stays", {{"a", "B"}, {"b", "b"}}, {taken, ok}, {ok, ok}},
+      {"characters Windows refuses",
+       {{"a", "a:b.txt"},
+        {"b", "what?.mp3"},
+        {"c", "中|"},
+        {"d", "<>"},
+        {"e", "\"x\""},
+        {"f", "a*"},
+        {"g", "AC\\DC"},
+        {"h", "tab\there"}},
+       std::vector<Conflict>(8, bad),
+       std::vector<Conflict>(8, ok)},
+      {"a dot or a space at the end",
+       {{"a", "x."}, {"b", "x "}, {"c", ".x"}},
+       {bad, bad, ok},
+       {ok, ok, ok}},
+      // GBK trail bytes that are "\\" and "|" are parts of characters, not those.
+      {"trail bytes", {{"a", "乗亅.txt"}}, {ok}, {ok}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ConflictsOf(c.renames, {}, -1, true), c.onWindows);
+    EXPECT_EQ(ConflictsOf(c.renames, {}, -1, false), c.elsewhere);
   }
 }
 
