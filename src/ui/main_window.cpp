@@ -526,6 +526,7 @@ void MainWindow::RunUndo() {
 
 void MainWindow::DispatchToolbar(int index) {
   if (running_) return;
+  addNote_.clear();
   switch (index) {
     case kAddDirectoryButton:
       AddDirectory();
@@ -549,7 +550,6 @@ void MainWindow::DispatchToolbar(int index) {
       break;
   }
   panes_[1]->setText(addNote_);
-  addNote_.clear();
 }
 
 void MainWindow::OpenFilter() {

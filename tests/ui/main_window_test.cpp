@@ -364,6 +364,15 @@ class MainWindowTest : public QObject {
     QStringList inLive = {Cell(2, 0), Cell(3, 0)};
     inLive.sort();
     QCOMPARE(inLive, QStringList({"x.mp3", "y.mp3"}));
+
+    // The same files again, by their directory, a path with "..", and a link to the
+    // directory: one file is one entry, and the status bar says how many were listed.
+    QFile::link(base + "live", base + "link");
+    window_->AddDroppedFiles({base + "live/../c.mp3", base + "link", base + "live/x.mp3"});
+    QCOMPARE(List()->model()->rowCount(), 4);
+    auto* pane = window_->findChild<QLabel*>(QStringLiteral("状态条窗格1"));
+    QVERIFY(pane);
+    QCOMPARE(pane->text(), QStringLiteral("4个文件已在列表中"));
   }
 
   void HundredThousandRows() {
