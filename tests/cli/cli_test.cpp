@@ -312,3 +312,17 @@ TEST(CliTest, AFileListedTwiceIsOneEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Output that cannot be written is a failure the caller must see.
+TEST(CliTest, FailsWhenItsOutputCannotBeWritten) {
+  TempDir dir;
+  dir.Write("a.txt");
+  Result r = Cli("--prefix x " + Quote(dir.Path() + "a.txt") + " >/dev/full");
+  EXPECT_NE(r.Status, 0);
+  EXPECT_NE(r.Err.find("无法写出结果"), std::string::npos) << r.Err;
+  EXPECT_EQ(Cli("--prefix x " + Quote(dir.Path() + "a.txt") + " >/dev/null").Status, 0);
+}
+
+}  // namespace
