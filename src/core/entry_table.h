@@ -24,6 +24,7 @@ enum class Outcome : std::uint8_t {
   Converted,
   AlreadyUnicode,
   ConvertFailed,
+  NotRun,  // a cancelled run or undo stopped before this entry
 };
 
 // Why the MP3 tag rule could not name an entry.
@@ -54,6 +55,8 @@ class EntryTable {
   std::uint32_t DirectoryIndex(int i) const { return entries_[i].Directory; }
   const std::string& DirectoryAt(std::uint32_t index) const { return directories_[index]; }
   std::size_t DirectoryCount() const { return directories_.size(); }
+  const std::vector<std::string>& Directories() const { return directories_; }
+  const std::vector<platform::VolumeTraits>& Volumes() const { return volumes_; }
   std::string FullPath(int i) const { return Directory(i) + OldName(i); }
   // The inode number of the entry's file as it was added (0 where not known).
   std::uint64_t Inode(int i) const { return entries_[i].Inode; }

@@ -1,5 +1,7 @@
 #include "core/rename_run.h"
 
+#include <time.h>
+
 #include <memory>
 
 #include "core/progress.h"
@@ -13,17 +15,15 @@ namespace {
 // The directories of a command, each opened once when first needed.
 class OpenDirectories {
  public:
-  OpenDirectories(const EntryTable& entries) : entries_(entries) {}
+  explicit OpenDirectories(const std::vector<std::string>& paths) : paths_(paths) {}
   platform::Directory& operator[](std::uint32_t index) {
     if (index >= open_.size()) open_.resize(index + 1);
-    if (!open_[index]) {
-      open_[index] = std::make_unique<platform::Directory>(entries_.DirectoryAt(index));
-    }
+    if (!open_[index]) open_[index] = std::make_unique<platform::Directory>(paths_[index]);
     return *open_[index];
   }
 
  private:
-  const EntryTable& entries_;
+  const std::vector<std::string>& paths_;
   std::vector<std::unique_ptr<platform::Directory>> open_;
 };
 
@@ -37,68 +37,104 @@ struct Step {
   std::string_view To;
 };
 
-// A cycle of moves in one directory: the first file goes to a temporary name, the
-// steps follow into the names freed one by one, then the first file takes firstTo.
-// If a step fails, every step made is taken back, latest first, and the first file
-// returns to firstFrom. Gives the name the first file has in the end: firstTo, or
-// firstFrom, or (only if firstFrom was taken meanwhile) its temporary name.
+// A cycle of moves in one directory: the first file goes to the temporary name the
+// journal names, the steps follow into the names freed one by one, then the first
+// file takes firstTo. If a step fails, every step made is taken back, latest first,
+// and the first file returns to firstFrom. Gives the name the first file has in the
+// end: firstTo, or firstFrom, or (only if firstFrom was taken meanwhile) temp.
 std::string MoveCycle(platform::Directory& dir, std::string_view firstFrom,
-                      std::string_view firstTo, const std::vector<Step>& steps) {
-  std::string temp;
-  for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
-    std::string candidate = platform::TemporaryName();
-    platform::MoveResult parked = dir.Move(firstFrom, candidate);
-    if (parked == platform::MoveResult::Failed) return std::string(firstFrom);
-    if (parked == platform::MoveResult::Moved) temp = std::move(candidate);
-  }
-  if (temp.empty()) return std::string(firstFrom);
+                      std::string_view firstTo, const std::vector<Step>& steps,
+                      std::string_view temp) {
+  if (!Moved(dir, firstFrom, temp)) return std::string(firstFrom);
   std::size_t made = 0;
   while (made < steps.size() && Moved(dir, steps[made].From, steps[made].To)) ++made;
   if (made == steps.size() && Moved(dir, temp, firstTo)) return std::string(firstTo);
   while (made-- > 0) Moved(dir, steps[made].To, steps[made].From);
-  return Moved(dir, temp, firstFrom) ? std::string(firstFrom) : temp;
+  return Moved(dir, temp, firstFrom) ? std::string(firstFrom) : std::string(temp);
+}
+
+Journal PlanJournal(const std::vector<MoveRequest>& requests,
+                    const std::vector<std::string>& directories, const RenamePlan::Moves& moves,
+                    JournalKind kind) {
+  Journal journal;
+  journal.Kind = kind;
+  journal.Time = static_cast<std::int64_t>(::time(nullptr));
+  journal.Directories = directories;
+  journal.Moves.reserve(moves.Order.size());
+  for (const RenamePlan::Group& group : moves.Groups) {
+    JournalGroup& planned = journal.Groups.emplace_back();
+    planned.Begin = static_cast<std::uint32_t>(journal.Moves.size());
+    planned.Cycle = group.Cycle;
+    if (group.Cycle) planned.Temp = platform::TemporaryName();
+    for (std::uint32_t k = group.Begin; k < group.End; ++k) {
+      const MoveRequest& request = requests[moves.Order[k]];
+      journal.Moves.push_back({request.Directory, std::string(request.From),
+                               std::string(request.To), request.Device, request.Inode});
+    }
+    planned.End = static_cast<std::uint32_t>(journal.Moves.size());
+  }
+  return journal;
 }
 
 }  // namespace
 
-RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets, UndoRecord& record,
-                        const ProgressFn& progress) {
-  const int count = entries.Count();
+MoveRun RunMoves(const std::vector<MoveRequest>& requests,
+                 const std::vector<std::string>& directories,
+                 const std::vector<platform::VolumeTraits>& volumes, JournalKind kind,
+                 const ProgressFn& progress, const RunControl& control) {
+  const int count = static_cast<int>(requests.size());
   std::vector<PlanEntry> planned;
   planned.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    planned.push_back({entries.DirectoryIndex(i), entries.OldName(i), targets[i]});
+  for (const MoveRequest& request : requests) {
+    planned.push_back({request.Directory, request.From, request.To});
   }
-  RenamePlan plan(planned, entries.WindowsDirectories());
+  std::vector<bool> windows(volumes.size());
+  for (std::size_t d = 0; d < volumes.size(); ++d) windows[d] = volumes[d].WindowsNames;
+  RenamePlan plan(planned, windows);
   RenamePlan::Moves moves = plan.Order();
 
-  UndoRecord done;
-  std::vector<bool> succeeded(count);
+  MoveRun run;
+  run.States.assign(count, MoveState::Failed);
+  run.ParkedAs.resize(count);
   for (int i = 0; i < count; ++i) {
     // A name that is already the file's own needs no move.
-    succeeded[i] = plan.KindOf(i) == RenamePlan::Kind::Unchanged;
+    if (plan.KindOf(i) == RenamePlan::Kind::Unchanged) run.States[i] = MoveState::Unchanged;
   }
+  Journal journal = PlanJournal(requests, directories, moves, kind);
+  if (control.Journal && !moves.Order.empty()) {
+    if (!control.Journal->Begin(journal)) {
+      run.NoJournal = true;
+      return run;
+    }
+    run.JournalPath = journal.Path;
+  }
+
   Progress bar(progress, count);
   bar.Add(count - static_cast<int>(moves.Order.size()));
-
-  OpenDirectories dirs(entries);
-  std::vector<std::pair<int, std::string>> parked;
-  for (const RenamePlan::Group& group : moves.Groups) {
-    auto begin = static_cast<std::uint32_t>(done.Moves.size());
+  OpenDirectories dirs(directories);
+  bool parkedAny = false;
+  for (std::size_t g = 0; g < moves.Groups.size(); ++g) {
+    const RenamePlan::Group& group = moves.Groups[g];
+    if (control.Cancel && control.Cancel->load(std::memory_order_relaxed)) {
+      // Stops between groups: a cycle is never left half made.
+      run.Cancelled = true;
+      for (std::size_t h = g; h < moves.Groups.size(); ++h) {
+        for (std::uint32_t k = moves.Groups[h].Begin; k < moves.Groups[h].End; ++k) {
+          run.States[moves.Order[k]] = MoveState::NotRun;
+        }
+      }
+      break;
+    }
     if (!group.Cycle) {
       for (std::uint32_t k = group.Begin; k < group.End; ++k) {
         int i = moves.Order[k];
         if (Moved(dirs[planned[i].Directory], planned[i].OldName, planned[i].Target)) {
-          succeeded[i] = true;
-          done.Moves.push_back(static_cast<std::uint32_t>(i));
+          run.States[i] = MoveState::Moved;
         }
       }
-      if (done.Moves.size() > begin) {
-        done.Groups.push_back({begin, static_cast<std::uint32_t>(done.Moves.size()), false});
-      }
     } else {
-      // c0 to a temporary name, then cm-1 down to c1 into the names freed one by one,
-      // then c0 into its own.
+      // c0 to the temporary name, then cm-1 down to c1 into the names freed one by
+      // one, then c0 into its own.
       const int first = moves.Order[group.Begin];
       std::vector<Step> steps;
       for (std::uint32_t k = group.End; k-- > group.Begin + 1;) {
@@ -106,100 +142,135 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
         steps.push_back({entry.OldName, entry.Target});
       }
       const PlanEntry& head = planned[first];
-      std::string end = MoveCycle(dirs[head.Directory], head.OldName, head.Target, steps);
+      const std::string& temp = journal.Groups[g].Temp;
+      std::string end = MoveCycle(dirs[head.Directory], head.OldName, head.Target, steps, temp);
       if (end == head.Target) {
-        done.Moves.push_back(static_cast<std::uint32_t>(first));
-        for (std::uint32_t k = group.End; k-- > group.Begin + 1;) {
-          succeeded[moves.Order[k]] = true;
-          done.Moves.push_back(static_cast<std::uint32_t>(moves.Order[k]));
+        for (std::uint32_t k = group.Begin; k < group.End; ++k) {
+          run.States[moves.Order[k]] = MoveState::Moved;
         }
-        succeeded[first] = true;
-        done.Groups.push_back({begin, static_cast<std::uint32_t>(done.Moves.size()), true});
       } else if (end != head.OldName) {
-        // Still the user's file, to be listed under the name it has now.
-        parked.emplace_back(first, std::move(end));
+        // Still the user's file, under the temporary name: recovery will find it.
+        run.States[first] = MoveState::Parked;
+        run.ParkedAs[first] = std::move(end);
+        parkedAny = true;
       }
     }
     bar.Add(static_cast<int>(group.End - group.Begin));
   }
+  // With every file under its old or its new name, nothing is left to recover.
+  if (control.Journal && !journal.Path.empty() && !parkedAny) control.Journal->Finish(journal);
+  return run;
+}
+
+RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets, UndoRecord& record,
+                        const ProgressFn& progress, const RunControl& control) {
+  const int count = entries.Count();
+  std::vector<MoveRequest> requests;
+  requests.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const platform::VolumeTraits& volume = entries.VolumeAt(entries.DirectoryIndex(i));
+    std::uint64_t inode = volume.StableInodes ? entries.Inode(i) : 0;
+    requests.push_back(
+        {entries.DirectoryIndex(i), entries.OldName(i), targets[i], volume.Device, inode});
+  }
+  MoveRun run = RunMoves(requests, entries.Directories(), entries.Volumes(), JournalKind::Run,
+                         progress, control);
 
   // The record takes the old names and the new ones over; only a renamed entry's
   // new old name is a copy.
   RunResult result{count, 0};
+  result.Cancelled = run.Cancelled;
+  result.NoJournal = run.NoJournal;
+  UndoRecord done;
+  done.JournalPath = run.JournalPath;
   done.Entries.reserve(count);
   for (int i = 0; i < count; ++i) {
     UndoRecord::Entry& entry = done.Entries.emplace_back();
     entry.EntryId = entries.Id(i);
     entry.Directory = entries.DirectoryIndex(i);
-    entry.Renamed = succeeded[i];
-    if (succeeded[i]) {
+    entry.Inode = requests[i].Inode;
+    MoveState state = run.States[i];
+    bool succeeded = state == MoveState::Moved || state == MoveState::Unchanged;
+    entry.Renamed = succeeded;
+    if (succeeded) {
       ++result.Done;
       entry.Before = entries.TakeOldName(i);
       entries.SetOldName(i, targets[i]);
       entries.SetStatus(i, Outcome::Renamed);
       entries.SetNewName(i, {});
     } else {
+      result.Failed += state != MoveState::NotRun;
       entry.Before = entries.OldName(i);
-      entries.SetStatus(i, Outcome::RenameFailed);
+      entries.SetStatus(i, state == MoveState::NotRun ? Outcome::NotRun : Outcome::RenameFailed);
       // The failed row shows the name that was tried.
       entries.SetNewName(i, targets[i]);
+      // Still the user's file, to be listed under the name it has now.
+      if (state == MoveState::Parked) entries.SetOldName(i, run.ParkedAs[i]);
     }
     entry.After = std::move(targets[i]);
   }
-  for (auto& [i, name] : parked) entries.SetOldName(i, std::move(name));
   record = std::move(done);
   return result;
 }
 
-RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const ProgressFn& progress) {
-  const int total = static_cast<int>(record.Entries.size());
-  // A name the run left as it was needs nothing to be restored.
-  std::vector<bool> restored(total);
-  for (int k = 0; k < total; ++k) {
-    restored[k] = record.Entries[k].Renamed && record.Entries[k].Before == record.Entries[k].After;
+RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const ProgressFn& progress,
+                      const RunControl& control) {
+  // Only what the run moved goes back; a name it left as it was needs nothing.
+  std::vector<MoveRequest> requests;
+  std::vector<int> recordOf;
+  for (int k = 0; k < static_cast<int>(record.Entries.size()); ++k) {
+    const UndoRecord::Entry& entry = record.Entries[k];
+    if (!entry.Renamed || entry.Before == entry.After) continue;
+    const platform::VolumeTraits& volume = entries.VolumeAt(entry.Directory);
+    requests.push_back({entry.Directory, entry.After, entry.Before, volume.Device, entry.Inode});
+    recordOf.push_back(k);
   }
-  Progress bar(progress, total);
-  bar.Add(total - static_cast<int>(record.Moves.size()));
-  OpenDirectories dirs(entries);
-  for (std::size_t g = record.Groups.size(); g-- > 0;) {
-    const UndoRecord::Group& group = record.Groups[g];
-    auto entryAt = [&](std::uint32_t k) -> const UndoRecord::Entry& {
-      return record.Entries[record.Moves[k]];
-    };
-    platform::Directory& dir = dirs[entryAt(group.Begin).Directory];
-    if (!group.Cycle) {
-      for (std::uint32_t k = group.End; k-- > group.Begin;) {
-        const UndoRecord::Entry& entry = entryAt(k);
-        restored[record.Moves[k]] = Moved(dir, entry.After, entry.Before);
-      }
-    } else {
-      // The run's steps reversed: the first entry through a temporary name, the
-      // others back in the opposite order, then the first back to its own name.
-      const UndoRecord::Entry& first = entryAt(group.Begin);
-      std::vector<Step> steps;
-      for (std::uint32_t k = group.End; k-- > group.Begin + 1;) {
-        steps.push_back({entryAt(k).After, entryAt(k).Before});
-      }
-      if (MoveCycle(dir, first.After, first.Before, steps) == first.Before) {
-        for (std::uint32_t k = group.Begin; k < group.End; ++k) restored[record.Moves[k]] = true;
-      }
-    }
-    bar.Add(static_cast<int>(group.End - group.Begin));
+  MoveRun run = RunMoves(requests, entries.Directories(), entries.Volumes(), JournalKind::Undo,
+                         progress, control);
+  std::vector<MoveState> states(record.Entries.size(), MoveState::Unchanged);
+  std::vector<std::string> parkedAs(record.Entries.size());
+  for (std::size_t r = 0; r < requests.size(); ++r) {
+    states[recordOf[r]] = run.States[r];
+    parkedAs[recordOf[r]] = std::move(run.ParkedAs[r]);
   }
 
+  RunResult result{static_cast<int>(requests.size()), 0};
+  result.Cancelled = run.Cancelled;
+  result.NoJournal = run.NoJournal;
   // Both the list and the record run in ascending entry identity, so one walk pairs them.
-  RunResult result{total, 0};
   int row = 0;
-  for (int k = 0; k < total; ++k) {
+  for (std::size_t k = 0; k < record.Entries.size(); ++k) {
     const UndoRecord::Entry& entry = record.Entries[k];
-    if (restored[k]) ++result.Done;
+    MoveState state = states[k];
+    bool moved = state == MoveState::Moved;
+    result.Done += moved;
+    result.Failed += state == MoveState::Failed || state == MoveState::Parked;
     while (row < entries.Count() && entries.Id(row) < entry.EntryId) ++row;
-    if (row < entries.Count() && entries.Id(row) == entry.EntryId) {
-      if (restored[k]) entries.SetOldName(row, entry.Before);
-      // The new-name column keeps the name the run gave.
-      if (entry.Renamed) entries.SetNewName(row, entry.After);
-      entries.SetStatus(row, restored[k] ? Outcome::Restored : Outcome::RestoreFailed);
+    if (row >= entries.Count() || entries.Id(row) != entry.EntryId) continue;
+    if (moved) entries.SetOldName(row, entry.Before);
+    if (state == MoveState::Parked) entries.SetOldName(row, parkedAs[k]);
+    // The new-name column keeps the name the run gave.
+    if (entry.Renamed) entries.SetNewName(row, entry.After);
+    switch (state) {
+      case MoveState::Moved:
+        entries.SetStatus(row, Outcome::Restored);
+        break;
+      case MoveState::Failed:
+      case MoveState::Parked:
+        entries.SetStatus(row, Outcome::RestoreFailed);
+        break;
+      case MoveState::NotRun:
+        entries.SetStatus(row, Outcome::NotRun);
+        break;
+      case MoveState::Unchanged:
+        // Never moved by the run (or kept its name): nothing to restore.
+        entries.SetStatus(row, entry.Renamed ? Outcome::Restored : Outcome::None);
+        break;
     }
+  }
+  if (control.Journal && !record.JournalPath.empty() && result.Done == result.Total &&
+      !result.Cancelled) {
+    JournalStore::MarkUndoneAt(record.JournalPath);
   }
   return result;
 }

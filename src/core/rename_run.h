@@ -1,14 +1,18 @@
-// The two commands that change names on disk: the planned rename run and the undo
-// of it. Every move is made inside the file's own directory and never replaces a
-// file.
+// The commands that change names on disk: the planned rename run, the undo of it,
+// and the one executor under both (and under recovery): plan the moves, write them
+// to the journal, then make them. Every move is made inside the file's own directory
+// and never replaces a file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/entry_table.h"
+#include "core/journal.h"
 
 namespace core {
 
@@ -19,6 +23,20 @@ using ProgressFn = std::function<void(int done, int total)>;
 struct RunResult {
   int Total = 0;  // entries the command covered
   int Done = 0;   // entries it renamed (or moved back)
+  int Failed = 0;
+  // Stopped on request before every move was made: the rest were not tried.
+  bool Cancelled = false;
+  // The journal could not be written, so nothing was moved.
+  bool NoJournal = false;
+  // A run of one of the directories did not finish and must be recovered first.
+  bool Refused = false;
+};
+
+// How a command is run: where its journal goes (none: not journaled, for tests of
+// the moves alone) and the flag that asks it to stop after the current move.
+struct RunControl {
+  JournalStore* Journal = nullptr;
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 // What the last run did, so that its undo can reverse exactly the moves made.
@@ -28,32 +46,59 @@ struct UndoRecord {
   struct Entry {
     std::uint64_t EntryId = 0;
     std::uint32_t Directory = 0;
+    std::uint64_t Inode = 0;
     std::string Before;
     std::string After;
     bool Renamed = false;
   };
-  // A chain of moves, each entry's Before -> After in the order made, or a cycle in
-  // which the first entry went to a temporary name first and took its name last.
-  struct Group {
-    std::uint32_t Begin = 0;  // range of Moves
-    std::uint32_t End = 0;
-    bool Cycle = false;
-  };
   std::vector<Entry> Entries;
-  std::vector<std::uint32_t> Moves;  // indices into Entries
-  std::vector<Group> Groups;
+  std::string JournalPath;  // the run's journal, marked undone by the undo
 };
 
-// Renames every entry to targets[i] (internal text), in the order the plan gives,
-// marks every entry and records what was done in record (entry k of the record is
-// entry k of the list). A renamed entry shows its new name in both columns; a failed
-// one shows the name that was tried.
-RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets, UndoRecord& record,
-                        const ProgressFn& progress);
+// One move of the executor: a file of a directory from one name to another.
+struct MoveRequest {
+  std::uint32_t Directory = 0;
+  std::string_view From;
+  std::string_view To;
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+};
 
-// Reverses the moves of the recorded run, latest first, and marks the entries still
-// listed. A file that no longer has its new name, or whose old name is taken by then,
-// stays where it is.
-RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const ProgressFn& progress);
+enum class MoveState : std::uint8_t {
+  Unchanged,  // the name was the file's own already
+  Moved,
+  Failed,  // tried, or refused by the plan (marked), and the file kept its name
+  NotRun,  // the run was cancelled before it
+  Parked,  // left under a temporary name: a cycle that could neither end nor go back
+};
+
+struct MoveRun {
+  std::vector<MoveState> States;
+  std::vector<std::string> ParkedAs;  // per request, the temporary name when Parked
+  bool Cancelled = false;
+  bool NoJournal = false;
+  std::string JournalPath;
+};
+
+// Plans the moves (chains in order, cycles through a temporary name), writes the
+// plan to the journal and syncs it, then makes them. directories and volumes are
+// indexed by MoveRequest::Directory.
+MoveRun RunMoves(const std::vector<MoveRequest>& requests,
+                 const std::vector<std::string>& directories,
+                 const std::vector<platform::VolumeTraits>& volumes, JournalKind kind,
+                 const ProgressFn& progress, const RunControl& control);
+
+// Renames every entry to targets[i] (internal text), marks every entry and records
+// what was done in record (entry k of the record is entry k of the list). A renamed
+// entry shows its new name in both columns; a failed one shows the name that was
+// tried.
+RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets, UndoRecord& record,
+                        const ProgressFn& progress, const RunControl& control = {});
+
+// Moves the files of the recorded run back and marks the entries still listed. A
+// file that no longer has its new name, or whose old name is taken by then, stays
+// where it is; files the run never moved are left out of the count.
+RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const ProgressFn& progress,
+                      const RunControl& control = {});
 
 }  // namespace core

@@ -4,14 +4,16 @@
 
 #include "core/disk_probe.h"
 #include "core/preview.h"
+#include "core/recovery.h"
 #include "core/rename_plan.h"
 #include "platform/files.h"
+#include "platform/journal_file.h"
 #include "text/encoding.h"
 #include "text/text.h"
 
 namespace core {
 
-Session::Session(TagReader* reader) : reader_(reader) {
+Session::Session(TagReader* reader) : journals_(platform::StateDirectory()), reader_(reader) {
   if (!reader_) {
     ownReader_ = std::make_unique<FileTagReader>();
     reader_ = ownReader_.get();
@@ -191,7 +193,30 @@ void Session::AfterAdding() {
   RefreshPreview();
 }
 
+namespace {
+
+// Whether an unfinished run moved files in one of the directories.
+bool Unfinished(const JournalStore& journals, const EntryTable& entries) {
+  for (const Journal& journal : UnfinishedRuns(journals)) {
+    for (const std::string& dir : journal.Directories) {
+      for (const std::string& listed : entries.Directories()) {
+        if (dir == listed) return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 RunResult Session::Run(const ProgressFn& progress) {
+  if (Unfinished(journals_, entries_)) {
+    RunResult refused;
+    refused.Total = entries_.Count();
+    refused.Refused = true;
+    return refused;
+  }
+  cancel_.store(false);
   commands_.Preview = false;
   NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_);
   std::vector<std::string> targets = std::move(names.Names);
@@ -202,7 +227,9 @@ RunResult Session::Run(const ProgressFn& progress) {
     if (kind == NameKind::Unreadable) targets[i] = entries_.NewName(i);
   }
   entries_.ClearMarks();
-  RunResult result = RenameEntries(entries_, std::move(targets), undo_, progress);
+  RunResult result =
+      RenameEntries(entries_, std::move(targets), undo_, progress, {&journals_, &cancel_});
+  journals_.Prune(kKeptRuns);
   identities_.Invalidate();
   shownEnd_ = entries_.Count();
   commands_.Preview = true;
@@ -211,7 +238,8 @@ RunResult Session::Run(const ProgressFn& progress) {
 }
 
 RunResult Session::Undo(const ProgressFn& progress) {
-  RunResult result = UndoRenames(entries_, undo_, progress);
+  cancel_.store(false);
+  RunResult result = UndoRenames(entries_, undo_, progress, {&journals_, &cancel_});
   identities_.Invalidate();
   commands_.Undo = false;
   return result;

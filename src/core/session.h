@@ -4,6 +4,7 @@
 // of the commands that depend on them.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "core/entry_identities.h"
 #include "core/entry_table.h"
 #include "core/filter.h"
+#include "core/journal.h"
 #include "core/mp3_rule.h"
 #include "core/rename_run.h"
 #include "core/rule_inputs.h"
@@ -79,10 +81,21 @@ class Session {
   // one batch.
   void AddNames(std::string_view directory, std::vector<std::string> names);
 
-  // Renames every entry by the rule in use; the caller shows the outcome.
+  // Renames every entry by the rule in use; the caller shows the outcome. Refused
+  // (nothing moved, Refused set) while a run in one of the list's directories is
+  // unfinished: that one is recovered first.
   RunResult Run(const ProgressFn& progress = nullptr);
   // Moves the files of the last run back; the caller has asked the user first.
   RunResult Undo(const ProgressFn& progress = nullptr);
+
+  // The journals of runs: in the user's state directory unless set (tests).
+  JournalStore& Journals() { return journals_; }
+  void SetJournalDirectory(std::string directory) {
+    journals_ = JournalStore(std::move(directory));
+  }
+  // Asks the run or undo in progress to stop after the move it is making; safe from
+  // another thread or a signal handler. Cleared when the next command starts.
+  void RequestCancel() { cancel_.store(true); }
   // Converts the old tags of the selected MP3 entries to Unicode and marks each with
   // its outcome (other entries lose theirs). In tag_conversion.cpp.
   ConversionResult ConvertTagsToUnicode(const std::vector<bool>& selected,
@@ -129,6 +142,8 @@ class Session {
   CommandStates commands_;
   PreviewOptions options_;
   RuleInputs rule_;
+  JournalStore journals_;
+  std::atomic<bool> cancel_{false};
   std::unique_ptr<TagReader> ownReader_;
   TagReader* reader_;
 };

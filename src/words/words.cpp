@@ -21,6 +21,8 @@ std::string_view OutcomeText(core::Outcome outcome) {
       return "无需转换";
     case core::Outcome::ConvertFailed:
       return "转换失败";
+    case core::Outcome::NotRun:
+      return "已取消";
     case core::Outcome::None:
       break;
   }
@@ -70,18 +72,45 @@ std::string CountSummary(int total, std::string_view lineBreak,
 
 }  // namespace
 
+namespace {
+
+// A cancelled command adds a line for the entries it did not reach.
+std::string WithCancelled(std::string text, int notRun, std::string_view what,
+                          std::string_view lineBreak) {
+  if (notRun <= 0) return text;
+  text.append(lineBreak);
+  text += std::to_string(notRun);
+  text.append(what);
+  return text;
+}
+
+}  // namespace
+
 std::string RenameSummary(const core::RunResult& result, std::string_view lineBreak) {
+  if (result.Refused) return RefusedText();
+  if (result.NoJournal) return NoJournalText();
   if (result.Done == result.Total) return "文件更名完毕！";
-  return CountSummary(
-      result.Total, lineBreak,
-      {{result.Done, " 个文件更名成功！"}, {result.Total - result.Done, " 个文件更名失败！"}});
+  return WithCancelled(
+      CountSummary(result.Total, lineBreak,
+                   {{result.Done, " 个文件更名成功！"}, {result.Failed, " 个文件更名失败！"}}),
+      result.Total - result.Done - result.Failed, " 个文件未更名（已取消）！", lineBreak);
 }
 
 std::string UndoSummary(const core::RunResult& result, std::string_view lineBreak) {
+  if (result.NoJournal) return NoJournalText();
   if (result.Done == result.Total) return "上一次的操作已经成功撤消！";
-  return CountSummary(
-      result.Total, lineBreak,
-      {{result.Done, " 个文件撤消成功！"}, {result.Total - result.Done, " 个文件撤消失败！"}});
+  return WithCancelled(
+      CountSummary(result.Total, lineBreak,
+                   {{result.Done, " 个文件撤消成功！"}, {result.Failed, " 个文件撤消失败！"}}),
+      result.Total - result.Done - result.Failed, " 个文件未撤消（已取消）！", lineBreak);
+}
+
+std::string RefusedText() {
+  return "列表中的目录里有一次更名没有完成，请先恢复它，再开始新的更名。";
+}
+
+std::string NoJournalText() {
+  return "无法写入更名记录，没有更改任何文件名。";
 }
 
 std::string ConversionSummary(const core::ConversionResult& result, std::string_view lineBreak) {

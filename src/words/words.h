@@ -24,6 +24,11 @@ std::string_view ConflictText(core::Conflict conflict);
 // (CR LF in the window's message boxes, LF on a terminal).
 std::string RenameSummary(const core::RunResult& result, std::string_view lineBreak);
 std::string UndoSummary(const core::RunResult& result, std::string_view lineBreak);
+// Why a run or an undo changed nothing: its journal could not be written.
+std::string NoJournalText();
+// Why a run did not start: an unfinished run of one of its directories waits to be
+// recovered.
+std::string RefusedText();
 
 // The summary after converting tags to Unicode, in the same style.
 std::string ConversionSummary(const core::ConversionResult& result, std::string_view lineBreak);

@@ -234,20 +234,23 @@ TEST(RenameRunTest, RunComputesAllNamesWhateverThePreview) {
   EXPECT_EQ(f.Entries().OldName(9), "9.txt");
 }
 
-TEST(UndoTest, UndoAfterPartlyFailedRunKeepsTheFailureCount) {
+// Undo counts what it restored; a file the run never moved is no failure of the undo.
+TEST(UndoTest, UndoAfterPartlyFailedRunCountsOnlyMovedFiles) {
   TableFixture f({"a.txt", "b.txt", "c.txt"});
   f.dir.Write("taken.txt", "someone else's");
   core::RunResult run = f.MoveTo({"x.txt", "taken.txt", "y.txt"});
   EXPECT_EQ(run.Done, 2);
   core::RunResult undo = f.Undo();
-  EXPECT_EQ(undo.Total, 3);
+  EXPECT_EQ(undo.Total, 2);
   EXPECT_EQ(undo.Done, 2);
+  EXPECT_EQ(undo.Failed, 0);
   EXPECT_EQ(f.dir.Read("a.txt"), "content of a.txt");
   EXPECT_EQ(f.dir.Read("c.txt"), "content of c.txt");
   EXPECT_EQ(f.dir.Read("taken.txt"), "someone else's");
   EXPECT_EQ(f.OldNames(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
   EXPECT_EQ(f.entries.Status(0), Outcome::Restored);
-  EXPECT_EQ(f.entries.Status(1), Outcome::RestoreFailed);
+  EXPECT_EQ(f.entries.Status(1), Outcome::None);
+  EXPECT_EQ(f.entries.Status(2), Outcome::Restored);
 }
 
 TEST(UndoTest, FullUndoRestoresAndTurnsItselfOff) {

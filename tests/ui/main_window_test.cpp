@@ -267,8 +267,10 @@ class MainWindowTest : public QObject {
     dialogs_.NextAnswer = true;
     window_->ToolbarAction(MainWindow::kUndoButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 2);
-    QCOMPARE(dialogs_.Messages[1].Text,
-             QStringLiteral("文件总数：3 个文件\r\n\r\n2 个文件撤消成功！\r\n1 个文件撤消失败！"));
+    // Every file the run moved came back; the one it never moved is no failure.
+    QCOMPARE(dialogs_.Messages[1].Text, QStringLiteral("上一次的操作已经成功撤消！"));
+    QCOMPARE(dialogs_.Messages[1].Icon, QMessageBox::Information);
+    QCOMPARE(Cell(1, 3), QString());
     QCOMPARE(files_->Read("a.txt"), std::string("data a.txt"));
     QCOMPARE(files_->Read("c.txt"), std::string("data c.txt"));
     QCOMPARE(Cell(2, 3), QStringLiteral("撤消成功"));

@@ -6,11 +6,15 @@ namespace {
 
 TEST(WordsTest, RunSummaries) {
   EXPECT_EQ(words::RenameSummary({3, 3}, "\r\n"), "文件更名完毕！");
-  EXPECT_EQ(words::RenameSummary({2, 1}, "\r\n"),
+  EXPECT_EQ(words::RenameSummary({2, 1, 1}, "\r\n"),
             "文件总数：2 个文件\r\n\r\n1 个文件更名成功！\r\n1 个文件更名失败！");
   EXPECT_EQ(words::UndoSummary({1, 1}, "\n"), "上一次的操作已经成功撤消！");
-  EXPECT_EQ(words::UndoSummary({3, 2}, "\n"),
+  EXPECT_EQ(words::UndoSummary({3, 2, 1}, "\n"),
             "文件总数：3 个文件\n\n2 个文件撤消成功！\n1 个文件撤消失败！");
+  // A cancelled command says how many it did not reach.
+  EXPECT_EQ(words::RenameSummary({5, 2, 1, true}, "\n"),
+            "文件总数：5 个文件\n\n2 个文件更名成功！\n1 个文件更名失败！\n"
+            "2 个文件未更名（已取消）！");
   EXPECT_EQ(words::ConversionSummary({5, 2, 1}, "\r\n"),
             "文件总数：5 个文件\r\n\r\n2 个文件已转换！\r\n1 个文件无需转换！\r\n"
             "2 个文件转换失败！");

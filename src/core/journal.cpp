@@ -1,0 +1,237 @@
+#include "core/journal.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+
+#include "platform/files.h"
+#include "platform/journal_file.h"
+#include "text/encoding.h"
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kMagic = "corvane-journal 1\n";
+
+// A name as one field: UTF-8 with the backslash, tab and newline escaped.
+void AppendField(std::string& out, std::string_view internal) {
+  std::string utf8 = text::ToUtf8Lossy(internal);
+  for (char c : utf8) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+}
+
+std::optional<std::string> ReadField(std::string_view field) {
+  std::string utf8;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\') {
+      utf8 += field[i];
+      continue;
+    }
+    if (++i >= field.size()) return std::nullopt;
+    utf8 += field[i] == 't' ? '\t' : field[i] == 'n' ? '\n' : field[i];
+  }
+  return text::FromUtf8(utf8);
+}
+
+std::vector<std::string_view> Split(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+template <typename T>
+bool Number(std::string_view text, T& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string_view KindName(JournalKind kind) {
+  switch (kind) {
+    case JournalKind::Undo:
+      return "undo";
+    case JournalKind::Recovery:
+      return "recovery";
+    case JournalKind::Run:
+      break;
+  }
+  return "run";
+}
+
+bool ParseLine(std::string_view line, Journal& journal, bool& ended) {
+  std::vector<std::string_view> f = Split(line);
+  std::string_view key = f[0];
+  if (key == "kind" && f.size() == 2) {
+    journal.Kind = f[1] == "undo"       ? JournalKind::Undo
+                   : f[1] == "recovery" ? JournalKind::Recovery
+                                        : JournalKind::Run;
+    return true;
+  }
+  if (key == "time" && f.size() == 2) return Number(f[1], journal.Time);
+  if (key == "dir" && f.size() == 2) {
+    std::optional<std::string> dir = ReadField(f[1]);
+    if (!dir) return false;
+    journal.Directories.push_back(std::move(*dir));
+    return true;
+  }
+  if (key == "group" && f.size() == 3) {
+    JournalGroup group;
+    group.Begin = static_cast<std::uint32_t>(journal.Moves.size());
+    group.End = group.Begin;
+    group.Cycle = f[1] == "cycle";
+    std::optional<std::string> temp = ReadField(f[2]);
+    if (!temp) return false;
+    group.Temp = std::move(*temp);
+    journal.Groups.push_back(std::move(group));
+    return true;
+  }
+  if (key == "move" && f.size() == 6 && !journal.Groups.empty()) {
+    JournalMove move;
+    std::optional<std::string> from = ReadField(f[2]), to = ReadField(f[3]);
+    if (!Number(f[1], move.Directory) || move.Directory >= journal.Directories.size() || !from ||
+        !to || !Number(f[4], move.Device) || !Number(f[5], move.Inode)) {
+      return false;
+    }
+    move.From = std::move(*from);
+    move.To = std::move(*to);
+    journal.Moves.push_back(std::move(move));
+    journal.Groups.back().End = static_cast<std::uint32_t>(journal.Moves.size());
+    return true;
+  }
+  if (key == "end") {
+    ended = true;
+    return true;
+  }
+  // What follows the plan is appended without a sync: a line cut short is ignored.
+  if (!ended) return false;
+  if (key == "finished") journal.Finished = true;
+  if (key == "undone") journal.Undone = true;
+  return true;
+}
+
+}  // namespace
+
+std::string FormatJournal(const Journal& journal) {
+  std::string out(kMagic);
+  out += "kind\t";
+  out += KindName(journal.Kind);
+  out += "\ntime\t" + std::to_string(journal.Time) + "\n";
+  for (const std::string& dir : journal.Directories) {
+    out += "dir\t";
+    AppendField(out, dir);
+    out += '\n';
+  }
+  for (const JournalGroup& group : journal.Groups) {
+    out += group.Cycle ? "group\tcycle\t" : "group\tchain\t";
+    AppendField(out, group.Temp);
+    out += '\n';
+    for (std::uint32_t k = group.Begin; k < group.End; ++k) {
+      const JournalMove& move = journal.Moves[k];
+      out += "move\t" + std::to_string(move.Directory) + '\t';
+      AppendField(out, move.From);
+      out += '\t';
+      AppendField(out, move.To);
+      out += '\t' + std::to_string(move.Device) + '\t' + std::to_string(move.Inode) + '\n';
+    }
+  }
+  out += "end\n";
+  return out;
+}
+
+std::optional<Journal> ParseJournal(std::string_view bytes) {
+  if (bytes.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  Journal journal;
+  bool ended = false;
+  std::size_t start = kMagic.size();
+  while (start < bytes.size()) {
+    std::size_t newline = bytes.find('\n', start);
+    if (newline == std::string_view::npos) break;  // a line cut short
+    if (!ParseLine(bytes.substr(start, newline - start), journal, ended)) {
+      if (!ended) return std::nullopt;
+    }
+    start = newline + 1;
+  }
+  if (!ended) return std::nullopt;
+  return journal;
+}
+
+bool JournalStore::Begin(Journal& journal) {
+  if (directory_.empty() || !platform::CreateDirectories(directory_)) return false;
+  static std::atomic<unsigned> counter{0};
+  std::string bytes = FormatJournal(journal);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // Names sort in time order: the time, then the process and a counter.
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%012lld", static_cast<long long>(journal.Time));
+    std::string path = directory_ + "run-" + stamp + "-" + std::to_string(getpid()) + "-" +
+                       std::to_string(counter++) + ".journal";
+    if (platform::WriteNewFileDurably(path, bytes)) {
+      journal.Path = path;
+      return true;
+    }
+    if (platform::PathExists(path)) continue;
+    return false;
+  }
+  return false;
+}
+
+void JournalStore::Finish(Journal& journal) {
+  journal.Finished = true;
+  platform::AppendToFile(journal.Path, "finished\n");
+}
+
+void JournalStore::MarkUndone(Journal& journal) {
+  journal.Undone = true;
+  MarkUndoneAt(journal.Path);
+}
+
+void JournalStore::MarkUndoneAt(const std::string& path) {
+  platform::AppendToFile(path, "undone\n");
+}
+
+std::vector<Journal> JournalStore::All() const {
+  std::vector<std::string> names = platform::NamesIn(directory_);
+  std::sort(names.begin(), names.end());
+  std::vector<Journal> journals;
+  for (const std::string& name : names) {
+    if (name.size() < 8 || name.substr(name.size() - 8) != ".journal") continue;
+    std::string path = directory_ + name;
+    std::optional<std::string> bytes = platform::ReadWholeFile(path);
+    if (!bytes) continue;
+    std::optional<Journal> journal = ParseJournal(*bytes);
+    if (!journal) continue;
+    journal->Path = path;
+    journals.push_back(std::move(*journal));
+  }
+  return journals;
+}
+
+void JournalStore::Prune(std::size_t keep) {
+  std::vector<Journal> journals = All();
+  std::size_t finished =
+      std::count_if(journals.begin(), journals.end(), [](const Journal& j) { return j.Finished; });
+  for (const Journal& journal : journals) {
+    if (finished <= keep) break;
+    if (!journal.Finished) continue;
+    platform::RemoveFile(journal.Path);
+    --finished;
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,78 @@
+// The journal of a rename run: the whole plan, written and synced before the first
+// move, so that a run cut short by a crash, a kill or a vanished volume can be
+// finished or taken back, and the last runs can be undone after a restart. The disk
+// tells how far a run got (each file is under its old, temporary or new name), so
+// moves are not recorded one by one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+enum class JournalKind : std::uint8_t { Run, Undo, Recovery };
+
+struct JournalMove {
+  std::uint32_t Directory = 0;  // into Journal::Directories
+  std::string From;             // internal text
+  std::string To;
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;  // 0 where the volume gives no lasting inode numbers
+};
+
+// Moves Begin..End-1 in the order made; a cycle's first move goes to Temp first and
+// takes its name last.
+struct JournalGroup {
+  std::uint32_t Begin = 0;
+  std::uint32_t End = 0;
+  bool Cycle = false;
+  std::string Temp;
+};
+
+struct Journal {
+  JournalKind Kind = JournalKind::Run;
+  std::int64_t Time = 0;                 // seconds since the epoch
+  std::vector<std::string> Directories;  // internal text, ending with '/'
+  std::vector<JournalMove> Moves;
+  std::vector<JournalGroup> Groups;
+  // Set when the run ended with every file under its old or its new name.
+  bool Finished = false;
+  // Set when a later undo took the run back: it is offered no more.
+  bool Undone = false;
+  std::string Path;  // the file it is kept in (internal text)
+};
+
+std::string FormatJournal(const Journal& journal);
+// nullopt for a file that is not a journal, or is cut short before its plan ends.
+std::optional<Journal> ParseJournal(std::string_view bytes);
+
+// The journals of the last runs, one file each, in one directory.
+class JournalStore {
+ public:
+  // directory: internal text ending with '/'.
+  explicit JournalStore(std::string directory) : directory_(std::move(directory)) {}
+  const std::string& Directory() const { return directory_; }
+
+  // Writes the journal durably before the run; sets its Path. False when it cannot
+  // be written: the run must not start.
+  bool Begin(Journal& journal);
+  void Finish(Journal& journal);
+  void MarkUndone(Journal& journal);
+  static void MarkUndoneAt(const std::string& path);
+
+  // Every journal kept, oldest first.
+  std::vector<Journal> All() const;
+  // Keeps the newest `keep` finished journals; unfinished ones stay until recovered.
+  void Prune(std::size_t keep);
+
+ private:
+  std::string directory_;
+};
+
+// How many runs are kept for undo after a restart.
+inline constexpr std::size_t kKeptRuns = 20;
+
+}  // namespace core

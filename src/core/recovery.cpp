@@ -1,0 +1,149 @@
+#include "core/recovery.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/files.h"
+#include "platform/volume.h"
+#include "text/encoding.h"
+
+namespace core {
+
+namespace {
+
+struct Identity {
+  bool Exists = false;
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+};
+
+Identity IdentityOf(const std::string& dir, const std::string& name) {
+  Identity identity;
+  if (name.empty()) return identity;
+  std::optional<std::string> sys = text::ToUtf8(platform::JoinPath(dir, name));
+  struct stat st;
+  if (sys && lstat(sys->c_str(), &st) == 0) {
+    identity = {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  }
+  return identity;
+}
+
+bool Is(const Identity& at, const JournalMove& move) {
+  return at.Exists && at.Inode == move.Inode && at.Device == move.Device;
+}
+
+// Moves every file of the journal from where it stands to where `want` says, as one
+// planned, journaled run.
+RecoveryResult MoveTo(JournalStore& store, const Journal& journal, const std::vector<Place>& places,
+                      bool toNew, JournalKind kind, const ProgressFn& progress,
+                      const std::atomic<bool>* cancel) {
+  RecoveryResult result;
+  result.Total = static_cast<int>(journal.Moves.size());
+  std::vector<std::string> temps(journal.Moves.size());
+  for (const JournalGroup& group : journal.Groups) {
+    if (group.Cycle && group.Begin < group.End) temps[group.Begin] = group.Temp;
+  }
+  std::vector<MoveRequest> requests;
+  for (std::size_t k = 0; k < journal.Moves.size(); ++k) {
+    const JournalMove& move = journal.Moves[k];
+    const std::string& want = toNew ? move.To : move.From;
+    Place place = places[k];
+    if (place == Place::Elsewhere) {
+      ++result.Elsewhere;
+      continue;
+    }
+    const std::string& now = place == Place::Old   ? move.From
+                             : place == Place::New ? move.To
+                                                   : temps[k];
+    if (now == want) {
+      ++result.Unmoved;
+      continue;
+    }
+    requests.push_back({move.Directory, now, want, move.Device, move.Inode});
+  }
+  std::vector<platform::VolumeTraits> volumes;
+  for (const std::string& dir : journal.Directories) volumes.push_back(platform::VolumeOf(dir));
+  RunControl control{&store, cancel};
+  MoveRun run = RunMoves(requests, journal.Directories, volumes, kind, progress, control);
+  result.NoJournal = run.NoJournal;
+  result.Cancelled = run.Cancelled;
+  for (MoveState state : run.States) {
+    result.Done += state == MoveState::Moved || state == MoveState::Unchanged;
+    result.Failed += state == MoveState::Failed || state == MoveState::Parked;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::vector<Place> LocateMoves(const Journal& journal) {
+  std::vector<Place> places(journal.Moves.size(), Place::Elsewhere);
+  for (const JournalGroup& group : journal.Groups) {
+    for (std::uint32_t k = group.Begin; k < group.End; ++k) {
+      const JournalMove& move = journal.Moves[k];
+      const std::string& dir = journal.Directories[move.Directory];
+      Identity from = IdentityOf(dir, move.From), to = IdentityOf(dir, move.To);
+      Identity temp = group.Cycle && k == group.Begin ? IdentityOf(dir, group.Temp) : Identity{};
+      if (move.Inode != 0) {
+        places[k] = Is(to, move)     ? Place::New
+                    : Is(from, move) ? Place::Old
+                    : Is(temp, move) ? Place::Temp
+                                     : Place::Elsewhere;
+        continue;
+      }
+      // Without lasting inode numbers the names tell: a parked head is under the
+      // temporary name; a file whose old name is free and new name taken has moved.
+      if (temp.Exists) {
+        places[k] = Place::Temp;
+      } else if (to.Exists && !from.Exists) {
+        places[k] = Place::New;
+      } else if (from.Exists) {
+        places[k] = Place::Old;
+      }
+    }
+  }
+  return places;
+}
+
+std::vector<Journal> UnfinishedRuns(const JournalStore& store) {
+  std::vector<Journal> all = store.All();
+  std::erase_if(all, [](const Journal& j) { return j.Finished; });
+  return all;
+}
+
+std::vector<Journal> UndoableRuns(const JournalStore& store) {
+  std::vector<Journal> all = store.All();
+  std::erase_if(
+      all, [](const Journal& j) { return !j.Finished || j.Undone || j.Kind != JournalKind::Run; });
+  std::reverse(all.begin(), all.end());
+  return all;
+}
+
+RecoveryResult RecoverRun(JournalStore& store, Journal& journal, bool finish,
+                          const ProgressFn& progress, const std::atomic<bool>* cancel) {
+  std::vector<Place> places = LocateMoves(journal);
+  RecoveryResult result =
+      MoveTo(store, journal, places, finish, JournalKind::Recovery, progress, cancel);
+  if (!result.NoJournal && !result.Cancelled && result.Failed == 0) {
+    store.Finish(journal);
+    // Taken back, the run has nothing left to undo.
+    if (!finish) store.MarkUndone(journal);
+  }
+  return result;
+}
+
+RecoveryResult UndoKeptRun(JournalStore& store, Journal& journal, const ProgressFn& progress,
+                           const std::atomic<bool>* cancel) {
+  std::vector<Place> places = LocateMoves(journal);
+  // A file the run never moved is no failure, and a parked one cannot be in a
+  // finished run's journal.
+  RecoveryResult result =
+      MoveTo(store, journal, places, false, JournalKind::Undo, progress, cancel);
+  if (!result.NoJournal && !result.Cancelled && result.Failed == 0 && result.Elsewhere == 0) {
+    store.MarkUndone(journal);
+  }
+  return result;
+}
+
+}  // namespace core

@@ -1,0 +1,76 @@
+#include "platform/journal_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/safe_write.h"
+#include "text/encoding.h"
+
+namespace platform {
+
+namespace {
+
+std::optional<std::string> Absolute(const char* value) {
+  if (!value || value[0] != '/') return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+std::string StateDirectory() {
+  std::optional<std::string> base = Absolute(getenv("XDG_STATE_HOME"));
+  if (!base) {
+    std::optional<std::string> home = Absolute(getenv("HOME"));
+    if (!home) return {};
+    base = JoinPath(*home, ".local/state");
+  }
+  std::optional<std::string> internal = text::FromUtf8(JoinPath(*base, "corvane/"));
+  return internal ? *internal : std::string();
+}
+
+bool WriteNewFileDurably(const std::string& path, const std::string& bytes) {
+  std::optional<std::string> sys = text::ToUtf8(path);
+  if (!sys) return false;
+  FileDescriptor fd(open(sys->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (fd.Get() < 0) return false;
+  if (!WriteAllAt(fd.Get(), 0, bytes.data(), bytes.size()) || fsync(fd.Get()) != 0 || !fd.Close()) {
+    unlink(sys->c_str());
+    return false;
+  }
+  std::size_t slash = sys->rfind('/');
+  std::string dir = slash == std::string::npos ? "." : sys->substr(0, slash + 1);
+  FileDescriptor dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dirFd.Get() >= 0 && fsync(dirFd.Get()) == 0;
+}
+
+bool AppendToFile(const std::string& path, const std::string& bytes) {
+  std::optional<std::string> sys = text::ToUtf8(path);
+  if (!sys) return false;
+  FileDescriptor fd(open(sys->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  if (fd.Get() < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd.Get(), bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return fd.Close();
+}
+
+std::vector<std::string> NamesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  VisitNames(dir, [&](std::string_view name) {
+    std::optional<std::string> internal = text::FromUtf8(name);
+    if (internal) names.push_back(std::move(*internal));
+  });
+  return names;
+}
+
+bool RemoveFile(const std::string& path) {
+  std::optional<std::string> sys = text::ToUtf8(path);
+  return sys && unlink(sys->c_str()) == 0;
+}
+
+}  // namespace platform
