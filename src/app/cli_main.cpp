@@ -1,4 +1,7 @@
 // corvane-cli: the naming rules and the rename run without a window.
+#include <signal.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "app/cli_common.h"
+#include "app/cli_journal.h"
 #include "app/cli_tags.h"
 #include "core/session.h"
 #include "platform/file.h"
@@ -25,6 +29,8 @@ const char kUsage[] =
     "       corvane-cli tags FILE [--set-v1 FIELD=VALUE]... [--set-v2 FIELD=VALUE]...\n"
     "                             [--remove-v1] [--remove-v2] [--legacy CODEPAGE]\n"
     "       corvane-cli tags --to-unicode [--legacy CODEPAGE] FILE...\n"
+    "       corvane-cli undo [--list | N]\n"
+    "       corvane-cli recover [--finish | --undo]\n"
     "\n"
     "Computes new names for the files given (a directory adds the files lying directly\n"
     "in it, in natural name order) and prints one line per file: old name, TAB, new\n"
@@ -50,10 +56,17 @@ const char kUsage[] =
     "         --legacy gbk|big5|sjis|western (default gbk): the code page of ID3v1\n"
     "         text and of ID3v2 text marked ISO-8859-1\n"
     "\n"
+    "Every run first writes its plan to a journal in $XDG_STATE_HOME/corvane/; the last\n"
+    "20 runs are kept. undo takes back the last run (--list shows the kept runs, N the\n"
+    "N-th newest), moving back the files that still stand where it left them. A run\n"
+    "cut short (a crash, a kill, a vanished volume) is finished or taken back by\n"
+    "recover --finish or --undo; until then no new run starts in its directories.\n"
+    "SIGINT or SIGTERM stops a run after the move it is making.\n"
+    "\n"
     "Files that cannot be added (missing, or named in bytes that are not UTF-8) are\n"
     "reported on stderr and the others go on.\n"
     "Exit status: 0 all succeeded, 1 some entries failed, would fail or were left out,\n"
-    "2 bad usage.\n";
+    "2 bad usage, 3 nothing could be done.\n";
 
 struct UsageError {
   std::string Message;
@@ -369,7 +382,25 @@ int Main(const std::vector<std::string>& args) {
     }
     return status;
   }
+  // SIGINT and SIGTERM stop the run after the move it is making, never inside a cycle.
+  static std::atomic<core::Session*> running{nullptr};
+  running = &session;
+  struct sigaction stop {};
+  stop.sa_handler = [](int) {
+    if (core::Session* s = running.load()) s->RequestCancel();
+  };
+  sigaction(SIGINT, &stop, nullptr);
+  sigaction(SIGTERM, &stop, nullptr);
   core::RunResult result = session.Run();
+  if (result.Refused) {
+    std::cerr << "corvane-cli: " << words::RefusedText()
+              << "（corvane-cli recover --finish 或 --undo）\n";
+    return 3;
+  }
+  if (result.NoJournal) {
+    std::cerr << "corvane-cli: " << words::NoJournalText() << '\n';
+    return 3;
+  }
   // The run's record holds each file's name before and the name tried.
   const core::UndoRecord& run = session.LastRun();
   Output out;
@@ -386,9 +417,11 @@ int Main(const std::vector<std::string>& args) {
 namespace {
 
 int Dispatch(const std::vector<std::string>& args) {
-  if (!args.empty() && args[0] == "tags") {
-    return RunTagsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
-  }
+  std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+  if (!args.empty() && args[0] == "recover") return RunRecoverCommand(rest);
+  WarnOfUnfinishedRuns();
+  if (!args.empty() && args[0] == "tags") return RunTagsCommand(rest);
+  if (!args.empty() && args[0] == "undo") return RunUndoCommand(rest);
   try {
     return Main(args);
   } catch (const UsageError& error) {

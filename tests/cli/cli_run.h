@@ -15,10 +15,12 @@ struct Result {
   std::string Err;
 };
 
-// Runs corvane-cli with the arguments (already shell-quoted where needed).
-inline Result Cli(const std::string& args) {
+// Runs corvane-cli with the arguments (already shell-quoted where needed), the
+// environment assignments env (NAME=value ...) before it. Status -1: killed.
+inline Result CliWithEnv(const std::string& env, const std::string& args) {
   TempDir scratch;
-  std::string command = std::string(CORVANE_CLI) + " " + args + " 2>'" + scratch.Path() + "err'";
+  std::string command =
+      env + " " + std::string(CORVANE_CLI) + " " + args + " 2>'" + scratch.Path() + "err'";
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -30,6 +32,10 @@ inline Result Cli(const std::string& args) {
   result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.Err = scratch.Read("err");
   return result;
+}
+
+inline Result Cli(const std::string& args) {
+  return CliWithEnv("", args);
 }
 
 inline std::string Quote(const std::string& s) {

@@ -1,0 +1,165 @@
+// The journal end to end through corvane-cli: undo after the program has exited, and
+// the kill harness — a run with a chain, a swap and a 3-cycle killed after every
+// possible number of moves, or meeting a failing volume mid-cycle, then recovered
+// both ways. Every file must end under its old or its new name with its own content,
+// no temporary name may be left, and the journal must agree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "cli/cli_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The list order 2 3 1 | 5 4 | 6 | 8 9 numbered from 1: a 3-cycle (2→1, 3→2, 1→3), a
+// swap (5↔4), a name kept (6) and a chain (9→8→7, 7 free): nine renames in all.
+const char* const kOrder[] = {"2", "3", "1", "5", "4", "6", "8", "9"};
+const std::map<std::string, std::string> kNewName = {
+    {"2", "1"}, {"3", "2"}, {"1", "3"}, {"5", "4"}, {"4", "5"}, {"6", "6"}, {"8", "7"}, {"9", "8"}};
+constexpr int kRenames = 9;
+
+struct Harness {
+  TempDir files;
+  TempDir state;
+
+  Harness() {
+    for (const auto& [old, name] : kNewName) files.Write(old, "content " + old);
+  }
+  std::string Env(const std::string& extra = "") const {
+    // ASan must not insist on coming first when the shim is preloaded.
+    return "XDG_STATE_HOME=" + Quote(state.Path()) + " ASAN_OPTIONS=verify_asan_link_order=0 " +
+           extra + " ";
+  }
+  Result Run(const std::string& shimSettings) const {
+    std::string paths;
+    for (const char* name : kOrder) paths += " " + Quote(files.Path() + name);
+    std::string command = "--run --digits 0 --start 1" + paths;
+    return CliWithEnv(Env("LD_PRELOAD=" + Quote(CORVANE_SHIM) + " " + shimSettings), command);
+  }
+  Result Cli(const std::string& args) const { return CliWithEnv(Env(), args); }
+
+  // Each file's name now, by its content: "content 2" under "1" gives 2→1.
+  std::map<std::string, std::string> Where() const {
+    std::map<std::string, std::string> where;
+    for (const auto& entry : fs::directory_iterator(files.Path())) {
+      std::string name = entry.path().filename().string();
+      std::string content = files.Read(name);
+      where[content.substr(content.find(' ') + 1)] = name;
+    }
+    return where;
+  }
+  std::size_t Journals() const {
+    std::size_t count = 0;
+    if (!fs::exists(state.Path() + "corvane")) return 0;
+    for (const auto& entry : fs::directory_iterator(state.Path() + "corvane")) {
+      count += entry.path().extension() == ".journal";
+    }
+    return count;
+  }
+};
+
+std::map<std::string, std::string> OldNames() {
+  std::map<std::string, std::string> names;
+  for (const auto& [old, name] : kNewName) names[old] = old;
+  return names;
+}
+
+TEST(KillHarnessTest, AKilledRunIsRecoveredBothWaysAfterEveryMove) {
+  for (bool finish : {false, true}) {
+    for (int n = 1; n < kRenames; ++n) {
+      SCOPED_TRACE((finish ? "finish after " : "undo after ") + std::to_string(n));
+      Harness h;
+      Result killed = h.Run("CORVANE_SHIM_KILL_AFTER=" + std::to_string(n));
+      // Killed by the signal (the shell may report it as 128 + 9).
+      EXPECT_TRUE(killed.Status == -1 || killed.Status == 137) << killed.Status;
+      // A new run in the directory waits for the recovery.
+      Result refused = h.Cli("--run --prefix x " + Quote(h.files.Path()));
+      EXPECT_EQ(refused.Status, 3) << refused.Err;
+      EXPECT_NE(refused.Err.find("recover"), std::string::npos);
+
+      Result recovered = h.Cli(std::string("recover ") + (finish ? "--finish" : "--undo"));
+      EXPECT_EQ(recovered.Status, 0) << recovered.Err;
+      EXPECT_EQ(h.Where(), finish ? kNewName : OldNames());
+      // Nothing is left to recover, and the run just finished can be undone.
+      EXPECT_NE(h.Cli("recover").Err.find("没有未完成的更名"), std::string::npos);
+      if (finish) {
+        EXPECT_EQ(h.Cli("undo").Status, 0);
+        EXPECT_EQ(h.Where(), OldNames());
+      }
+    }
+  }
+}
+
+TEST(KillHarnessTest, AVolumeFailingMidCycleLeavesNothingLost) {
+  // Renames 1-2 are the chain, 3-6 the 3-cycle (its head parked first), 7-9 the swap.
+  // From 4 on, a step of the cycle fails and so does every take-back, so the head
+  // stays under the temporary name.
+  for (int n = 4; n <= 6; ++n) {
+    for (bool finish : {false, true}) {
+      SCOPED_TRACE("failing from rename " + std::to_string(n) + (finish ? ", finish" : ", undo"));
+      Harness h;
+      Result failed = h.Run("CORVANE_SHIM_FAIL_FROM=" + std::to_string(n));
+      EXPECT_EQ(failed.Status, 1) << failed.Err;
+      EXPECT_NE(h.Cli("recover").Out.find("\t7 个文件"), std::string::npos);
+      Result recovered = h.Cli(std::string("recover ") + (finish ? "--finish" : "--undo"));
+      EXPECT_EQ(recovered.Status, 0) << recovered.Err;
+      EXPECT_EQ(h.Where(), finish ? kNewName : OldNames());
+    }
+  }
+}
+
+// SIGINT stops the run after the move it is making: the rows say what was done, the
+// rest is untouched, and what was done can be undone.
+TEST(JournalCliTest, SigintStopsTheRunBetweenMoves) {
+  Harness h;
+  // After the chain's first rename: the chain ends, both cycles are not started.
+  Result r = h.Run("CORVANE_SHIM_KILL_AFTER=1 CORVANE_SHIM_SIGNAL=2");
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_NE(r.Out.find("9\t8\t更名成功"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("2\t1\t已取消"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("未更名（已取消）"), std::string::npos) << r.Out;
+  std::map<std::string, std::string> expected = OldNames();
+  expected["8"] = "7";
+  expected["9"] = "8";
+  EXPECT_EQ(h.Where(), expected);
+  EXPECT_EQ(h.Cli("undo").Status, 0);
+  EXPECT_EQ(h.Where(), OldNames());
+}
+
+TEST(JournalCliTest, UndoAfterTheProgramExitedAndTheListOfRuns) {
+  Harness h;
+  EXPECT_EQ(h.Run("").Status, 0);
+  EXPECT_EQ(h.Where(), kNewName);
+  Result list = h.Cli("undo --list");
+  EXPECT_EQ(list.Status, 0);
+  EXPECT_NE(list.Out.find("1\t"), std::string::npos);
+  EXPECT_NE(list.Out.find(h.files.Path()), std::string::npos);
+  // The name kept (6) needed no move.
+  EXPECT_NE(list.Out.find("7 个文件"), std::string::npos) << list.Out;
+  EXPECT_EQ(h.Cli("undo").Status, 0);
+  EXPECT_EQ(h.Where(), OldNames());
+  // Undone, the run is offered no more.
+  EXPECT_EQ(h.Cli("undo").Status, 3);
+  EXPECT_EQ(h.Cli("undo 0").Status, 2);
+  EXPECT_GE(h.Journals(), 2u);
+}
+
+// A file moved by hand after the run stays where the user put it; the others go back.
+TEST(JournalCliTest, UndoLeavesFilesThatMovedSince) {
+  Harness h;
+  EXPECT_EQ(h.Run("").Status, 0);
+  fs::rename(h.files.Path() + "7", h.files.Path() + "moved by hand");
+  Result undo = h.Cli("undo");
+  EXPECT_EQ(undo.Status, 1);
+  EXPECT_NE(undo.Err.find("1 个文件已不在"), std::string::npos) << undo.Err;
+  std::map<std::string, std::string> expected = OldNames();
+  expected["8"] = "moved by hand";
+  EXPECT_EQ(h.Where(), expected);
+}
+
+}  // namespace
