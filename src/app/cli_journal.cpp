@@ -9,6 +9,7 @@
 #include "core/recovery.h"
 #include "platform/journal_file.h"
 #include "text/encoding.h"
+#include "words/words.h"
 
 namespace {
 
@@ -48,15 +49,6 @@ int StatusOf(const core::RecoveryResult& r) {
   return r.Done > 0 ? 1 : 3;
 }
 
-void PrintResult(const core::RecoveryResult& r, const char* doneWord) {
-  std::cerr << "corvane-cli: " << r.Done << " 个文件" << doneWord;
-  if (r.Failed > 0) std::cerr << "，" << r.Failed << " 个文件失败";
-  if (r.Elsewhere > 0) std::cerr << "，" << r.Elsewhere << " 个文件已不在该次更名留下的位置，未动";
-  if (r.Cancelled) std::cerr << "（已取消）";
-  if (r.NoJournal) std::cerr << "（无法写入更名记录）";
-  std::cerr << '\n';
-}
-
 }  // namespace
 
 void WarnOfUnfinishedRuns() {
@@ -92,7 +84,7 @@ int RunUndoCommand(const std::vector<std::string>& args) {
   }
   core::Journal& run = runs[number - 1];
   core::RecoveryResult result = core::UndoKeptRun(store, run, nullptr);
-  PrintResult(result, "撤消成功");
+  std::cerr << "corvane-cli: " << words::KeptRunUndoSummary(result, "\n") << '\n';
   return StatusOf(result);
 }
 
@@ -112,7 +104,7 @@ int RunRecoverCommand(const std::vector<std::string>& args) {
   int status = 0;
   for (core::Journal& run : runs) {
     core::RecoveryResult result = core::RecoverRun(store, run, finish, nullptr);
-    PrintResult(result, finish ? "完成更名" : "恢复原名");
+    std::cerr << "corvane-cli: " << words::RecoverySummary(result, finish, "\n") << '\n';
     status = std::max(status, StatusOf(result));
   }
   if (runs.empty()) std::cerr << "corvane-cli: 没有未完成的更名\n";

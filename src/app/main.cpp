@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
   auto* splash = new SplashWindow(dialogs, [&] {
     mainWindow = std::make_unique<MainWindow>(*state, dialogs);
     mainWindow->show();
+    // A run that a crash cut short is dealt with before anything else.
+    mainWindow->RecoverUnfinishedRuns();
     // Taken in as a drop onto the new window would take them.
     mainWindow->AddDroppedFiles(startPaths);
   });

@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QGridLayout>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QPushButton>
 
 namespace {
 
@@ -100,6 +102,22 @@ bool QtDialogs::Ask(QWidget* parent, const QString& text, const QString& title,
   QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
   WidenForCaption(box);
   return box.exec() == QMessageBox::Yes;
+}
+
+int QtDialogs::Choose(QWidget* parent, const QString& text, const QString& title,
+                      const QStringList& buttons) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+  QList<QAbstractButton*> added;
+  for (const QString& caption : buttons)
+    added.append(box.addButton(caption, QMessageBox::AcceptRole));
+  if (!added.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+  // Esc and the close box answer "not now".
+  QAbstractButton* later = box.addButton(QMessageBox::Cancel);
+  later->hide();
+  box.setEscapeButton(later);
+  WidenForCaption(box);
+  box.exec();
+  return static_cast<int>(added.indexOf(box.clickedButton()));
 }
 
 void QtDialogs::OpenUrl(const QUrl& url) {

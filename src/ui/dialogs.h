@@ -32,6 +32,10 @@ class Dialogs {
   // A Yes/No question; true for Yes.
   virtual bool Ask(QWidget* parent, const QString& text, const QString& title,
                    QMessageBox::Icon icon) = 0;
+  // A question answered by one of the buttons (texts given, the first one the
+  // default): its index, or -1 when the box is closed or Esc pressed.
+  virtual int Choose(QWidget* parent, const QString& text, const QString& title,
+                     const QStringList& buttons) = 0;
   virtual void OpenUrl(const QUrl& url) = 0;
   // nullopt when the user cancels.
   virtual std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& initial) = 0;
@@ -43,6 +47,8 @@ class QtDialogs : public Dialogs {
   QStringList OpenFiles(QWidget* parent, const QString& title, const QString& filter,
                         const QString& directory) override;
   QString ExistingDirectory(QWidget* parent, const QString& title) override;
+  int Choose(QWidget* parent, const QString& text, const QString& title,
+             const QStringList& buttons) override;
   void Message(QWidget* parent, const QString& text, const QString& title,
                QMessageBox::Icon icon) override;
   bool Ask(QWidget* parent, const QString& text, const QString& title,

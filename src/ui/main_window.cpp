@@ -15,13 +15,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
 #include <algorithm>
 #include <optional>
 
+#include "core/recovery.h"
 #include "core/session.h"
 #include "platform/files.h"
 #include "settings/last_directory.h"
@@ -37,6 +40,7 @@
 #include "ui/settings_window.h"
 #include "ui/site.h"
 #include "ui/tag_editor_window.h"
+#include "ui/undo_history_window.h"
 #include "ui/window_helpers.h"
 #include "words/words.h"
 
@@ -173,6 +177,8 @@ void MainWindow::CreateMenus() {
   connect(add(file, QStringLiteral("添加文件菜单"), QStringLiteral("添加文件(&N)..."),
               QKeySequence(Qt::CTRL | Qt::Key_F), filesIcon),
           &QAction::triggered, this, &MainWindow::AddFiles);
+  connect(add(file, QStringLiteral("撤消历史菜单"), QStringLiteral("撤消历史(&H)...")),
+          &QAction::triggered, this, &MainWindow::UndoFromHistory);
   file->addSeparator();
   connect(add(file, QStringLiteral("退出菜单"), QStringLiteral("退出(&X)"),
               QKeySequence(Qt::CTRL | Qt::Key_X)),
@@ -290,6 +296,22 @@ void MainWindow::CreateStatusBar() {
     panes_[i]->setFrameShadow(QFrame::Sunken);
     bar->addWidget(panes_[i]);
   }
+  cancelButton_ = new QPushButton(QStringLiteral("取消"), bar);
+  cancelButton_->setObjectName(QStringLiteral("取消按钮"));
+  cancelButton_->setToolTip(QStringLiteral("在当前文件之后停止 (Esc)"));
+  cancelButton_->hide();
+  connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::CancelRunning);
+  bar->addPermanentWidget(cancelButton_);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (running_) CancelRunning();
+  });
+}
+
+void MainWindow::CancelRunning() {
+  state_.Session.RequestCancel();
+  cancelButton_->setEnabled(false);
 }
 
 // The count pane keeps its width until a long count would be cut off, as seven
@@ -489,13 +511,63 @@ MainWindow::RunningCommand::RunningCommand(MainWindow& window) : window_(window)
   window_.menuBar()->setEnabled(false);
   window_.toolbar_->setEnabled(false);
   window_.panel_->setEnabled(false);
+  window_.list_->setEnabled(false);
+  window_.cancelButton_->setEnabled(true);
+  window_.cancelButton_->show();
 }
 
 MainWindow::RunningCommand::~RunningCommand() {
+  window_.cancelButton_->hide();
   window_.menuBar()->setEnabled(true);
   window_.toolbar_->setEnabled(true);
   window_.panel_->setEnabled(true);
+  window_.list_->setEnabled(true);
   window_.running_ = false;
+}
+
+void MainWindow::RecoverUnfinishedRuns() {
+  core::JournalStore& store = state_.Session.Journals();
+  for (core::Journal& run : core::UnfinishedRuns(store)) {
+    QString where = run.Directories.empty() ? QString() : ToQString(run.Directories.front());
+    int choice =
+        dialogs_.Choose(this,
+                        QStringLiteral("上一次在 %1 中的更名（%2 个文件）没有完成。\r\n"
+                                       "请选择完成更名，或撤消已完成的部分。")
+                            .arg(where)
+                            .arg(run.Moves.size()),
+                        kCaption, {QStringLiteral("完成更名"), QStringLiteral("撤消已完成的部分")});
+    if (choice < 0) continue;
+    core::RecoveryResult result;
+    {
+      RunningCommand running(*this);
+      result = core::RecoverRun(store, run, choice == 0, ShowProgress());
+    }
+    panes_[1]->clear();
+    FinishCommand();
+    dialogs_.Message(
+        this, Word(words::RecoverySummary(result, choice == 0, "\r\n")), kCaption,
+        result.Failed + result.Elsewhere == 0 ? QMessageBox::Information : QMessageBox::Warning);
+  }
+}
+
+void MainWindow::UndoFromHistory() {
+  if (running_) return;
+  core::JournalStore& store = state_.Session.Journals();
+  std::vector<core::Journal> runs = core::UndoableRuns(store);
+  UndoHistoryWindow window(runs, this);
+  if (window.exec() != QDialog::Accepted || window.Chosen() < 0) return;
+  core::RecoveryResult result;
+  {
+    RunningCommand running(*this);
+    result = core::UndoKeptRun(store, runs[window.Chosen()], ShowProgress(),
+                               &state_.Session.CancelFlag());
+  }
+  panes_[1]->clear();
+  FinishCommand();
+  dialogs_.Message(this, Word(words::KeptRunUndoSummary(result, "\r\n")), kCaption,
+                   result.Failed + result.Elsewhere == 0 && !result.Cancelled
+                       ? QMessageBox::Information
+                       : QMessageBox::Warning);
 }
 
 // The window stays painted while a run goes on; user input waits for its end.
@@ -503,7 +575,8 @@ core::ProgressFn MainWindow::ShowProgress() {
   return [this](int done, int total) {
     panes_[1]->setText(ProgressBar(done, total));
     model_->Sync();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Input reaches only the cancel button and Esc: everything else is shut.
+    QCoreApplication::processEvents();
   };
 }
 
@@ -695,6 +768,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    // Closing while files move stops the run at a safe point first.
+    CancelRunning();
+    event->ignore();
+    return;
+  }
   settings::SaveSettings(state_.Settings, state_.ConfigPath);
   settingsSaved_ = true;
   QMainWindow::closeEvent(event);

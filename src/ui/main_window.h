@@ -17,6 +17,7 @@ class QToolBar;
 class Dialogs;
 class FileListModel;
 class RulePanel;
+class QPushButton;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -49,6 +50,11 @@ class MainWindow : public QMainWindow {
   // Computes the context menu's states; shown at pos unless it is null.
   QMenu* PrepareListMenu();
   QAction* ToolbarAction(int index) const { return toolbarActions_[index]; }
+  // At start: a run that a crash cut short is finished or taken back, as the user
+  // chooses (完成更名 / 撤消已完成的部分), or left for later.
+  void RecoverUnfinishedRuns();
+  // 撤消历史…: undoes one of the kept runs, chosen from a list.
+  void UndoFromHistory();
   QAction* MenuAction(const QString& objectName) const;
 
  protected:
@@ -86,6 +92,8 @@ class MainWindow : public QMainWindow {
   };
   void RunRename();
   void RunUndo();
+  // Asks the run or undo in progress to stop after its current move (取消, Esc).
+  void CancelRunning();
   void OpenFilter();
   void OpenHelp();
   void OpenAbout();
@@ -112,6 +120,8 @@ class MainWindow : public QMainWindow {
   static constexpr int kPaneCount = 4;
   static constexpr int kCountPaneWidth = 80;
   std::array<QLabel*, kPaneCount> panes_{};
+  // Shown while a run goes on, to stop it.
+  QPushButton* cancelButton_ = nullptr;
   // What the last adding has to say in the progress pane (files listed already).
   QString addNote_;
   // Set while a rename or undo run goes on: nothing else may change the list then.

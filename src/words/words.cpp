@@ -105,6 +105,43 @@ std::string UndoSummary(const core::RunResult& result, std::string_view lineBrea
       result.Total - result.Done - result.Failed, " 个文件未撤消（已取消）！", lineBreak);
 }
 
+namespace {
+
+std::string RecoveryCounts(const core::RecoveryResult& r, std::string_view doneWhat,
+                           std::string_view failedWhat, std::string_view lineBreak) {
+  std::string text = std::to_string(r.Done);
+  text.append(doneWhat);
+  auto line = [&](int count, std::string_view what) {
+    if (count <= 0) return;
+    text.append(lineBreak);
+    text += std::to_string(count);
+    text.append(what);
+  };
+  line(r.Failed, failedWhat);
+  line(r.Elsewhere, " 个文件已不在该次更名留下的位置，未动！");
+  if (r.Cancelled) {
+    text.append(lineBreak);
+    text += "已取消。";
+  }
+  if (r.NoJournal) return NoJournalText();
+  return text;
+}
+
+}  // namespace
+
+std::string RecoverySummary(const core::RecoveryResult& result, bool finish,
+                            std::string_view lineBreak) {
+  return RecoveryCounts(result, finish ? " 个文件完成更名！" : " 个文件恢复原名！",
+                        " 个文件无法移动！", lineBreak);
+}
+
+std::string KeptRunUndoSummary(const core::RecoveryResult& result, std::string_view lineBreak) {
+  if (!result.NoJournal && !result.Cancelled && result.Failed == 0 && result.Elsewhere == 0) {
+    return "该次更名已经成功撤消！";
+  }
+  return RecoveryCounts(result, " 个文件撤消成功！", " 个文件撤消失败！", lineBreak);
+}
+
 std::string RefusedText() {
   return "列表中的目录里有一次更名没有完成，请先恢复它，再开始新的更名。";
 }

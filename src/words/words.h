@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/entry_table.h"
+#include "core/recovery.h"
 #include "core/rename_run.h"
 #include "core/session.h"
 
@@ -26,6 +27,11 @@ std::string RenameSummary(const core::RunResult& result, std::string_view lineBr
 std::string UndoSummary(const core::RunResult& result, std::string_view lineBreak);
 // Why a run or an undo changed nothing: its journal could not be written.
 std::string NoJournalText();
+// After recovering a run cut short (finish: to the new names) and after undoing a
+// kept run: what was moved, what could not be, and what stood elsewhere.
+std::string RecoverySummary(const core::RecoveryResult& result, bool finish,
+                            std::string_view lineBreak);
+std::string KeptRunUndoSummary(const core::RecoveryResult& result, std::string_view lineBreak);
 // Why a run did not start: an unfinished run of one of its directories waits to be
 // recovered.
 std::string RefusedText();

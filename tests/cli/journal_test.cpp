@@ -156,7 +156,9 @@ TEST(JournalCliTest, UndoLeavesFilesThatMovedSince) {
   fs::rename(h.files.Path() + "7", h.files.Path() + "moved by hand");
   Result undo = h.Cli("undo");
   EXPECT_EQ(undo.Status, 1);
-  EXPECT_NE(undo.Err.find("1 个文件已不在"), std::string::npos) << undo.Err;
+  EXPECT_NE(undo.Err.find("6 个文件撤消成功！\n1 个文件已不在该次更名留下的位置，未动！"),
+            std::string::npos)
+      << undo.Err;
   std::map<std::string, std::string> expected = OldNames();
   expected["8"] = "moved by hand";
   EXPECT_EQ(h.Where(), expected);

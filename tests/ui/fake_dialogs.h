@@ -16,6 +16,7 @@ class FakeDialogs : public Dialogs {
   QStringList NextFiles;
   QString NextDirectory;
   bool NextAnswer = true;
+  int NextChoice = -1;
   QString LastStartDirectory;
   int OpenFilesCalls = 0;
   QList<Shown> Messages;
@@ -39,6 +40,10 @@ class FakeDialogs : public Dialogs {
   bool Ask(QWidget*, const QString& text, const QString& title, QMessageBox::Icon icon) override {
     Questions.append({text, title, icon});
     return NextAnswer;
+  }
+  int Choose(QWidget*, const QString& text, const QString& title, const QStringList&) override {
+    Questions.append({text, title, QMessageBox::Question});
+    return NextChoice;
   }
   void OpenUrl(const QUrl& url) override { Urls.append(url); }
   std::optional<FontChoice> ChooseFont(QWidget*, const FontChoice& initial) override {

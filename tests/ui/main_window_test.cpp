@@ -1,4 +1,6 @@
 // The main window driven as a user would, on real files in a temporary directory.
+#include <sys/stat.h>
+
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QClipboard>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <memory>
 
+#include "core/journal.h"
 #include "fake_dialogs.h"
 #include "settings/last_directory.h"
 #include "support/temp_dir.h"
@@ -54,6 +57,8 @@ class MainWindowTest : public QObject {
     s.PreviewCount = previewCount;
     s.LegacyCodePage = legacy;
     QVERIFY(settings::SaveSettings(s, state_->ConfigPath));
+    // Each window keeps the journals of its runs to itself.
+    state_->Session.SetJournalDirectory(home_->Path() + "state/");
     dialogs_ = FakeDialogs();
     window_ = std::make_unique<MainWindow>(*state_, dialogs_);
     window_->show();
@@ -654,6 +659,45 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(1, 3), QString());  // not selected this time
     QCOMPARE(dialogs_.Messages[1].Icon, QMessageBox::Information);
     QCOMPARE(files_->Read("晴天.mp3"), converted);
+  }
+
+  // A run cut short (here: a chain of two whose first move was made before the crash)
+  // is taken back or finished as the user answers the question at start.
+  void UnfinishedRunIsRecoveredAtStart() {
+    for (int choice : {0, 1}) {
+      Open(0);
+      files_->Write("1", "one");
+      files_->Write("2", "two");
+      core::Journal journal;
+      journal.Directories = {files_->Path()};
+      struct stat one, two;
+      QCOMPARE(stat((files_->Path() + "1").c_str(), &one), 0);
+      QCOMPARE(stat((files_->Path() + "2").c_str(), &two), 0);
+      journal.Moves = {{0, "2", "3", static_cast<std::uint64_t>(two.st_dev), two.st_ino},
+                       {0, "1", "2", static_cast<std::uint64_t>(one.st_dev), one.st_ino}};
+      journal.Groups = {{0, 2, false, {}}};
+      QVERIFY(state_->Session.Journals().Begin(journal));
+      QCOMPARE(rename((files_->Path() + "2").c_str(), (files_->Path() + "3").c_str()), 0);
+
+      dialogs_.NextChoice = choice;
+      window_->RecoverUnfinishedRuns();
+      QCOMPARE(dialogs_.Questions.size(), 1);
+      QVERIFY(dialogs_.Questions[0].Text.contains(QStringLiteral("没有完成")));
+      if (choice == 0) {
+        QCOMPARE(files_->Read("2"), std::string("one"));
+        QCOMPARE(files_->Read("3"), std::string("two"));
+        QVERIFY(!files_->Exists("1"));
+      } else {
+        QCOMPARE(files_->Read("1"), std::string("one"));
+        QCOMPARE(files_->Read("2"), std::string("two"));
+        QVERIFY(!files_->Exists("3"));
+      }
+      QCOMPARE(dialogs_.Messages.size(), 1);
+      QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Information);
+      // Recovered, it is asked about no more.
+      window_->RecoverUnfinishedRuns();
+      QCOMPARE(dialogs_.Questions.size(), 1);
+    }
   }
 
   void ExitSavesSettings() {
