@@ -92,11 +92,11 @@ class RulePanelTest : public QObject {
 
   void startState() {
     QCOMPARE(panel_->objectName(), QStringLiteral("选择夹"));
-    QCOMPARE(panel_->count(), 5);
-    const QStringList captions = {QStringLiteral("常规"), QStringLiteral("替换/删除"),
-                                  QStringLiteral("插入"), QStringLiteral("大小写"),
-                                  QStringLiteral("MP3标签")};
-    for (int i = 0; i < 5; ++i) QCOMPARE(panel_->tabText(i), captions[i]);
+    const QStringList captions = {QStringLiteral("常规"),    QStringLiteral("替换/删除"),
+                                  QStringLiteral("插入"),    QStringLiteral("大小写"),
+                                  QStringLiteral("MP3标签"), QStringLiteral("拍摄日期")};
+    QCOMPARE(panel_->count(), captions.size());
+    for (int i = 0; i < captions.size(); ++i) QCOMPARE(panel_->tabText(i), captions[i]);
     QCOMPARE(panel_->currentIndex(), 0);
     QVERIFY(Find<QRadioButton>(QStringLiteral("常规文件名单选框"))->isChecked());
 
