@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
-#include <set>
 
+#include "core/session_support.h"
 #include "text/encoding.h"
 
 namespace {
@@ -16,50 +15,7 @@ using core::DateSource;
 using core::NameKind;
 using media::DateTime;
 
-// Dates by path, in a time zone eight hours east of UTC, and which files were asked.
-class TableDateReader final : public core::DateReader {
- public:
-  std::map<std::string, DateTime> ExifDates, VideoDates, ModifiedDates;
-  std::multiset<std::string> ExifAsked, VideoAsked;
-
-  std::optional<DateTime> Exif(const std::string& path) override {
-    ExifAsked.insert(path);
-    return Find(ExifDates, path);
-  }
-  std::optional<DateTime> Video(const std::string& path) override {
-    VideoAsked.insert(path);
-    return Find(VideoDates, path);
-  }
-  std::optional<DateTime> Modified(const std::string& path) override {
-    return Find(ModifiedDates, path);
-  }
-  std::optional<DateTime> LocalTime(std::int64_t unixSeconds) override {
-    std::int64_t local = unixSeconds + 8 * 3600;
-    std::int64_t days = local / 86400, seconds = local % 86400;
-    // Days since 1970 to a civil date (Howard Hinnant's algorithm).
-    days += 719468;
-    std::int64_t era = days / 146097, doe = days - era * 146097;
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
-    int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    int year = static_cast<int>(yoe + era * 400 + (month <= 2));
-    return DateTime{year,
-                    month,
-                    day,
-                    static_cast<int>(seconds / 3600),
-                    static_cast<int>(seconds / 60 % 60),
-                    static_cast<int>(seconds % 60)};
-  }
-
- private:
-  static std::optional<DateTime> Find(const std::map<std::string, DateTime>& table,
-                                      const std::string& path) {
-    auto found = table.find(path);
-    if (found == table.end()) return std::nullopt;
-    return found->second;
-  }
-};
+using coretest::TableDateReader;
 
 std::string Internal(const std::string& utf8) {
   return text::Literal(utf8);
@@ -294,6 +250,40 @@ TEST(DateRuleTest, EmptyPatternNamesNothingButStillTellsTheSources) {
   input.Counter = true;
   ExpectNames(NameAll(input, {"a.jpg", "b.jpg"}, reader),
               {{"", DateSource::Exif}, {"", DateSource::Missing}});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DateRuleSessionTest, TheSourceColumnFollowsTheRuleAndThePreviewCount) {
+  coretest::TableReader tags;
+  TableDateReader dates;
+  dates.ExifDates["/p/a.jpg"] = {2025, 1, 25, 14, 30, 12};
+  dates.ModifiedDates["/p/c.jpg"] = {2025, 1, 26, 9, 0, 0};
+  core::Session session(&tags, &dates);
+  session.AddNames("/p/", {"a.jpg", "b.txt", "c.jpg"});
+  session.SetPreviewOptions(coretest::AutoPreview(2));
+  core::RuleInputs rule;
+  rule.Tab = core::RuleTab::Date;
+  rule.Date.Pattern = "yyyyMMdd";
+  session.SetRule(rule);
+  const core::EntryTable& entries = session.Entries();
+  EXPECT_EQ(coretest::NewNamesOf(session), (std::vector<std::string>{"20250125.jpg", "", ""}));
+  EXPECT_EQ(entries.DateFrom(0), DateSource::Exif);
+  // No date anywhere: no name, no conflict mark, and the column says so.
+  EXPECT_EQ(entries.DateFrom(1), DateSource::Missing);
+  EXPECT_EQ(entries.Mark(1), core::Conflict::None);
+  EXPECT_EQ(entries.DateFrom(2), DateSource::None) << "beyond the preview count";
+
+  session.Preview();
+  EXPECT_EQ(coretest::NewNamesOf(session),
+            (std::vector<std::string>{"20250125.jpg", "", "20250126.jpg"}));
+  EXPECT_EQ(entries.DateFrom(2), DateSource::Modified);
+
+  rule.Tab = core::RuleTab::General;
+  session.SetRule(rule);
+  for (int i = 0; i < session.Count(); ++i) EXPECT_EQ(entries.DateFrom(i), DateSource::None);
 }
 
 }  // namespace
