@@ -43,8 +43,12 @@ std::optional<media::DateTime> FileDateReader::Exif(const std::string& path) {
   Cache::Read* read = cache_->Lookup(path);
   if (!read) return std::nullopt;
   if (!read->ExifRead) {
+    // exiv2 opens whatever the path names: a FIFO would block it, so only a regular
+    // file gets that far.
     std::optional<std::string> diskPath = text::ToUtf8(path);
-    if (diskPath) read->Exif = media::ExifDateTaken(*diskPath);
+    if (diskPath && platform::DiskFile(path, platform::OpenMode::Read).IsOpen()) {
+      read->Exif = media::ExifDateTaken(*diskPath);
+    }
     read->ExifRead = true;
   }
   return read->Exif;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "core/session_support.h"
+#include "support/temp_dir.h"
 #include "text/encoding.h"
 
 namespace {
@@ -284,6 +286,42 @@ TEST(DateRuleSessionTest, TheSourceColumnFollowsTheRuleAndThePreviewCount) {
   rule.Tab = core::RuleTab::General;
   session.SetRule(rule);
   for (int i = 0; i < session.Count(); ++i) EXPECT_EQ(entries.DateFrom(i), DateSource::None);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a command of Debian's tools in dir; the test fails when it does.
+void Make(const TempDir& dir, const std::string& command) {
+  std::string line = "cd '" + dir.Path() + "' && " + command + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(line.c_str()), 0) << command;
+}
+
+TEST(FileDateReaderTest, ReadsFilesAgainOnlyWhenTheyChange) {
+  TempDir dir;
+  Make(dir, "ffmpeg -loglevel error -f lavfi -i color=c=red:s=16x16 -frames:v 1 a.jpg");
+  Make(dir, "exiv2 -M'set Exif.Photo.DateTimeOriginal 2025:01:25 14:30:12' a.jpg");
+  Make(dir, "touch -d '2025-01-01 00:00:00' a.jpg");
+  core::FileDateReader reader;
+  const std::string path = dir.Path() + "a.jpg";
+  EXPECT_EQ(reader.Exif(path), (DateTime{2025, 1, 25, 14, 30, 12}));
+  // A new date written into the photo changes its modification time: read again.
+  Make(dir, "exiv2 -M'set Exif.Photo.DateTimeOriginal 2024:06:01 10:00:00' a.jpg");
+  EXPECT_EQ(reader.Exif(path), (DateTime{2024, 6, 1, 10, 0, 0}));
+  std::optional<DateTime> modified = reader.Modified(path);
+  ASSERT_TRUE(modified);
+  EXPECT_NE(modified->Year, 2025) << "the write made it new";
+
+  // What is not a photo, or not a regular file, has no EXIF date; a FIFO must not
+  // block the reader.
+  dir.Write("text.jpg", "plain text");
+  Make(dir, "mkfifo fifo.jpg");
+  for (const char* name : {"text.jpg", "fifo.jpg", "missing.jpg"}) {
+    EXPECT_EQ(reader.Exif(dir.Path() + name), std::nullopt) << name;
+    EXPECT_EQ(reader.Video(dir.Path() + name), std::nullopt) << name;
+  }
+  EXPECT_EQ(reader.Modified(dir.Path() + "missing.jpg"), std::nullopt);
 }
 
 }  // namespace
