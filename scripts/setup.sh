@@ -12,7 +12,7 @@ packages=("$@")
   xvfb xauth
   python3 python3-mutagen
   # photo metadata for the date rule, and the tools its tests make fixtures with
-  libexiv2-dev exiv2 ffmpeg tzdata
+  libexiv2-dev exiv2 ffmpeg libheif-examples tzdata
   clang libclang-rt-14-dev
   librsvg2-bin libqt6svg6
   # the checks of the installed tree and of the Debian package

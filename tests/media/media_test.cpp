@@ -1,5 +1,5 @@
 // The photo and video date readers: the movie-header walker on small byte fixtures,
-// and both readers on files made by ffmpeg and exiv2.
+// and both readers on files made by ffmpeg, exiv2 and heif-enc.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -169,6 +169,15 @@ TEST(ExifDateTakenTest, PhotosMadeByExiv2) {
     if (!c.exiv2Set.empty()) Make(dir, "exiv2 " + c.exiv2Set + " " + c.file);
     EXPECT_EQ(media::ExifDateTaken(dir.Path() + c.file), c.expected) << c.file;
   }
+}
+
+TEST(ExifDateTakenTest, HeicKeepsTheDateOfTheJpegItWasMadeFrom) {
+  TempDir dir;
+  // heif-enc leaves the EXIF out of a picture as small as the others here.
+  Make(dir, "ffmpeg -loglevel error -f lavfi -i color=c=red:s=64x64 -frames:v 1 source.jpg");
+  Make(dir, "exiv2 -M'set Exif.Photo.DateTimeOriginal 2025:01:25 14:30:12' source.jpg");
+  Make(dir, "heif-enc source.jpg -o photo.heic");
+  EXPECT_EQ(media::ExifDateTaken(dir.Path() + "photo.heic"), (DateTime{2025, 1, 25, 14, 30, 12}));
 }
 
 TEST(ExifDateTakenTest, DamagedAndForeignFilesHaveNoDate) {
