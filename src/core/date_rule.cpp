@@ -6,6 +6,7 @@
 
 #include "core/rule_frame.h"
 #include "core/rules.h"
+#include "text/encoding.h"
 #include "text/number.h"
 #include "text/text.h"
 
@@ -102,6 +103,31 @@ media::DateTime WithTime(media::DateTime date, std::string_view hhmmss) {
   return timed.IsValid() ? timed : date;
 }
 
+bool IsText(const std::vector<Token>& tokens, std::size_t k, std::string_view text) {
+  return k < tokens.size() && !tokens[k].Digits && tokens[k].Text == text;
+}
+
+bool IsShortNumber(const std::vector<Token>& tokens, std::size_t k) {
+  return k < tokens.size() && tokens[k].Digits && tokens[k].Text.size() <= 2;
+}
+
+// The time of day that may follow a date ending before token t: a separator and
+// HHMMSS (with milliseconds on Pixels), or HH-MM-SS (or with "." or ":" or "_").
+// Without one the day is taken at midnight.
+media::DateTime WithTimeAfter(const std::vector<Token>& tokens, std::size_t t,
+                              media::DateTime date) {
+  if (!IsChar(tokens, t, "_- T.") || t + 1 >= tokens.size() || !tokens[t + 1].Digits) return date;
+  const std::string_view first = tokens[t + 1].Text;
+  if (first.size() >= 6 && first.size() <= 9) return WithTime(date, first);
+  if (first.size() == 2 && IsChar(tokens, t + 2, "-.:_") && IsDigitsOf(tokens, t + 3, 2) &&
+      IsChar(tokens, t + 4, "-.:_") && IsDigitsOf(tokens, t + 5, 2)) {
+    std::string hhmmss;
+    hhmmss.append(first).append(tokens[t + 3].Text).append(tokens[t + 5].Text);
+    return WithTime(date, hhmmss);
+  }
+  return date;
+}
+
 // A date starting at token k, or nullopt.
 std::optional<media::DateTime> DateAt(const std::vector<Token>& tokens, std::size_t k,
                                       DateReader& reader) {
@@ -122,19 +148,16 @@ std::optional<media::DateTime> DateAt(const std::vector<Token>& tokens, std::siz
     if (!PlausibleInName(date)) return std::nullopt;
     return WithTime(date, digits.substr(8, 6));
   }
-  // YYYYMMDD, then perhaps one separator and HHMMSS (with milliseconds on Pixels).
+  // YYYYMMDD.
   if (digits.size() == 8) {
     media::DateTime date{Number(digits.substr(0, 4)), Number(digits.substr(4, 2)),
                          Number(digits.substr(6, 2))};
     if (!PlausibleInName(date)) return std::nullopt;
-    if (IsChar(tokens, k + 1, "_- T.") && k + 2 < tokens.size() && tokens[k + 2].Digits &&
-        tokens[k + 2].Text.size() >= 6 && tokens[k + 2].Text.size() <= 9) {
-      return WithTime(date, tokens[k + 2].Text);
-    }
-    return date;
+    return WithTimeAfter(tokens, k + 1, date);
   }
-  // YYYY-MM-DD, then perhaps a separator and HH-MM-SS (or with "." or ":" or "_").
-  if (digits.size() == 4 && IsChar(tokens, k + 1, "-_.")) {
+  if (digits.size() != 4) return std::nullopt;
+  // YYYY-MM-DD (or with "_" or ".").
+  if (IsChar(tokens, k + 1, "-_.")) {
     const char separator = tokens[k + 1].Text[0];
     const std::string_view same(&separator, 1);
     if (!IsDigitsOf(tokens, k + 2, 2) || !IsChar(tokens, k + 3, same) ||
@@ -143,15 +166,17 @@ std::optional<media::DateTime> DateAt(const std::vector<Token>& tokens, std::siz
     }
     media::DateTime date{Number(digits), Number(tokens[k + 2].Text), Number(tokens[k + 4].Text)};
     if (!PlausibleInName(date)) return std::nullopt;
-    std::size_t t = k + 5;
-    if (IsChar(tokens, t, "_- T") && IsDigitsOf(tokens, t + 1, 2) &&
-        IsChar(tokens, t + 2, "-.:_") && IsDigitsOf(tokens, t + 3, 2) &&
-        IsChar(tokens, t + 4, "-.:_") && IsDigitsOf(tokens, t + 5, 2)) {
-      std::string hhmmss;
-      hhmmss.append(tokens[t + 1].Text).append(tokens[t + 3].Text).append(tokens[t + 5].Text);
-      return WithTime(date, hhmmss);
-    }
-    return date;
+    return WithTimeAfter(tokens, k + 5, date);
+  }
+  // YYYY年M月D日, as names this rule gives in Chinese read again.
+  static const std::string kYear = text::Literal("年"), kMonth = text::Literal("月"),
+                           kDay = text::Literal("日");
+  if (IsText(tokens, k + 1, kYear) && IsShortNumber(tokens, k + 2) &&
+      IsText(tokens, k + 3, kMonth) && IsShortNumber(tokens, k + 4) &&
+      IsText(tokens, k + 5, kDay)) {
+    media::DateTime date{Number(digits), Number(tokens[k + 2].Text), Number(tokens[k + 4].Text)};
+    if (!PlausibleInName(date)) return std::nullopt;
+    return WithTimeAfter(tokens, k + 6, date);
   }
   return std::nullopt;
 }

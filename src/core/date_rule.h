@@ -48,9 +48,10 @@ class FileDateReader final : public DateReader {
 
 // The date a file name carries: camera and phone names such as IMG_20250125_143012,
 // VID_20250125_143012, PXL_20250125_143012345, Screenshot_20250125-143012 or
-// Screenshot_2025-01-25-14-30-12, a date alone (IMG-20250125-WA0001, at midnight),
-// and the milliseconds since 1970 of mmexport<ms> and wx_camera_<ms>, which reader
-// turns into local time.
+// Screenshot_2025-01-25-14-30-12, the names this rule gives (2025-01-25_143012,
+// 2025年01月25日_143012), a date alone (IMG-20250125-WA0001, at midnight), and the
+// milliseconds since 1970 of mmexport<ms> and wx_camera_<ms>, which reader turns
+// into local time.
 std::optional<media::DateTime> DateInName(std::string_view name, DateReader& reader);
 
 // The pattern with its fields filled in from date. A run of ASCII letters that is

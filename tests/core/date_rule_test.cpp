@@ -39,9 +39,16 @@ TEST(DateInNameTest, CameraPhoneAndMessengerNames) {
       {"PXL_20230415_123456789.MP.jpg", DateTime{2023, 4, 15, 12, 34, 56}},
       {"Screenshot_20250125-143012_微信.png", DateTime{2025, 1, 25, 14, 30, 12}},
       {"Screenshot_2025-01-25-14-30-12-123_com.tencent.mm.jpg", DateTime{2025, 1, 25, 14, 30, 12}},
-      {"Screenshot 2025-01-25 143012.png", DateTime{2025, 1, 25, 0, 0, 0}},
+      {"Screenshot 2025-01-25 143012.png", DateTime{2025, 1, 25, 14, 30, 12}},
       {"20250125143012.jpg", DateTime{2025, 1, 25, 14, 30, 12}},
       {"IMG-20250125-WA0001.jpg", DateTime{2025, 1, 25, 0, 0, 0}},
+      // The names this rule gives read again.
+      {"2025-01-25_143012_1.jpg", DateTime{2025, 1, 25, 14, 30, 12}},
+      {"2025年01月25日_143012.jpg", DateTime{2025, 1, 25, 14, 30, 12}},
+      {"2025年1月5日.jpg", DateTime{2025, 1, 5, 0, 0, 0}},
+      {"20250125 14-30-12.jpg", DateTime{2025, 1, 25, 14, 30, 12}},
+      {"2025年13月5日.jpg", std::nullopt},
+      {"2025年01月25.jpg", std::nullopt},
       // Milliseconds since 1970: 2025-01-25 06:30:12 UTC, 14:30:12 eight hours east.
       {"mmexport1737786612345.jpg", DateTime{2025, 1, 25, 14, 30, 12}},
       {"wx_camera_1737786612345.jpg", DateTime{2025, 1, 25, 14, 30, 12}},
