@@ -153,7 +153,7 @@ class Bench:
         shutil.rmtree(tree, ignore_errors=True)
 
     def others(self):
-        """Figures without a peer: the window on a long list and a tag update."""
+        """Figures without a peer: the window on a long list, a tag update, photo dates."""
         if not self.wanted("4."):
             return
         window = os.path.join(self.build, "bench", "corvane-window-bench")
@@ -163,6 +163,12 @@ class Bench:
                                  text=True)
             print("4. " + out.stdout.strip() + "  (goal: add + preview all under 3 s)",
                   flush=True)
+        dates = os.path.join(self.build, "bench", "corvane-date-bench")
+        if os.path.exists(dates):
+            out = subprocess.run([dates, str(self.n(10000))], capture_output=True, text=True)
+            print("4. " + out.stdout.strip() + "  (goal: a few seconds)", flush=True)
+            if out.returncode != 0:
+                self.failures.append("corvane-date-bench")
         tag = os.path.join(self.build, "bench", "corvane-tag-bench")
         if os.path.exists(tag):
             out = subprocess.run([tag], capture_output=True, text=True)

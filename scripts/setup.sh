@@ -11,6 +11,8 @@ packages=("$@")
   fonts-noto-cjk
   xvfb xauth
   python3 python3-mutagen
+  # photo metadata for the date rule, and the tools its tests make fixtures with
+  libexiv2-dev exiv2 ffmpeg libheif-examples tzdata
   clang libclang-rt-14-dev
   librsvg2-bin libqt6svg6
   # renames tested on real FUSE volumes: exFAT, FAT and NTFS images

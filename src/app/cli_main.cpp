@@ -1,6 +1,7 @@
 // corvane-cli: the naming rules and the rename run without a window.
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -42,7 +43,7 @@ const char kUsage[] =
     "numbers beyond what the boxes hold are refused. Options of another rule than the\n"
     "chosen one are refused. -- ends the options.\n"
     "\n"
-    "  --rule general|replace|insert|case|mp3  the naming rule (default general)\n"
+    "  --rule general|replace|insert|case|mp3|date  the naming rule (default general)\n"
     "  --run                                rename on disk\n"
     "  --help                               this text\n"
     "general: --scope name|ext|both (default name) --prefix T --text T --digits N (\"1\")\n"
@@ -55,6 +56,17 @@ const char kUsage[] =
     "         --v1-first (read ID3v1 before ID3v2)\n"
     "         --legacy gbk|big5|sjis|western (default gbk): the code page of ID3v1\n"
     "         text and of ID3v2 text marked ISO-8859-1\n"
+    "date:    --pattern T (default yyyy-MM-dd_HHmmss): yyyy MM dd HH mm ss, and yy M d\n"
+    "         without zero fill, stand for the date; a run of letters that is not made\n"
+    "         of these alone (the IMG of IMG_yyyyMMdd) stays as it is; the extension is kept\n"
+    "         --source LIST (default exif,video,name,mtime): where dates are looked for,\n"
+    "         in that order: EXIF of photos, creation time of MP4/MOV/3GP videos, a date\n"
+    "         in the file name (IMG_20250125_143012, mmexport<ms>...), modification time\n"
+    "         --counter N: _ and a number after the date, N digits, in date order\n"
+    "         --per-day: the number starts from 1 each day (with --counter)\n"
+    "         --pair: files of one base name in one folder (RAW + JPEG) keep one name\n"
+    "         Files of the same moment get _1, _2. Each line has the date's source\n"
+    "         (EXIF, 视频, 文件名, 修改时间 or 无日期) in the third column.\n"
     "\n"
     "Every run first writes its plan to a journal in $XDG_STATE_HOME/corvane/; the last\n"
     "20 runs are kept. undo takes back the last run (--list shows the kept runs, N the\n"
@@ -87,7 +99,8 @@ struct OptionSpec {
 };
 
 constexpr RuleTab kGeneral = RuleTab::General, kReplace = RuleTab::Replace,
-                  kInsert = RuleTab::Insert, kCase = RuleTab::Case, kMp3 = RuleTab::Mp3;
+                  kInsert = RuleTab::Insert, kCase = RuleTab::Case, kMp3 = RuleTab::Mp3,
+                  kDate = RuleTab::Date;
 
 const OptionSpec kOptions[] = {
     {"--rule", true, {}},
@@ -113,9 +126,13 @@ const OptionSpec kOptions[] = {
     {"--ext-pos", true, {kInsert}},
     {"--name", true, {kCase}},
     {"--ext", true, {kCase}},
-    {"--pattern", true, {kMp3}},
+    {"--pattern", true, {kMp3, kDate}},
     {"--v1-first", false, {kMp3}},
     {"--legacy", true, {kMp3}},
+    {"--source", true, {kDate}},
+    {"--counter", true, {kDate}},
+    {"--per-day", false, {kDate}},
+    {"--pair", false, {kDate}},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -137,6 +154,8 @@ std::string_view RuleName(RuleTab rule) {
       return "case";
     case kMp3:
       return "mp3";
+    case kDate:
+      return "date";
   }
   return {};
 }
@@ -172,6 +191,25 @@ void SetInsertPosition(std::string_view option, const std::string& value, core::
                        std::string& box) {
   where = value == "end" ? core::InsertWhere::AtEnd : core::InsertWhere::AtPosition;
   if (value != "end") box = NumberText(option, value, core::kPositionRange);
+}
+
+// A comma-separated list of date sources; the order of the look-up stays fixed.
+core::DateSources DateSourcesOf(const std::string& list) {
+  core::DateSources sources{false, false, false, false};
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string name = list.substr(start, comma - start);
+    bool* source = name == "exif"    ? &sources.Exif
+                   : name == "video" ? &sources.Video
+                   : name == "name"  ? &sources.FileName
+                   : name == "mtime" ? &sources.Modified
+                                     : nullptr;
+    if (!source) Fail("bad value for --source: " + list + " (exif,video,name,mtime)");
+    *source = true;
+    start = comma + 1;
+  }
+  return sources;
 }
 
 struct Command {
@@ -237,7 +275,16 @@ void Apply(Command& command, std::string_view name, const std::string& value) {
   } else if (name == "--ext") {
     in.Case.ExtCase = letterCase();
   } else if (name == "--pattern") {
-    in.Mp3.Pattern = Internal(value);
+    (in.Tab == kDate ? in.Date.Pattern : in.Mp3.Pattern) = Internal(value);
+  } else if (name == "--source") {
+    in.Date.Sources = DateSourcesOf(value);
+  } else if (name == "--counter") {
+    in.Date.Counter = true;
+    in.Date.CounterDigits = NumberText(name, value, core::kDigitsRange);
+  } else if (name == "--per-day") {
+    in.Date.PerDay = true;
+  } else if (name == "--pair") {
+    in.Date.Pair = true;
   } else if (name == "--v1-first") {
     in.Mp3.PreferV1 = true;
   } else if (name == "--legacy") {
@@ -280,7 +327,8 @@ Command ParseArguments(const std::vector<std::string>& args) {
                                 {"replace", kReplace},
                                 {"insert", kInsert},
                                 {"case", kCase},
-                                {"mp3", kMp3}});
+                                {"mp3", kMp3},
+                                {"date", kDate}});
     } else if (spec->Name == "--run") {
       command.Run = true;
     } else if (spec->Name == "--help" || spec->Name == "-h") {
@@ -296,6 +344,7 @@ Command ParseArguments(const std::vector<std::string>& args) {
     }
     Apply(command, spec->Name, value);
   }
+  if (in.Date.PerDay && !in.Date.Counter) Fail("--per-day needs --counter");
   if (!command.Help && command.Paths.empty()) Fail("no PATH given");
   return command;
 }
@@ -371,6 +420,9 @@ int Main(const std::vector<std::string>& args) {
     Output out;
     for (int i = 0; i < entries.Count(); ++i) {
       out.Name(entries.OldName(i)).Char('\t').Name(entries.NewName(i));
+      if (command.Inputs.Tab == kDate) {
+        out.Char('\t').Text(words::DateSourceText(entries.DateFrom(i)));
+      }
       if (entries.Mark(i) != core::Conflict::None) {
         out.Char('\t').Text(words::ConflictText(entries.Mark(i)));
       }

@@ -77,6 +77,12 @@ void EntryTable::SetTag(int i, TagState tag) {
   MarkDirty(i);
 }
 
+void EntryTable::SetDateFrom(int i, DateSource source) {
+  if (entries_[i].DateFrom == source) return;
+  entries_[i].DateFrom = source;
+  MarkDirty(i);
+}
+
 void EntryTable::ClearStatuses() {
   if (statusCount_ == 0) return;
   for (int i = 0; i < Count(); ++i) {

@@ -30,6 +30,9 @@ enum class Outcome : std::uint8_t {
 // Why the MP3 tag rule could not name an entry.
 enum class TagState : std::uint8_t { None, NotMp3, NoTag };
 
+// Where the date rule found an entry's date; Missing when no source it may use had one.
+enum class DateSource : std::uint8_t { None, Exif, Video, FileName, Modified, Missing };
+
 // What the list view has to redraw since it last looked.
 struct ViewChanges {
   bool Reshaped = false;  // entries were removed or replaced: everything is new
@@ -69,6 +72,7 @@ class EntryTable {
   std::vector<bool> WindowsDirectories() const;
   Outcome Status(int i) const { return entries_[i].Status; }
   TagState Tag(int i) const { return entries_[i].Tag; }
+  DateSource DateFrom(int i) const { return entries_[i].DateFrom; }
   // Why the shown new name could not be given, as the preview found it.
   Conflict Mark(int i) const { return entries_[i].Mark; }
   int MarkCount() const { return markCount_; }
@@ -94,6 +98,7 @@ class EntryTable {
   void SetNewName(int i, std::string name);
   void SetStatus(int i, Outcome status);
   void SetTag(int i, TagState tag);
+  void SetDateFrom(int i, DateSource source);
   void SetMark(int i, Conflict mark);
   bool AnyStatus() const { return statusCount_ > 0; }
   // Empty every entry's outcome or conflict mark (a cheap no-op when none is set).
@@ -115,6 +120,7 @@ class EntryTable {
     std::uint32_t Directory = 0;
     Outcome Status = Outcome::None;
     TagState Tag = TagState::None;
+    DateSource DateFrom = DateSource::None;
     Conflict Mark = Conflict::None;
   };
 

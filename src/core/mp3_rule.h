@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/entry_table.h"
 #include "core/rule_inputs.h"
 #include "tags/tag_record.h"
 #include "text/encoding.h"
@@ -58,10 +59,13 @@ enum class NameKind : std::uint8_t {
   NotMp3,      // not an MP3 name: no new name
   NoTag,       // no tag of either version: no new name
   Unreadable,  // cannot be read now: the entry keeps what it showed
+  NoDate,      // the date rule found no date in the sources it may use: no new name
 };
 struct NewNames {
   std::vector<std::string> Names;
   std::vector<NameKind> Kinds;  // empty when every entry is Named
+  // The date rule: where each entry's date came from (empty for the other rules).
+  std::vector<DateSource> Sources;
 
   NameKind KindOf(int i) const { return Kinds.empty() ? NameKind::Named : Kinds[i]; }
 };

@@ -7,14 +7,15 @@
 namespace core {
 
 NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, int count,
-                         TagReader& reader) {
-  if (inputs.Tab == RuleTab::Mp3) {
-    std::vector<Mp3Entry> mp3Entries;
-    mp3Entries.reserve(entries.Count());
+                         TagReader& reader, DateReader& dates) {
+  if (inputs.Tab == RuleTab::Mp3 || inputs.Tab == RuleTab::Date) {
+    std::vector<Mp3Entry> files;
+    files.reserve(entries.Count());
     for (int i = 0; i < entries.Count(); ++i) {
-      mp3Entries.push_back({entries.OldName(i), entries.Directory(i)});
+      files.push_back({entries.OldName(i), entries.Directory(i)});
     }
-    return ApplyMp3Rule(inputs.Mp3, mp3Entries, reader);
+    return inputs.Tab == RuleTab::Mp3 ? ApplyMp3Rule(inputs.Mp3, files, reader)
+                                      : ApplyDateRule(inputs.Date, files, dates);
   }
   count = std::clamp(count, 0, entries.Count());
   OldNames oldNames;
@@ -35,6 +36,7 @@ NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, in
       result.Names = ApplyCaseRule(inputs.Case, oldNames);
       break;
     case RuleTab::Mp3:
+    case RuleTab::Date:
       break;
   }
   return result;

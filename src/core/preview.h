@@ -1,15 +1,16 @@
 // The dispatch from the current tab of the rule panel to its rule.
 #pragma once
 
+#include "core/date_rule.h"
 #include "core/entry_table.h"
 #include "core/mp3_rule.h"
 #include "core/rule_inputs.h"
 
 namespace core {
 
-// The new names of entries 0..count-1 by the rule of inputs.Tab; the MP3 rule always
-// names every entry.
+// The new names of entries 0..count-1 by the rule of inputs.Tab; the MP3 and date
+// rules always name every entry (the date rule numbers them in the order of all dates).
 NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, int count,
-                         TagReader& reader);
+                         TagReader& reader, DateReader& dates);
 
 }  // namespace core

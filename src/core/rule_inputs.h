@@ -63,8 +63,28 @@ struct Mp3RuleInput {
   bool PreferV1 = false;
 };
 
+// Where the date rule may look for an entry's date; it takes the first of these, in
+// this order, that gives one.
+struct DateSources {
+  bool Exif = true;      // photos' EXIF DateTimeOriginal, else DateTimeDigitized
+  bool Video = true;     // the creation time of MP4, MOV and 3GP videos
+  bool FileName = true;  // a date written in the name (IMG_20250125_143012, mmexport<ms>)
+  bool Modified = true;  // the file's modification time
+};
+
+struct DateRuleInput {
+  // yyyy MM dd HH mm ss, and yy M d without zero fill, stand for the date's fields.
+  std::string Pattern = "yyyy-MM-dd_HHmmss";
+  DateSources Sources;
+  // A number after the date, counting in the order of the dates.
+  bool Counter = false;
+  std::string CounterDigits = "1";
+  bool PerDay = false;  // the counter starts again from 1 each day
+  bool Pair = false;    // files of one base name in one folder (RAW + JPEG) stay together
+};
+
 // The tabs of the rule panel, in order.
-enum class RuleTab { General, Replace, Insert, Case, Mp3 };
+enum class RuleTab { General, Replace, Insert, Case, Mp3, Date };
 
 // The current tab and the input of its rule (the other inputs may stay default).
 struct RuleInputs {
@@ -74,6 +94,7 @@ struct RuleInputs {
   InsertRuleInput Insert;
   CaseRuleInput Case;
   Mp3RuleInput Mp3;
+  DateRuleInput Date;
 };
 
 }  // namespace core

@@ -13,10 +13,15 @@
 
 namespace core {
 
-Session::Session(TagReader* reader) : journals_(platform::StateDirectory()), reader_(reader) {
+Session::Session(TagReader* reader, DateReader* dates)
+    : journals_(platform::StateDirectory()), reader_(reader), dates_(dates) {
   if (!reader_) {
     ownReader_ = std::make_unique<FileTagReader>();
     reader_ = ownReader_.get();
+  }
+  if (!dates_) {
+    ownDates_ = std::make_unique<FileDateReader>();
+    dates_ = ownDates_.get();
   }
 }
 
@@ -63,7 +68,7 @@ void Session::ShowPreview(bool all) {
     count = std::clamp(options_.PreviewCount, 0, count);
   }
   // The marks weigh every name of the run, not only the ones shown.
-  NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_);
+  NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_, *dates_);
   std::vector<Conflict> marks;
   {
     std::vector<PlanEntry> planned(entries_.Count());
@@ -76,8 +81,13 @@ void Session::ShowPreview(bool all) {
 
   entries_.ClearStatuses();
   for (int i = 0; i < count; ++i) {
+    entries_.SetDateFrom(i, names.Sources.empty() ? DateSource::None : names.Sources[i]);
     NameKind kind = names.KindOf(i);
     switch (kind) {
+      case NameKind::NoDate:
+        entries_.SetNewName(i, {});
+        entries_.SetMark(i, Conflict::None);
+        break;
       case NameKind::Named:
         entries_.SetNewName(i, std::move(names.Names[i]));
         entries_.SetMark(i, marks[i]);
@@ -96,6 +106,7 @@ void Session::ShowPreview(bool all) {
   }
   // Names and marks of a longer preview before are stale now.
   for (int i = count; i < std::min(shownEnd_, entries_.Count()); ++i) {
+    entries_.SetDateFrom(i, DateSource::None);
     entries_.SetNewName(i, {});
     entries_.SetMark(i, Conflict::None);
   }
@@ -218,7 +229,7 @@ RunResult Session::Run(const ProgressFn& progress) {
   }
   cancel_.store(false);
   commands_.Preview = false;
-  NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_);
+  NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_, *dates_);
   std::vector<std::string> targets = std::move(names.Names);
   for (int i = 0; i < static_cast<int>(names.Kinds.size()); ++i) {
     NameKind kind = names.Kinds[i];

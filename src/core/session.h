@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/date_rule.h"
 #include "core/directory_names.h"
 #include "core/entry_identities.h"
 #include "core/entry_table.h"
@@ -56,8 +57,9 @@ struct AddResult {
 
 class Session {
  public:
-  // reader: where the MP3 tag rule gets its tags; nullptr reads the files.
-  explicit Session(TagReader* reader = nullptr);
+  // reader: where the MP3 tag rule gets its tags, dates: where the date rule gets
+  // its dates; nullptr reads the files.
+  explicit Session(TagReader* reader = nullptr, DateReader* dates = nullptr);
 
   const EntryTable& Entries() const { return entries_; }
   int Count() const { return entries_.Count(); }
@@ -149,6 +151,8 @@ class Session {
   std::atomic<bool> cancel_{false};
   std::unique_ptr<TagReader> ownReader_;
   TagReader* reader_;
+  std::unique_ptr<DateReader> ownDates_;
+  DateReader* dates_;
 };
 
 }  // namespace core

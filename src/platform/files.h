@@ -79,6 +79,7 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 // is not valid UTF-8 cannot become internal text: it is left out and its bytes go
 // to Skipped, so the caller can say which files were not taken.
 // When a directory last changed: names added, removed or renamed in it change it.
+// For a file, its modification time: a write changes it.
 struct DirectoryStamp {
   std::uint64_t Device = 0;
   std::uint64_t Inode = 0;
@@ -86,7 +87,7 @@ struct DirectoryStamp {
   std::int64_t Nanoseconds = 0;
   bool operator==(const DirectoryStamp&) const = default;
 };
-// nullopt when the directory cannot be reached.
+// nullopt when the directory (or file) cannot be reached; symbolic links are followed.
 std::optional<DirectoryStamp> StampOf(const std::string& dir);
 
 struct DirectoryListing {

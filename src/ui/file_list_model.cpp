@@ -45,6 +45,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
                      : Word(words::ConflictText(entries.Mark(row)));
         case kTagStatusColumn:
           return Word(words::TagStateText(entries.Tag(row)));
+        case kDateSourceColumn:
+          return Word(words::DateSourceText(entries.DateFrom(row)));
         default:
           return {};
       }
@@ -87,8 +89,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   static const QString captions[kColumnCount] = {
-      QStringLiteral("旧文件名"), QStringLiteral("新文件名"), QStringLiteral("路径"),
-      QStringLiteral("命名状态"), QStringLiteral("MP3标签状态")};
+      QStringLiteral("旧文件名"), QStringLiteral("新文件名"),    QStringLiteral("路径"),
+      QStringLiteral("命名状态"), QStringLiteral("MP3标签状态"), QStringLiteral("日期来源")};
   return section >= 0 && section < kColumnCount ? captions[section] : QVariant();
 }
 

@@ -10,8 +10,15 @@
 class FileListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { kOldNameColumn = 0, kNewNameColumn, kPathColumn, kStatusColumn, kTagStatusColumn };
-  static constexpr int kColumnCount = 5;
+  enum Column {
+    kOldNameColumn = 0,
+    kNewNameColumn,
+    kPathColumn,
+    kStatusColumn,
+    kTagStatusColumn,
+    kDateSourceColumn,
+  };
+  static constexpr int kColumnCount = 6;
 
   explicit FileListModel(core::Session& session, QObject* parent = nullptr);
 

@@ -122,7 +122,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
   list_->verticalHeader()->setDefaultSectionSize(18);
   list_->horizontalHeader()->setHighlightSections(false);
   list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  const int widths[FileListModel::kColumnCount] = {150, 150, 200, 100, 100};
+  const int widths[FileListModel::kColumnCount] = {150, 150, 200, 100, 100, 80};
   for (int c = 0; c < FileListModel::kColumnCount; ++c) list_->setColumnWidth(c, widths[c]);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowListMenu);

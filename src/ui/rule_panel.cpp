@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "ui/byte_limit.h"
+#include "ui/date_page.h"
 #include "ui/number_box.h"
 #include "ui/qt_text.h"
 
@@ -169,6 +170,9 @@ RulePanel::RulePanel(QWidget* parent) : QTabWidget(parent) {
   BuildInsertPage();
   BuildCasePage();
   BuildMp3Page();
+  datePage_ = new DatePage(this);
+  addTab(datePage_, QStringLiteral("拍摄日期"));
+  connect(datePage_, &DatePage::Changed, this, &RulePanel::RequestPreview);
   ApplyGeometry();
   setCurrentIndex(static_cast<int>(core::RuleTab::General));
   connect(this, &QTabWidget::currentChanged, this, &RulePanel::RequestPreview);
@@ -532,6 +536,7 @@ core::RuleInputs RulePanel::ReadInputs() const {
 
   inputs.Mp3.Pattern = FromQString(mp3Rule_->text());
   inputs.Mp3.PreferV1 = v1First_->isChecked();
+  inputs.Date = datePage_->Input();
   return inputs;
 }
 

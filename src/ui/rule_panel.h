@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class DatePage;
 class NumberBox;
 
 class RulePanel : public QTabWidget {
@@ -142,4 +143,7 @@ class RulePanel : public QTabWidget {
   QRadioButton* v2First_ = nullptr;
   QLineEdit* mp3Rule_ = nullptr;
   QLineEdit* reference_ = nullptr;
+
+  // Page 5, a widget of its own.
+  DatePage* datePage_ = nullptr;
 };

@@ -41,6 +41,24 @@ std::string_view TagStateText(core::TagState tag) {
   return {};
 }
 
+std::string_view DateSourceText(core::DateSource source) {
+  switch (source) {
+    case core::DateSource::Exif:
+      return "EXIF";
+    case core::DateSource::Video:
+      return "视频";
+    case core::DateSource::FileName:
+      return "文件名";
+    case core::DateSource::Modified:
+      return "修改时间";
+    case core::DateSource::Missing:
+      return "无日期";
+    case core::DateSource::None:
+      break;
+  }
+  return {};
+}
+
 std::string_view ConflictText(core::Conflict conflict) {
   switch (conflict) {
     case core::Conflict::Duplicate:

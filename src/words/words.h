@@ -18,6 +18,10 @@ std::string_view OutcomeText(core::Outcome outcome);
 // "非MP3文件", "无标签"; empty for none.
 std::string_view TagStateText(core::TagState tag);
 
+// Where the date rule found an entry's date: "EXIF", "视频", "文件名", "修改时间", or
+// "无日期" when it found none; empty when the date rule did not run.
+std::string_view DateSourceText(core::DateSource source);
+
 // Why a previewed rename would fail: "重名", "文件已存在", "名称无效"; empty for none.
 std::string_view ConflictText(core::Conflict conflict);
 

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -239,6 +241,96 @@ TEST(CliTest, ThePreviewMarksConflictsAndTheRunPlansItsMoves) {
   EXPECT_EQ(run.Status, 0) << run.Out;
   EXPECT_EQ(dir.Read("4.txt"), "3.txt");
   EXPECT_EQ(dir.Read("2.txt"), "1.txt");
+}
+
+// A folder of the four kinds of dated files, made by Debian's tools: a camera JPEG
+// (EXIF by exiv2), an MP4 (creation time by ffmpeg, in UTC), a WeChat export and a
+// file that has only its modification time. Times are read in China's time zone.
+class DateCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("TZ");
+    savedTz_ = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("TZ", "Asia/Shanghai", 1);
+    Make("ffmpeg -loglevel error -f lavfi -i color=c=red:s=16x16 -frames:v 1 cam.jpg");
+    Make("exiv2 -M'set Exif.Photo.DateTimeOriginal 2025:01:25 14:30:12' cam.jpg");
+    Make(
+        "ffmpeg -loglevel error -f lavfi -i color=c=black:s=16x16:d=0.2 "
+        "-metadata creation_time=2025-01-26T06:05:04Z -c:v mpeg4 clip.mp4");
+    // 2025-01-24 06:26:40 UTC.
+    dir_.Write("mmexport1737700000000.jpg", "not a picture");
+    dir_.Write("plain.txt", "text");
+    Make("touch -d '2024-12-31 23:59:58' plain.txt");
+  }
+  void TearDown() override {
+    if (savedTz_) {
+      setenv("TZ", savedTz_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+  }
+  void Make(const std::string& command) {
+    std::string line = "cd " + Quote(dir_.Path()) + " && " + command + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(line.c_str()), 0) << command;
+  }
+
+  TempDir dir_;
+  std::optional<std::string> savedTz_;
+};
+
+TEST_F(DateCliTest, EachFileIsNamedByTheDateOfItsBestSource) {
+  Result r =
+      Cli("--rule date --pattern " + Quote("yyyy年MM月dd日_HHmmss") + " " + Quote(dir_.Path()));
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "cam.jpg\t2025年01月25日_143012.jpg\tEXIF\n"
+            "clip.mp4\t2025年01月26日_140504.mp4\t视频\n"
+            "mmexport1737700000000.jpg\t2025年01月24日_142640.jpg\t文件名\n"
+            "plain.txt\t2024年12月31日_235958.txt\t修改时间\n");
+}
+
+TEST_F(DateCliTest, PerDayCounterNumbersEachDayFromOne) {
+  dir_.Write("IMG_20250125_081500.jpg", "no EXIF here");
+  Result r = Cli("--rule date --pattern " + Quote("yyyy年MM月dd日") + " --per-day --counter 2 " +
+                 Quote(dir_.Path()));
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out,
+            "cam.jpg\t2025年01月25日_02.jpg\tEXIF\n"
+            "clip.mp4\t2025年01月26日_01.mp4\t视频\n"
+            "IMG_20250125_081500.jpg\t2025年01月25日_01.jpg\t文件名\n"
+            "mmexport1737700000000.jpg\t2025年01月24日_01.jpg\t文件名\n"
+            "plain.txt\t2024年12月31日_01.txt\t修改时间\n");
+
+  r = Cli("--rule date --pattern yyyyMMdd --counter 1 --run " + Quote(dir_.Path()));
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  for (const char* renamed :
+       {"20241231_1.txt", "20250124_2.jpg", "20250125_3.jpg", "20250125_4.jpg", "20250126_5.mp4"}) {
+    EXPECT_TRUE(dir_.Exists(renamed)) << renamed;
+  }
+  EXPECT_EQ(dir_.Read("20250125_3.jpg"), "no EXIF here");
+}
+
+TEST_F(DateCliTest, ASourceLeftOutGivesNoDateAndNoName) {
+  Result r = Cli("--rule date --source exif,video --pattern yyyy " + Quote(dir_.Path()));
+  EXPECT_EQ(r.Out,
+            "cam.jpg\t2025.jpg\tEXIF\n"
+            "clip.mp4\t2025.mp4\t视频\n"
+            "mmexport1737700000000.jpg\t\t无日期\n"
+            "plain.txt\t\t无日期\n");
+  // As with an MP3 file without a tag, an entry without a name is no conflict.
+  EXPECT_EQ(r.Status, 0);
+}
+
+TEST(CliTest, DateOptionsAreChecked) {
+  TempDir dir;
+  dir.Write("a.jpg");
+  for (const std::string args :
+       {"--rule date --per-day", "--rule date --source exif,gps", "--rule date --source ''",
+        "--counter 2", "--pair", "--rule date --counter 300"}) {
+    Result r = Cli(args + " " + Quote(dir.Path() + "a.jpg"));
+    EXPECT_EQ(r.Status, 2) << args;
+    EXPECT_EQ(r.Out, "") << args;
+  }
 }
 
 }  // namespace

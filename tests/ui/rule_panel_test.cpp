@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -92,11 +93,11 @@ class RulePanelTest : public QObject {
 
   void startState() {
     QCOMPARE(panel_->objectName(), QStringLiteral("选择夹"));
-    QCOMPARE(panel_->count(), 5);
-    const QStringList captions = {QStringLiteral("常规"), QStringLiteral("替换/删除"),
-                                  QStringLiteral("插入"), QStringLiteral("大小写"),
-                                  QStringLiteral("MP3标签")};
-    for (int i = 0; i < 5; ++i) QCOMPARE(panel_->tabText(i), captions[i]);
+    const QStringList captions = {QStringLiteral("常规"),    QStringLiteral("替换/删除"),
+                                  QStringLiteral("插入"),    QStringLiteral("大小写"),
+                                  QStringLiteral("MP3标签"), QStringLiteral("拍摄日期")};
+    QCOMPARE(panel_->count(), captions.size());
+    for (int i = 0; i < captions.size(); ++i) QCOMPARE(panel_->tabText(i), captions[i]);
     QCOMPARE(panel_->currentIndex(), 0);
     QVERIFY(Find<QRadioButton>(QStringLiteral("常规文件名单选框"))->isChecked());
 
@@ -621,6 +622,65 @@ class RulePanelTest : public QObject {
     rule->setText(QString(49, QLatin1Char('a')));
     Find<QAbstractButton>(QStringLiteral("专辑超级按钮"))->click();
     QCOMPARE(rule->text(), QString(49, QLatin1Char('a')) + QStringLiteral("-"));
+  }
+
+  void datePage() {
+    auto* pattern = Find<QLineEdit>(QStringLiteral("日期格式编辑框"));
+    ShowPageOf(pattern);
+    QCOMPARE(panel_->ReadInputs().Tab, core::RuleTab::Date);
+    QCOMPARE(pattern->text(), QStringLiteral("yyyy-MM-dd_HHmmss"));
+    auto* counter = Find<QCheckBox>(QStringLiteral("日期序号选择框"));
+    auto* digits = Find<QLineEdit>(QStringLiteral("日期序号位数编辑框"));
+    auto* perDay = Find<QCheckBox>(QStringLiteral("按天计数选择框"));
+    QVERIFY(!counter->isChecked());
+    QVERIFY(!digits->isEnabled());
+    QVERIFY(!perDay->isEnabled());
+
+    QSignalSpy preview(panel_.get(), &RulePanel::PreviewRequested);
+    pattern->selectAll();
+    Type(pattern, QStringLiteral("yyyy年M月d日"));
+    QVERIFY(preview.count() > 0);
+    QCOMPARE(ToQString(panel_->ReadInputs().Date.Pattern), QStringLiteral("yyyy年M月d日"));
+
+    // Each control reaches the rule's input and asks for a preview.
+    struct Check {
+      const char* name;
+      bool core::DateRuleInput::*flag;
+    };
+    for (const auto& [name, flag] : {Check{"日期序号选择框", &core::DateRuleInput::Counter},
+                                     Check{"按天计数选择框", &core::DateRuleInput::PerDay},
+                                     Check{"RAW配对选择框", &core::DateRuleInput::Pair}}) {
+      auto* box = Find<QCheckBox>(QString::fromUtf8(name));
+      const int before = preview.count();
+      QVERIFY2(!(panel_->ReadInputs().Date.*flag), name);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+      QVERIFY2(panel_->ReadInputs().Date.*flag, name);
+      QCOMPARE(preview.count(), before + 1);
+    }
+    QVERIFY(digits->isEnabled());
+    digits->setText(QStringLiteral("3"));
+    QCOMPARE(ToQString(panel_->ReadInputs().Date.CounterDigits), QStringLiteral("3"));
+
+    const std::array<bool core::DateSources::*, 4> sources = {
+        &core::DateSources::Exif, &core::DateSources::Video, &core::DateSources::FileName,
+        &core::DateSources::Modified};
+    const QStringList sourceBoxes = {
+        QStringLiteral("EXIF来源选择框"), QStringLiteral("视频来源选择框"),
+        QStringLiteral("文件名来源选择框"), QStringLiteral("修改时间来源选择框")};
+    for (int i = 0; i < 4; ++i) {
+      auto* box = Find<QCheckBox>(sourceBoxes[i]);
+      QVERIFY(panel_->ReadInputs().Date.Sources.*sources[i]);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+      QVERIFY(!(panel_->ReadInputs().Date.Sources.*sources[i]));
+    }
+
+    // A preset fills the pattern and leaves nothing chosen, so it can be chosen again.
+    auto* presets = Find<QComboBox>(QStringLiteral("日期预设组合框"));
+    QCOMPARE(presets->currentIndex(), -1);
+    presets->setCurrentIndex(1);
+    emit presets->activated(1);
+    QCOMPARE(pattern->text(), QStringLiteral("yyyy年MM月dd日_HHmmss"));
+    QCOMPARE(presets->currentIndex(), -1);
   }
 
   void referenceText_data() {
