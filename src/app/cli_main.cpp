@@ -33,7 +33,7 @@ const char kUsage[] =
     "numbers beyond what the boxes hold are refused. Options of another rule than the\n"
     "chosen one are refused. -- ends the options.\n"
     "\n"
-    "  --rule general|replace|insert|case|mp3  the naming rule (default general)\n"
+    "  --rule general|replace|insert|case|mp3|chinese  the naming rule (default general)\n"
     "  --run                                rename on disk\n"
     "  --help                               this text\n"
     "general: --scope name|ext|both (default name) --prefix T --text T --digits N (\"1\")\n"
@@ -46,6 +46,14 @@ const char kUsage[] =
     "         --v1-first (read ID3v1 before ID3v2)\n"
     "         --legacy gbk|big5|sjis|western (default gbk): the code page of ID3v1\n"
     "         text and of ID3v2 text marked ISO-8859-1\n"
+    "chinese: --convert s2t|t2s|s2tw|tw2s|s2hk|hk2s|s2twp|tw2sp (default s2t): Simplified\n"
+    "         and Traditional Chinese through OpenCC (tw, hk: Taiwan and Hong Kong\n"
+    "         characters; twp, tw2sp: with Taiwan phrases)\n"
+    "         --pinyin marks|numbers|plain|initials: pinyin instead, read word by word\n"
+    "         --sep T (\"\"): between syllables, and between pinyin and a letter or digit\n"
+    "         --sep-words: the separator only between words\n"
+    "         --case lower|title|upper (lower): title puts each word's first letter up\n"
+    "         --scope name|ext|both (default name)\n"
     "\n"
     "Files that cannot be added (missing, or named in bytes that are not UTF-8) are\n"
     "reported on stderr and the others go on.\n"
@@ -71,14 +79,15 @@ struct OptionSpec {
 };
 
 constexpr RuleTab kGeneral = RuleTab::General, kReplace = RuleTab::Replace,
-                  kInsert = RuleTab::Insert, kCase = RuleTab::Case, kMp3 = RuleTab::Mp3;
+                  kInsert = RuleTab::Insert, kCase = RuleTab::Case, kMp3 = RuleTab::Mp3,
+                  kChinese = RuleTab::Chinese;
 
 const OptionSpec kOptions[] = {
     {"--rule", true, {}},
     {"--run", false, {}},
     {"--help", false, {}},
     {"-h", false, {}},
-    {"--scope", true, {kGeneral, kReplace}},
+    {"--scope", true, {kGeneral, kReplace, kChinese}},
     {"--prefix", true, {kGeneral}},
     {"--text", true, {kGeneral}},
     {"--digits", true, {kGeneral}},
@@ -100,6 +109,11 @@ const OptionSpec kOptions[] = {
     {"--pattern", true, {kMp3}},
     {"--v1-first", false, {kMp3}},
     {"--legacy", true, {kMp3}},
+    {"--convert", true, {kChinese}},
+    {"--pinyin", true, {kChinese}},
+    {"--sep", true, {kChinese}},
+    {"--sep-words", false, {kChinese}},
+    {"--case", true, {kChinese}},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -121,6 +135,8 @@ std::string_view RuleName(RuleTab rule) {
       return "case";
     case kMp3:
       return "mp3";
+    case kChinese:
+      return "chinese";
   }
   return {};
 }
@@ -163,6 +179,7 @@ struct Command {
   text::LegacyCodePage Legacy = text::LegacyCodePage::Gbk;
   bool Run = false;
   bool Help = false;
+  bool ScriptChosen = false;  // --convert was given
   std::vector<std::string> Paths;
 };
 
@@ -183,7 +200,9 @@ void Apply(Command& command, std::string_view name, const std::string& value) {
   };
   core::GeneralRuleInput& general = in.General;
   if (name == "--scope") {
-    (in.Tab == kReplace ? in.Replace.Scope : general.Scope) = scope();
+    (in.Tab == kReplace   ? in.Replace.Scope
+     : in.Tab == kChinese ? in.Chinese.Scope
+                          : general.Scope) = scope();
   } else if (name == "--prefix") {
     general.NamePrefix = Internal(value);
   } else if (name == "--text") {
@@ -224,6 +243,30 @@ void Apply(Command& command, std::string_view name, const std::string& value) {
     in.Mp3.Pattern = Internal(value);
   } else if (name == "--v1-first") {
     in.Mp3.PreferV1 = true;
+  } else if (name == "--convert") {
+    std::optional<core::ScriptConversion> conversion = core::ScriptConversionOf(value);
+    if (!conversion) Fail("bad value for --convert: " + value);
+    if (in.Chinese.Kind == core::ChineseKind::Pinyin) Fail("--convert and --pinyin together");
+    in.Chinese.Conversion = *conversion;
+    command.ScriptChosen = true;
+  } else if (name == "--pinyin") {
+    if (command.ScriptChosen) Fail("--convert and --pinyin together");
+    in.Chinese.Kind = core::ChineseKind::Pinyin;
+    in.Chinese.Pinyin.Style =
+        Choose<core::PinyinStyle>(name, value,
+                                  {{"marks", core::PinyinStyle::Marks},
+                                   {"numbers", core::PinyinStyle::Numbers},
+                                   {"plain", core::PinyinStyle::Plain},
+                                   {"initials", core::PinyinStyle::Initials}});
+  } else if (name == "--sep") {
+    in.Chinese.Pinyin.Separator = Internal(value);
+  } else if (name == "--sep-words") {
+    in.Chinese.Pinyin.WordsOnly = true;
+  } else if (name == "--case") {
+    in.Chinese.Pinyin.Case = Choose<core::PinyinCase>(name, value,
+                                                      {{"lower", core::PinyinCase::Lower},
+                                                       {"title", core::PinyinCase::Title},
+                                                       {"upper", core::PinyinCase::Upper}});
   } else if (name == "--legacy") {
     std::optional<text::LegacyCodePage> legacy = LegacyCodePageOf(value);
     if (!legacy) Fail("bad value for --legacy: " + value + " (" + kLegacyChoices + ")");
@@ -264,7 +307,8 @@ Command ParseArguments(const std::vector<std::string>& args) {
                                 {"replace", kReplace},
                                 {"insert", kInsert},
                                 {"case", kCase},
-                                {"mp3", kMp3}});
+                                {"mp3", kMp3},
+                                {"chinese", kChinese}});
     } else if (spec->Name == "--run") {
       command.Run = true;
     } else if (spec->Name == "--help" || spec->Name == "-h") {
@@ -329,6 +373,13 @@ int Main(const std::vector<std::string>& args) {
                                       : text::ToUtf8Lossy(settingsDir) + " (config.ini, dir.txt)")
               << '\n';
     return 0;
+  }
+  const core::ChineseRuleInput& chinese = command.Inputs.Chinese;
+  if (command.Inputs.Tab == kChinese && chinese.Kind == core::ChineseKind::Script &&
+      !core::ScriptConverter::Shared(chinese.Conversion)) {
+    std::cerr << "corvane-cli: OpenCC 的 " << core::ScriptConversionName(chinese.Conversion)
+              << " 转换无法载入（未安装 OpenCC 的数据？）\n";
+    return 3;
   }
   core::FileTagReader reader(command.Legacy);
   // The session lives until the process ends: taking apart the entries of a long

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "core/chinese_script.h"
+#include "core/pinyin.h"
+
 namespace core {
 
 // The values a number box of the rule panel can hold; the command line refuses
@@ -63,8 +66,18 @@ struct Mp3RuleInput {
   bool PreferV1 = false;
 };
 
+// 中文: Simplified and Traditional through OpenCC, or pinyin.
+enum class ChineseKind { Script, Pinyin };
+
+struct ChineseRuleInput {
+  ChineseKind Kind = ChineseKind::Script;
+  ScriptConversion Conversion = ScriptConversion::S2T;
+  PinyinOptions Pinyin;
+  core::Scope Scope = core::Scope::Name;
+};
+
 // The tabs of the rule panel, in order.
-enum class RuleTab { General, Replace, Insert, Case, Mp3 };
+enum class RuleTab { General, Replace, Insert, Case, Mp3, Chinese };
 
 // The current tab and the input of its rule (the other inputs may stay default).
 struct RuleInputs {
@@ -74,6 +87,7 @@ struct RuleInputs {
   InsertRuleInput Insert;
   CaseRuleInput Case;
   Mp3RuleInput Mp3;
+  ChineseRuleInput Chinese;
 };
 
 }  // namespace core
