@@ -48,6 +48,7 @@ class RulePanel : public QTabWidget {
   void BuildInsertPage();
   void BuildCasePage();
   void BuildMp3Page();
+  void BuildChinesePage();
   QWidget* AddPage(const QString& caption);
 
   // Where a control goes: x,y w×h of the layout in its parent; OnPage means y
@@ -94,6 +95,7 @@ class RulePanel : public QTabWidget {
   void OnMp3RuleChanged();
   void OnSchemeChosen(int index);
   void OnCodeButtonClicked(int code);
+  void OnChineseKindClicked();
 
   std::vector<Placement> placements_;
   bool muted_ = false;
@@ -142,4 +144,18 @@ class RulePanel : public QTabWidget {
   QRadioButton* v2First_ = nullptr;
   QLineEdit* mp3Rule_ = nullptr;
   QLineEdit* reference_ = nullptr;
+
+  // Page 5.
+  QRadioButton* chineseName_ = nullptr;
+  QRadioButton* chineseExt_ = nullptr;
+  QRadioButton* chineseBoth_ = nullptr;
+  QRadioButton* scriptKind_ = nullptr;
+  QRadioButton* pinyinKind_ = nullptr;
+  QComboBox* conversion_ = nullptr;
+  QComboBox* pinyinStyle_ = nullptr;
+  QLabel* separatorLabel_ = nullptr;
+  QLineEdit* separator_ = nullptr;
+  QCheckBox* wordsOnly_ = nullptr;
+  QLabel* pinyinCaseLabel_ = nullptr;
+  QComboBox* pinyinCase_ = nullptr;
 };
