@@ -1,5 +1,6 @@
 #include "ui/rule_panel.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -530,6 +531,11 @@ void RulePanel::BuildChinesePage() {
   using core::PinyinStyle;
   pinyinKind_ = AddRadio({page, {10, 88, 72, 12}, true}, QStringLiteral("拼音单选框"),
                          QStringLiteral("拼音"), &RulePanel::OnChineseKindClicked);
+  // The page's radio buttons hold the scope group's in their tree, which Qt's own
+  // exclusivity would count in: the two kinds get a group of their own.
+  auto* kinds = new QButtonGroup(page);
+  kinds->addButton(scriptKind_);
+  kinds->addButton(pinyinKind_);
   pinyinStyle_ = addCombo(QStringLiteral("拼音样式组合框"), {87, 83, 110, 22},
                           {{QStringLiteral("声调符号"), static_cast<int>(PinyinStyle::Marks)},
                            {QStringLiteral("声调数字"), static_cast<int>(PinyinStyle::Numbers)},

@@ -293,6 +293,8 @@ class RulePanelTest : public QObject {
 
     Find<QAbstractButton>(QStringLiteral("拼音单选框"))->click();
     QCOMPARE(preview.count(), 2);
+    QVERIFY(!Find<QRadioButton>(QStringLiteral("简繁转换单选框"))->isChecked());
+    QVERIFY(Find<QRadioButton>(QStringLiteral("中文文件名单选框"))->isChecked());
     QVERIFY(!conversion->isEnabled());
     for (const QString& name : pinyinControls) QVERIFY(Find(name)->isEnabled());
     QCOMPARE(TextColour(Find(QStringLiteral("拼音分隔符标签"))), kBlack);
