@@ -187,8 +187,10 @@ void ScriptConverter::ConvertInto(std::string_view internal, std::string& out) c
     out.assign(internal);
     return;
   }
-  out.clear();
-  std::vector<std::size_t> cuts;  // segment ends
+  // Scratch room kept between calls: a preview converts a hundred thousand names.
+  thread_local std::vector<std::size_t> cuts, nextCuts;
+  thread_local std::string current, next;
+  cuts.clear();
   std::size_t pos = 0;
   while (pos < internal.size()) {
     std::size_t length = 0;
@@ -202,24 +204,24 @@ void ScriptConverter::ConvertInto(std::string_view internal, std::string& out) c
   }
   if (cuts.empty() || cuts.back() != internal.size()) cuts.push_back(internal.size());
 
-  std::string current(internal), next;
+  current.assign(internal);
   for (const ScriptStep& step : data_->Steps) {
     next.clear();
-    std::vector<std::size_t> nextCuts;
+    nextCuts.clear();
     std::size_t start = 0;
     for (std::size_t cut : cuts) {
+      std::string_view segment = std::string_view(current).substr(0, cut);
       pos = start;
       while (pos < cut) {
         std::size_t length = 0;
         std::string_view value;
-        if (Data::Match(step.Dicts, current, pos, cut, length, &value)) {
+        if (Data::Match(step.Dicts, segment, pos, cut, length, &value)) {
           next += value;
-          pos += length;
         } else {
-          length = text::CharLength(std::string_view(current).substr(0, cut), pos);
-          next.append(current, pos, length);
-          pos += length;
+          length = text::CharLength(segment, pos);
+          next.append(segment.substr(pos, length));
         }
+        pos += length;
       }
       nextCuts.push_back(next.size());
       start = cut;
@@ -227,7 +229,7 @@ void ScriptConverter::ConvertInto(std::string_view internal, std::string& out) c
     current.swap(next);
     cuts.swap(nextCuts);
   }
-  out = std::move(current);
+  out.assign(current);
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/longest_match.h"
 
-#include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "text/text.h"
 
@@ -8,62 +9,85 @@ namespace core {
 
 namespace {
 
-// The bytes of one character (at most 4) as a number, for the first-character runs.
-std::uint32_t CharCode(std::string_view s, std::size_t pos, std::size_t length) {
-  std::uint32_t code = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    code = (code << 8) | static_cast<unsigned char>(s[pos + i]);
+constexpr std::uint32_t kHashStart = 2166136261u;
+
+// FNV-1a, one byte at a time, so that a prefix's hash grows with it.
+std::uint32_t AddBytes(std::uint32_t hash, const char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
   }
-  return code | static_cast<std::uint32_t>(length) << 30;
+  return hash;
 }
 
 }  // namespace
 
-LongestMatchTable::LongestMatchTable(std::vector<std::string_view> keys) {
-  sorted_.reserve(keys.size());
-  for (std::uint32_t i = 0; i < keys.size(); ++i) {
-    if (!keys[i].empty()) sorted_.push_back({keys[i], i});
+LongestMatchTable::LongestMatchTable(std::vector<std::string_view> keys) : keys_(std::move(keys)) {
+  // Characters bound the count of prefixes; the table stays at most three quarters full.
+  std::size_t prefixes = 0;
+  for (std::string_view key : keys_) {
+    for (std::size_t i = 0; i < key.size(); i += text::CharLength(key, i)) ++prefixes;
   }
-  std::stable_sort(sorted_.begin(), sorted_.end(),
-                   [](const Key& a, const Key& b) { return a.Text < b.Text; });
-  sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
-                            [](const Key& a, const Key& b) { return a.Text == b.Text; }),
-                sorted_.end());
-  for (std::uint32_t i = 0; i < sorted_.size();) {
-    std::string_view key = sorted_[i].Text;
-    std::size_t length = text::CharLength(key, 0);
-    std::string_view first = key.substr(0, length);
-    std::uint32_t end = i + 1;
-    while (end < sorted_.size() && sorted_[end].Text.starts_with(first)) ++end;
-    runs_[CharCode(key, 0, length)] = {i, end};
-    i = end;
+  std::size_t size = 16;
+  while (size * 3 < prefixes * 4) size *= 2;
+  slots_.assign(size, {0, kEmpty});
+  mask_ = static_cast<std::uint32_t>(size - 1);
+  for (std::uint32_t index = 0; index < keys_.size(); ++index) {
+    std::string_view key = keys_[index];
+    std::uint32_t hash = kHashStart;
+    for (std::size_t length = 0; length < key.size();) {
+      std::size_t charLength = text::CharLength(key, length);
+      hash = AddBytes(hash, key.data() + length, charLength);
+      length += charLength;
+      const bool exact = length == key.size();
+      Slot* slot = Find(hash, key.data(), length);
+      if (!slot) {
+        std::uint32_t i = hash & mask_;
+        while (slots_[i].Entry != kEmpty) i = (i + 1) & mask_;
+        slots_[i] = {hash, index | (exact ? 0 : kLonger)};
+        continue;
+      }
+      std::uint32_t longer = slot->Entry & kLonger;
+      if (!exact) {
+        slot->Entry |= kLonger;
+      } else if (keys_[slot->Entry & ~kLonger].size() != length) {
+        // The first key equal to the prefix stands for it from now on.
+        slot->Entry = index | longer;
+      }
+    }
   }
+}
+
+const LongestMatchTable::Slot* LongestMatchTable::Find(std::uint32_t hash, const char* prefix,
+                                                       std::size_t length) const {
+  if (slots_.empty()) return nullptr;
+  for (std::uint32_t i = hash & mask_; slots_[i].Entry != kEmpty; i = (i + 1) & mask_) {
+    const Slot& slot = slots_[i];
+    if (slot.Hash != hash) continue;
+    std::string_view key = keys_[slot.Entry & ~kLonger];
+    if (key.size() >= length && std::memcmp(key.data(), prefix, length) == 0) return &slot;
+  }
+  return nullptr;
+}
+
+LongestMatchTable::Slot* LongestMatchTable::Find(std::uint32_t hash, const char* prefix,
+                                                 std::size_t length) {
+  return const_cast<Slot*>(std::as_const(*this).Find(hash, prefix, length));
 }
 
 LongestMatchTable::Match LongestMatchTable::Longest(std::string_view text, std::size_t pos,
                                                     std::size_t end) const {
   Match best;
-  if (pos >= end) return best;
   std::string_view rest = text.substr(0, end);
-  std::size_t length = text::CharLength(rest, pos);
-  auto run = runs_.find(CharCode(rest, pos, length));
-  if (run == runs_.end()) return best;
-  auto lo = sorted_.begin() + run->second.Begin;
-  auto hi = sorted_.begin() + run->second.End;
-  // Each step adds one character to the prefix and narrows the run of keys that
-  // begin with it; the run is empty once no key is that long.
-  for (;;) {
-    std::string_view prefix = rest.substr(pos, length);
-    lo = std::lower_bound(lo, hi, prefix,
-                          [](const Key& k, std::string_view p) { return k.Text < p; });
-    if (lo == hi || !lo->Text.starts_with(prefix)) break;
-    if (lo->Text.size() == prefix.size()) {
-      best = {lo->Index, length};
-      ++lo;
-      if (lo == hi || !lo->Text.starts_with(prefix)) break;
-    }
-    if (pos + length >= end) break;
-    length += text::CharLength(rest, pos + length);
+  std::uint32_t hash = kHashStart;
+  for (std::size_t length = 0; pos + length < end;) {
+    std::size_t charLength = text::CharLength(rest, pos + length);
+    hash = AddBytes(hash, rest.data() + pos + length, charLength);
+    length += charLength;
+    const Slot* slot = Find(hash, rest.data() + pos, length);
+    if (!slot) break;
+    std::uint32_t index = slot->Entry & ~kLonger;
+    if (keys_[index].size() == length) best = {index, length};
+    if (!(slot->Entry & kLonger)) break;
   }
   return best;
 }

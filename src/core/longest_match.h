@@ -1,10 +1,10 @@
-// A sorted table of keys (internal text) that finds the longest key starting at a
-// position of a text, character by character, for the Chinese conversions.
+// A table of keys (internal text) that finds the longest key starting at a position
+// of a text, character by character, for the Chinese conversions. Every prefix of
+// every key is in one open hash, so each further character costs one look-up.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace core {
@@ -13,7 +13,7 @@ class LongestMatchTable {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-  // keys must stay alive as long as the table; duplicates keep the first.
+  // keys must stay alive as long as the table; of equal keys the first counts.
   explicit LongestMatchTable(std::vector<std::string_view> keys = {});
 
   // The index (in the order the keys were given) of the longest key that text[pos..end)
@@ -25,20 +25,22 @@ class LongestMatchTable {
   };
   Match Longest(std::string_view text, std::size_t pos, std::size_t end) const;
 
-  std::size_t Size() const { return sorted_.size(); }
-
  private:
-  struct Key {
-    std::string_view Text;
-    std::uint32_t Index;
+  // A prefix: its hash, and a key that begins with it (the key equal to it when there
+  // is one), with kLonger set when some key is longer than the prefix.
+  struct Slot {
+    std::uint32_t Hash;
+    std::uint32_t Entry;
   };
-  std::vector<Key> sorted_;
-  // The run of keys that begin with each first character, keyed by its bytes.
-  struct Run {
-    std::uint32_t Begin;
-    std::uint32_t End;
-  };
-  std::unordered_map<std::uint32_t, Run> runs_;
+  static constexpr std::uint32_t kLonger = 0x80000000;
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+  Slot* Find(std::uint32_t hash, const char* prefix, std::size_t length);
+  const Slot* Find(std::uint32_t hash, const char* prefix, std::size_t length) const;
+
+  std::vector<std::string_view> keys_;
+  std::vector<Slot> slots_;
+  std::uint32_t mask_ = 0;
 };
 
 }  // namespace core
