@@ -74,12 +74,16 @@ class PinyinTable {
  public:
   PinyinTable() { Load(); }
 
-  // The reading of the key at index, as codes.
-  std::pair<const Code*, std::size_t> Reading(std::uint32_t index) const {
+  // The reading of the key at index: its count of syllables, and their codes as
+  // little-endian pairs of bytes (not aligned).
+  std::pair<const unsigned char*, std::size_t> Reading(std::uint32_t index) const {
     const unsigned char* entry = base_ + offsets_[index];
     std::size_t keyLength = entry[0];
     std::size_t count = entry[1 + keyLength];
-    return {reinterpret_cast<const Code*>(entry + 2 + keyLength), count};
+    return {entry + 2 + keyLength, count};
+  }
+  static Code CodeAt(const unsigned char* codes, std::size_t k) {
+    return static_cast<Code>(codes[2 * k] | codes[2 * k + 1] << 8);
   }
   const LongestMatchTable& Keys() const { return keys_; }
   std::string_view Syllable(Code code) const { return syllables_[code >> 3]; }
@@ -174,8 +178,7 @@ void ToPinyinInto(std::string_view internal, const PinyinOptions& options, std::
     }
     auto [codes, count] = table.Reading(match.Index);
     for (std::size_t k = 0; k < count; ++k) {
-      Code code;
-      std::memcpy(&code, codes + k, sizeof code);
+      Code code = PinyinTable::CodeAt(codes, k);
       if (last == Last::Alnum || (last == Last::Syllable && (k == 0 || !options.WordsOnly))) {
         out += options.Separator;
       }
@@ -225,8 +228,7 @@ std::string TableReading(std::string_view internal) {
   auto [codes, count] = table.Reading(match.Index);
   std::string out;
   for (std::size_t k = 0; k < count; ++k) {
-    Code code;
-    std::memcpy(&code, codes + k, sizeof code);
+    Code code = PinyinTable::CodeAt(codes, k);
     if (k > 0) out += ' ';
     out += table.Syllable(code);
     out += static_cast<char>('0' + (code & 7));
