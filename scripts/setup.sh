@@ -8,6 +8,8 @@ packages=("$@")
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl1-mesa-dev
   libgtest-dev libgmock-dev
+  # Simplified/Traditional Chinese (OpenCC), and the data the pinyin table is built from
+  libopencc-dev libopencc-data opencc rime-data-terra-pinyin rime-essay
   fonts-noto-cjk
   xvfb xauth
   python3 python3-mutagen

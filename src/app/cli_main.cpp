@@ -43,7 +43,8 @@ const char kUsage[] =
     "numbers beyond what the boxes hold are refused. Options of another rule than the\n"
     "chosen one are refused. -- ends the options.\n"
     "\n"
-    "  --rule general|replace|insert|case|mp3|date  the naming rule (default general)\n"
+    "  --rule general|replace|insert|case|mp3|chinese|date  the naming rule\n"
+    "                                       (default general)\n"
     "  --run                                rename on disk\n"
     "  --help                               this text\n"
     "general: --scope name|ext|both (default name) --prefix T --text T --digits N (\"1\")\n"
@@ -56,6 +57,14 @@ const char kUsage[] =
     "         --v1-first (read ID3v1 before ID3v2)\n"
     "         --legacy gbk|big5|sjis|western (default gbk): the code page of ID3v1\n"
     "         text and of ID3v2 text marked ISO-8859-1\n"
+    "chinese: --convert s2t|t2s|s2tw|tw2s|s2hk|hk2s|s2twp|tw2sp (default s2t): Simplified\n"
+    "         and Traditional Chinese through OpenCC (tw, hk: Taiwan and Hong Kong\n"
+    "         characters; twp, tw2sp: with Taiwan phrases)\n"
+    "         --pinyin marks|numbers|plain|initials: pinyin instead, read word by word\n"
+    "         --sep T (\"\"): between syllables, and between pinyin and a letter or digit\n"
+    "         --sep-words: the separator only between words\n"
+    "         --case lower|title|upper (lower): title puts each word's first letter up\n"
+    "         --scope name|ext|both (default name)\n"
     "date:    --pattern T (default yyyy-MM-dd_HHmmss): yyyy MM dd HH mm ss, and yy M d\n"
     "         without zero fill, stand for the date; a run of letters that is not made\n"
     "         of these alone (the IMG of IMG_yyyyMMdd) stays as it is; the extension is kept\n"
@@ -100,14 +109,14 @@ struct OptionSpec {
 
 constexpr RuleTab kGeneral = RuleTab::General, kReplace = RuleTab::Replace,
                   kInsert = RuleTab::Insert, kCase = RuleTab::Case, kMp3 = RuleTab::Mp3,
-                  kDate = RuleTab::Date;
+                  kChinese = RuleTab::Chinese, kDate = RuleTab::Date;
 
 const OptionSpec kOptions[] = {
     {"--rule", true, {}},
     {"--run", false, {}},
     {"--help", false, {}},
     {"-h", false, {}},
-    {"--scope", true, {kGeneral, kReplace}},
+    {"--scope", true, {kGeneral, kReplace, kChinese}},
     {"--prefix", true, {kGeneral}},
     {"--text", true, {kGeneral}},
     {"--digits", true, {kGeneral}},
@@ -133,6 +142,11 @@ const OptionSpec kOptions[] = {
     {"--counter", true, {kDate}},
     {"--per-day", false, {kDate}},
     {"--pair", false, {kDate}},
+    {"--convert", true, {kChinese}},
+    {"--pinyin", true, {kChinese}},
+    {"--sep", true, {kChinese}},
+    {"--sep-words", false, {kChinese}},
+    {"--case", true, {kChinese}},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -156,6 +170,8 @@ std::string_view RuleName(RuleTab rule) {
       return "mp3";
     case kDate:
       return "date";
+    case kChinese:
+      return "chinese";
   }
   return {};
 }
@@ -217,6 +233,7 @@ struct Command {
   text::LegacyCodePage Legacy = text::LegacyCodePage::Gbk;
   bool Run = false;
   bool Help = false;
+  bool ScriptChosen = false;  // --convert was given
   std::vector<std::string> Paths;
 };
 
@@ -237,7 +254,9 @@ void Apply(Command& command, std::string_view name, const std::string& value) {
   };
   core::GeneralRuleInput& general = in.General;
   if (name == "--scope") {
-    (in.Tab == kReplace ? in.Replace.Scope : general.Scope) = scope();
+    (in.Tab == kReplace   ? in.Replace.Scope
+     : in.Tab == kChinese ? in.Chinese.Scope
+                          : general.Scope) = scope();
   } else if (name == "--prefix") {
     general.NamePrefix = Internal(value);
   } else if (name == "--text") {
@@ -287,6 +306,30 @@ void Apply(Command& command, std::string_view name, const std::string& value) {
     in.Date.Pair = true;
   } else if (name == "--v1-first") {
     in.Mp3.PreferV1 = true;
+  } else if (name == "--convert") {
+    std::optional<core::ScriptConversion> conversion = core::ScriptConversionOf(value);
+    if (!conversion) Fail("bad value for --convert: " + value);
+    if (in.Chinese.Kind == core::ChineseKind::Pinyin) Fail("--convert and --pinyin together");
+    in.Chinese.Conversion = *conversion;
+    command.ScriptChosen = true;
+  } else if (name == "--pinyin") {
+    if (command.ScriptChosen) Fail("--convert and --pinyin together");
+    in.Chinese.Kind = core::ChineseKind::Pinyin;
+    in.Chinese.Pinyin.Style =
+        Choose<core::PinyinStyle>(name, value,
+                                  {{"marks", core::PinyinStyle::Marks},
+                                   {"numbers", core::PinyinStyle::Numbers},
+                                   {"plain", core::PinyinStyle::Plain},
+                                   {"initials", core::PinyinStyle::Initials}});
+  } else if (name == "--sep") {
+    in.Chinese.Pinyin.Separator = Internal(value);
+  } else if (name == "--sep-words") {
+    in.Chinese.Pinyin.WordsOnly = true;
+  } else if (name == "--case") {
+    in.Chinese.Pinyin.Case = Choose<core::PinyinCase>(name, value,
+                                                      {{"lower", core::PinyinCase::Lower},
+                                                       {"title", core::PinyinCase::Title},
+                                                       {"upper", core::PinyinCase::Upper}});
   } else if (name == "--legacy") {
     std::optional<text::LegacyCodePage> legacy = LegacyCodePageOf(value);
     if (!legacy) Fail("bad value for --legacy: " + value + " (" + kLegacyChoices + ")");
@@ -328,7 +371,7 @@ Command ParseArguments(const std::vector<std::string>& args) {
                                 {"insert", kInsert},
                                 {"case", kCase},
                                 {"mp3", kMp3},
-                                {"date", kDate}});
+                                {"chinese", kChinese}, {"date", kDate}});
     } else if (spec->Name == "--run") {
       command.Run = true;
     } else if (spec->Name == "--help" || spec->Name == "-h") {
@@ -394,6 +437,13 @@ int Main(const std::vector<std::string>& args) {
                                       : text::ToUtf8Lossy(settingsDir) + " (config.ini, dir.txt)")
               << '\n';
     return 0;
+  }
+  const core::ChineseRuleInput& chinese = command.Inputs.Chinese;
+  if (command.Inputs.Tab == kChinese && chinese.Kind == core::ChineseKind::Script &&
+      !core::ScriptConverter::Shared(chinese.Conversion)) {
+    std::cerr << "corvane-cli: OpenCC 的 " << core::ScriptConversionName(chinese.Conversion)
+              << " 转换无法载入（未安装 OpenCC 的数据？）\n";
+    return 3;
   }
   core::FileTagReader reader(command.Legacy);
   // The session lives until the process ends: taking apart the entries of a long

@@ -1,6 +1,7 @@
 #include "app/cli_tags.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "       corvane-cli tags FILE [--set-v1 FIELD=VALUE...] [--set-v2 FIELD=VALUE...]\n"
     "                             [--remove-v1] [--remove-v2]\n"
     "       corvane-cli tags --to-unicode FILE...\n"
+    "       corvane-cli tags --convert-chinese s2t|t2s|s2tw|tw2s|s2hk|hk2s|s2twp|tw2sp FILE...\n"
     "  ID3v1 fields: title artist album year comment track genre\n"
     "  ID3v2 fields: title artist album year track genre comment composer\n"
     "                original_artist rights url encoder\n"
@@ -34,7 +36,12 @@ constexpr const char* kUsage =
     "  --to-unicode  rewrites such ID3v2 text as UTF-16, and gives a file with only a\n"
     "                non-ASCII ID3v1 tag an ID3v2 tag of its fields; prints each FILE\n"
     "                with 已转换, 无需转换 or 转换失败 and the reason, then a summary\n"
-    "                (-- ends the options)\n";
+    "                (-- ends the options)\n"
+    "  --convert-chinese  converts the text of every field of both tags between\n"
+    "                Simplified and Traditional Chinese through OpenCC (tw, hk: Taiwan\n"
+    "                and Hong Kong characters; s2twp, tw2sp: with Taiwan phrases);\n"
+    "                changed ID3v2 fields are written as Unicode; the lines and the\n"
+    "                summary as with --to-unicode\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "corvane-cli tags: %s\nTry 'corvane-cli tags --help'.\n", problem.c_str());
@@ -129,14 +136,15 @@ int PrintTags(platform::DiskFile& file, text::LegacyCodePage legacy) {
 }
 
 // One line per file (the reason after a failure) and the summary.
-int ConvertToUnicode(const std::vector<std::string>& files, text::LegacyCodePage legacy) {
+int ConvertFiles(const std::vector<std::string>& files,
+                 const std::function<core::Conversion(std::string_view)>& convert) {
   core::ConversionResult result;
   for (const std::string& path : files) {
     std::optional<std::string> internalPath = text::FromUtf8(path);
     std::string_view reason;
     core::Conversion conversion = core::Conversion::CannotOpen;
     if (internalPath) {
-      conversion = core::ConvertFileToUnicode(*internalPath, legacy);
+      conversion = convert(*internalPath);
       reason = words::ConversionFailureText(conversion);
     } else {
       reason = words::LeftOutText(core::LeftOutReason::NotText);
@@ -248,6 +256,7 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
   // their order.
   text::LegacyCodePage legacy = text::LegacyCodePage::Gbk;
   bool toUnicode = false;
+  std::optional<core::ScriptConversion> chinese;
   std::vector<std::string> args;
   std::vector<std::string> files;  // with --to-unicode: words after "--"
   bool optionsEnded = false;
@@ -259,6 +268,10 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
       optionsEnded = true;
     } else if (word == "--to-unicode") {
       toUnicode = true;
+    } else if (word == "--convert-chinese") {
+      if (i + 1 >= allArgs.size()) return Usage("missing value for --convert-chinese");
+      chinese = core::ScriptConversionOf(allArgs[++i]);
+      if (!chinese) return Usage("bad value for --convert-chinese: " + allArgs[i]);
     } else if (word == "--legacy") {
       if (i + 1 >= allArgs.size()) return Usage("missing value for --legacy");
       std::optional<text::LegacyCodePage> page = LegacyCodePageOf(allArgs[++i]);
@@ -270,14 +283,25 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
       args.push_back(word);
     }
   }
-  if (toUnicode) {
+  if (toUnicode && chinese) return Usage("--to-unicode and --convert-chinese together");
+  if (toUnicode || chinese) {
+    const char* command = toUnicode ? "--to-unicode" : "--convert-chinese";
     for (const std::string& word : args) {
-      if (word.rfind("--", 0) == 0) return Usage("unknown option " + word + " with --to-unicode");
+      if (word.rfind("--", 0) == 0) {
+        return Usage("unknown option " + word + " with " + command);
+      }
     }
     args.insert(args.end(), files.begin(), files.end());
     if (args.empty()) return Usage("no file given");
-    return ConvertToUnicode(args, legacy);
+    if (toUnicode) {
+      return ConvertFiles(args, [legacy](std::string_view path) {
+        return core::ConvertFileToUnicode(path, legacy);
+      });
+    }
+    return ConvertFiles(args, [legacy, conversion = *chinese](std::string_view path) {
+      return core::ConvertFileChinese(path, conversion, legacy);
+    });
   }
-  if (optionsEnded) return Usage("-- belongs to --to-unicode");
+  if (optionsEnded) return Usage("-- belongs to --to-unicode or --convert-chinese");
   return EditTags(args, legacy);
 }

@@ -10,6 +10,7 @@
 //   FILE                                   print the tags as one JSON object
 //   FILE [--set-v1 FIELD=VALUE...] [--set-v2 FIELD=VALUE...] [--remove-v1] [--remove-v2]
 //   --to-unicode FILE...                   convert, one line per file and a summary
+//   --convert-chinese CONVERSION FILE...   Simplified/Traditional, the same way
 // with --legacy CODEPAGE anywhere before "--". Returns 0 on success, 1 when opening,
 // a write, a removal or a conversion failed, 2 for bad usage.
 int RunTagsCommand(const std::vector<std::string>& args);

@@ -35,6 +35,9 @@ NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, in
     case RuleTab::Case:
       result.Names = ApplyCaseRule(inputs.Case, oldNames);
       break;
+    case RuleTab::Chinese:
+      result.Names = ApplyChineseRule(inputs.Chinese, oldNames);
+      break;
     case RuleTab::Mp3:
     case RuleTab::Date:
       break;

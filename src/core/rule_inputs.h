@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "core/chinese_script.h"
+#include "core/pinyin.h"
+
 namespace core {
 
 // The values a number box of the rule panel can hold; the command line refuses
@@ -83,8 +86,18 @@ struct DateRuleInput {
   bool Pair = false;    // files of one base name in one folder (RAW + JPEG) stay together
 };
 
+// 中文: Simplified and Traditional through OpenCC, or pinyin.
+enum class ChineseKind { Script, Pinyin };
+
+struct ChineseRuleInput {
+  ChineseKind Kind = ChineseKind::Script;
+  ScriptConversion Conversion = ScriptConversion::S2T;
+  PinyinOptions Pinyin;
+  core::Scope Scope = core::Scope::Name;
+};
+
 // The tabs of the rule panel, in order.
-enum class RuleTab { General, Replace, Insert, Case, Mp3, Date };
+enum class RuleTab { General, Replace, Insert, Case, Mp3, Chinese, Date };
 
 // The current tab and the input of its rule (the other inputs may stay default).
 struct RuleInputs {
@@ -95,6 +108,7 @@ struct RuleInputs {
   CaseRuleInput Case;
   Mp3RuleInput Mp3;
   DateRuleInput Date;
+  ChineseRuleInput Chinese;
 };
 
 }  // namespace core

@@ -30,4 +30,8 @@ std::string ToUpperText(const std::string& text);
 std::string ToLowerText(const std::string& text);
 std::string ChangeFirstLetter(const std::string& text, bool upper);
 
+// Converts the base names, the extension parts or both, each on its own (an
+// extension keeps its dot). Without OpenCC's data a conversion leaves names as they are.
+std::vector<std::string> ApplyChineseRule(const ChineseRuleInput& input, const OldNames& oldNames);
+
 }  // namespace core

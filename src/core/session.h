@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,6 +107,11 @@ class Session {
   ConversionResult ConvertTagsToUnicode(const std::vector<bool>& selected,
                                         text::LegacyCodePage legacy,
                                         const ProgressFn& progress = nullptr);
+  // Converts the text of the selected MP3 entries' tags between Simplified and
+  // Traditional Chinese, with the same marks. In tag_conversion.cpp.
+  ConversionResult ConvertTagsChinese(const std::vector<bool>& selected,
+                                      ScriptConversion conversion, text::LegacyCodePage legacy,
+                                      const ProgressFn& progress = nullptr);
 
   // Refusals change nothing. Removals refresh the automatic preview, since the
   // names of the entries left may change with their positions.
@@ -136,6 +142,10 @@ class Session {
   void AfterAdding();
   void AfterRemoving();
   void RemoveEntries(const std::vector<bool>& remove);
+  // Converts each selected MP3 entry's file and marks it with the outcome.
+  ConversionResult ConvertSelectedTags(const std::vector<bool>& selected,
+                                       const std::function<Conversion(std::string_view)>& convert,
+                                       const ProgressFn& progress);
 
   EntryTable entries_;
   // No entry from here on shows a new name or a mark.

@@ -2,24 +2,88 @@
 
 #include "core/progress.h"
 #include "core/session.h"
+#include "core/tag_editor_model.h"
 #include "platform/file.h"
+#include "tags/id3v2_write.h"
+#include "tags/tag_fields.h"
 #include "tags/unicode_conversion.h"
 #include "text/text.h"
 
 namespace core {
 
+namespace {
+
+bool IsMp3Path(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return text::ExtensionMatches(path.substr(slash == path.npos ? 0 : slash + 1), "MP3");
+}
+
+// A file that cannot be written may still need nothing: it is read and told so.
+bool OpenForConversion(std::string_view path, platform::DiskFile& file) {
+  return file.Open(path, platform::OpenMode::ReadWrite) ||
+         file.Open(path, platform::OpenMode::Read);
+}
+
+// Each text of record that the conversion changes; false when none changes.
+bool ConvertFields(const ScriptConverter& converter, tags::TagRecord& record, bool v1) {
+  bool changed = false;
+  std::string converted;
+  for (const tags::TagFieldInfo& field : tags::TagFields) {
+    // ID3v1 keeps its genre as a number.
+    if (v1 && (!field.InId3v1 || field.Field == tags::TagField::Genre)) continue;
+    std::string& value = record.*field.Member;
+    converter.ConvertInto(value, converted);
+    if (converted != value) {
+      value.swap(converted);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+// Whether ID3v1 can hold the texts in the legacy code page as they are.
+bool FitsCodePage(const tags::TagRecord& record, text::LegacyCodePage legacy) {
+  for (const tags::TagFieldInfo& field : tags::TagFields) {
+    if (!field.InId3v1 || field.Field == tags::TagField::Genre) continue;
+    const std::string& value = record.*field.Member;
+    std::string fitted = value.substr(0, text::FitLength(value, kV1TextLength));
+    std::optional<std::string> back =
+        text::FromLegacy(text::ToLegacy(fitted, legacy, kV1TextLength), legacy);
+    if (!back || *back != fitted) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Conversion ConvertFileChinese(std::string_view path, ScriptConversion conversion,
+                              text::LegacyCodePage legacy) {
+  if (!IsMp3Path(path)) return Conversion::NotMp3;
+  const ScriptConverter* converter = ScriptConverter::Shared(conversion);
+  if (!converter) return Conversion::NoConverter;
+  platform::DiskFile file;
+  if (!OpenForConversion(path, file)) return Conversion::CannotOpen;
+  if (file.Size() < 0) return Conversion::WriteFailed;
+  if (tags::Id3v2TagExtent(file) < 0) return Conversion::DamagedTag;
+  TagEditorModel model;
+  ReadTagsInto(file, legacy, model);
+  model.FilePath = std::string(path);
+  model.ChangedV1 = model.FoundV1 && ConvertFields(*converter, model.V1, true);
+  model.ChangedV2 = model.FoundV2 && ConvertFields(*converter, model.V2, false);
+  if (!model.ChangedV1 && !model.ChangedV2) return Conversion::Unneeded;
+  if (model.ChangedV1 && !FitsCodePage(model.V1, legacy)) return Conversion::NotInCodePage;
+  UpdateResult result = UpdateTags(file, model);
+  if (result.V1 == TagUpdate::WriteFailed || result.V2 == TagUpdate::WriteFailed) {
+    return Conversion::WriteFailed;
+  }
+  return Conversion::Converted;
+}
+
 Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy) {
   // Another file's bytes could end in "TAG" by chance; only MP3 files are touched.
-  std::size_t slash = path.rfind('/');
-  if (!text::ExtensionMatches(path.substr(slash == path.npos ? 0 : slash + 1), "MP3")) {
-    return Conversion::NotMp3;
-  }
+  if (!IsMp3Path(path)) return Conversion::NotMp3;
   platform::DiskFile file;
-  // A file that cannot be written may still need nothing: it is read and told so.
-  if (!file.Open(path, platform::OpenMode::ReadWrite) &&
-      !file.Open(path, platform::OpenMode::Read)) {
-    return Conversion::CannotOpen;
-  }
+  if (!OpenForConversion(path, file)) return Conversion::CannotOpen;
   switch (tags::ConvertTagsToUnicode(file, legacy)) {
     case tags::UnicodeConversion::Converted:
       return Conversion::Converted;
@@ -38,6 +102,26 @@ Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage lega
 ConversionResult Session::ConvertTagsToUnicode(const std::vector<bool>& selected,
                                                text::LegacyCodePage legacy,
                                                const ProgressFn& progress) {
+  return ConvertSelectedTags(
+      selected, [legacy](std::string_view path) { return ConvertFileToUnicode(path, legacy); },
+      progress);
+}
+
+ConversionResult Session::ConvertTagsChinese(const std::vector<bool>& selected,
+                                             ScriptConversion conversion,
+                                             text::LegacyCodePage legacy,
+                                             const ProgressFn& progress) {
+  return ConvertSelectedTags(
+      selected,
+      [conversion, legacy](std::string_view path) {
+        return ConvertFileChinese(path, conversion, legacy);
+      },
+      progress);
+}
+
+ConversionResult Session::ConvertSelectedTags(
+    const std::vector<bool>& selected, const std::function<Conversion(std::string_view)>& convert,
+    const ProgressFn& progress) {
   std::vector<int> files;
   for (int i = 0; i < entries_.Count() && i < static_cast<int>(selected.size()); ++i) {
     if (selected[i] && text::ExtensionMatches(entries_.OldName(i), "MP3")) files.push_back(i);
@@ -49,7 +133,7 @@ ConversionResult Session::ConvertTagsToUnicode(const std::vector<bool>& selected
   Progress bar(progress, result.Total);
   for (int i : files) {
     Outcome outcome = Outcome::ConvertFailed;
-    switch (ConvertFileToUnicode(entries_.FullPath(i), legacy)) {
+    switch (convert(entries_.FullPath(i))) {
       case Conversion::Converted:
         outcome = Outcome::Converted;
         ++result.Converted;

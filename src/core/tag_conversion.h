@@ -1,27 +1,38 @@
-// Converting the old tags of MP3 files to Unicode (see tags/unicode_conversion.h):
-// one file, as the command line does it, or the selected entries of the list, as
-// Session::ConvertTagsToUnicode does it.
+// Converting the tags of MP3 files: old tags to Unicode (see tags/unicode_conversion.h),
+// or the text of every field between Simplified and Traditional Chinese. One file, as
+// the command line does it, or the selected entries of the list, as
+// Session::ConvertTagsToUnicode and Session::ConvertTagsChinese do it.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "core/chinese_script.h"
 #include "text/encoding.h"
 
 namespace core {
 
 enum class Conversion : std::uint8_t {
   Converted,
-  Unneeded,     // the tags hold nothing to convert; the file was not written
-  NotMp3,       // the name does not end in .mp3: its bytes are left alone
-  CannotOpen,   // the file cannot be opened
-  NotText,      // a text is not valid in the legacy code page
-  DamagedTag,   // the ID3v2 tag's size runs past the audio
-  WriteFailed,  // reading or writing failed (a read-only file among them)
+  Unneeded,       // the tags hold nothing to convert; the file was not written
+  NotMp3,         // the name does not end in .mp3: its bytes are left alone
+  CannotOpen,     // the file cannot be opened
+  NotText,        // a text is not valid in the legacy code page
+  DamagedTag,     // the ID3v2 tag's size runs past the audio
+  WriteFailed,    // reading or writing failed (a read-only file among them)
+  NoConverter,    // OpenCC or its data cannot be loaded
+  NotInCodePage,  // a converted ID3v1 text has characters the legacy code page lacks
 };
 
 // Converts the file at path (internal text). A failure leaves the file unchanged.
 Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy);
+
+// Converts the text fields of both tags with OpenCC's conversion, through the tag
+// editor's update: a changed ID3v2 field is written as Unicode, every other frame
+// stays as it was; ID3v1 is written back in the legacy code page, and a text it
+// cannot hold fails the file before anything is written.
+Conversion ConvertFileChinese(std::string_view path, ScriptConversion conversion,
+                              text::LegacyCodePage legacy);
 
 // What a conversion over the list did; the entries it covered that were neither
 // converted nor unneeded failed.

@@ -37,6 +37,7 @@
 #include "ui/icons.h"
 #include "ui/qt_text.h"
 #include "ui/rule_panel.h"
+#include "ui/script_conversion_names.h"
 #include "ui/settings_window.h"
 #include "ui/site.h"
 #include "ui/tag_editor_window.h"
@@ -229,6 +230,16 @@ void MainWindow::CreateMenus() {
           &QAction::triggered, this, &MainWindow::DeleteUntaggedEntries);
   connect(add(listMenu_, QStringLiteral("标签转为Unicode菜单"), QStringLiteral("标签转为Unicode")),
           &QAction::triggered, this, &MainWindow::ConvertTagsToUnicode);
+  QMenu* chinese = listMenu_->addMenu(QStringLiteral("标签简繁转换"));
+  chinese->menuAction()->setObjectName(QStringLiteral("标签简繁转换菜单"));
+  for (const ScriptConversionName& name : ScriptConversionNames()) {
+    QAction* action = add(chinese,
+                          QStringLiteral("标签简繁转换菜单_") +
+                              QString::fromLatin1(core::ScriptConversionName(name.Conversion)),
+                          name.Caption);
+    connect(action, &QAction::triggered, this,
+            [this, conversion = name.Conversion] { ConvertTagsChinese(conversion); });
+  }
   listMenu_->addSeparator();
   QAction* selectAll = add(listMenu_, QStringLiteral("全选菜单"), QStringLiteral("全选"));
   // Shown in the menu; the list itself handles the key.
@@ -667,6 +678,7 @@ QMenu* MainWindow::PrepareListMenu() {
     }
   }
   MenuAction(QStringLiteral("标签转为Unicode菜单"))->setEnabled(mp3Selected);
+  MenuAction(QStringLiteral("标签简繁转换菜单"))->setEnabled(mp3Selected);
   return listMenu_;
 }
 
@@ -689,12 +701,25 @@ void MainWindow::DeleteSelectedEntries() {
 }
 
 void MainWindow::ConvertTagsToUnicode() {
+  ConvertSelectedTags([this](const std::vector<bool>& selected, const core::ProgressFn& progress) {
+    return state_.Session.ConvertTagsToUnicode(selected, state_.Settings.LegacyCodePage, progress);
+  });
+}
+
+void MainWindow::ConvertTagsChinese(core::ScriptConversion conversion) {
+  ConvertSelectedTags(
+      [this, conversion](const std::vector<bool>& selected, const core::ProgressFn& progress) {
+        return state_.Session.ConvertTagsChinese(selected, conversion,
+                                                 state_.Settings.LegacyCodePage, progress);
+      });
+}
+
+void MainWindow::ConvertSelectedTags(const TagConversion& convert) {
   if (running_) return;
   core::ConversionResult result;
   {
     RunningCommand running(*this);
-    result = state_.Session.ConvertTagsToUnicode(SelectedRows(), state_.Settings.LegacyCodePage,
-                                                 ShowProgress());
+    result = convert(SelectedRows(), ShowProgress());
   }
   panes_[1]->clear();
   FinishCommand();

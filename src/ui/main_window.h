@@ -4,8 +4,12 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <vector>
 
+#include "core/chinese_script.h"
 #include "core/rename_run.h"
+#include "core/tag_conversion.h"
 #include "ui/app_state.h"
 #include "ui/window_helpers.h"
 
@@ -109,6 +113,12 @@ class MainWindow : public QMainWindow {
   // The selected rows as flags, one per entry.
   std::vector<bool> SelectedRows() const;
   void ConvertTagsToUnicode();
+  void ConvertTagsChinese(core::ScriptConversion conversion);
+  // Runs a tag conversion over the selected rows with the progress shown, then
+  // shows its summary.
+  using TagConversion =
+      std::function<core::ConversionResult(const std::vector<bool>&, const core::ProgressFn&)>;
+  void ConvertSelectedTags(const TagConversion& convert);
 
   AppState& state_;
   Dialogs& dialogs_;

@@ -1,5 +1,6 @@
 #include "ui/rule_panel.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -20,6 +21,7 @@
 #include "ui/date_page.h"
 #include "ui/number_box.h"
 #include "ui/qt_text.h"
+#include "ui/script_conversion_names.h"
 
 namespace {
 
@@ -170,6 +172,7 @@ RulePanel::RulePanel(QWidget* parent) : QTabWidget(parent) {
   BuildInsertPage();
   BuildCasePage();
   BuildMp3Page();
+  BuildChinesePage();
   datePage_ = new DatePage(this);
   addTab(datePage_, QStringLiteral("拍摄日期"));
   connect(datePage_, &DatePage::Changed, this, &RulePanel::RequestPreview);
@@ -498,6 +501,68 @@ void RulePanel::BuildMp3Page() {
   }
 }
 
+void RulePanel::BuildChinesePage() {
+  QWidget* page = AddPage(QStringLiteral("中文"));
+  AddLabel({page, {10, 32, 45, 12}, true}, QStringLiteral("中文作用于标签"),
+           QStringLiteral("作用于："));
+  QGroupBox* scope = AddGroup(page, QStringLiteral("中文作用于分组框"), QString());
+  Place(scope, {87, 22, 228, 27}, true);
+  chineseName_ = AddRadio({scope, {12, 10, 56, 12}, false}, QStringLiteral("中文文件名单选框"),
+                          QStringLiteral("文件名"));
+  chineseName_->setChecked(true);
+  chineseExt_ = AddRadio({scope, {88, 10, 56, 12}, false}, QStringLiteral("中文扩展名单选框"),
+                         QStringLiteral("扩展名"));
+  chineseBoth_ = AddRadio({scope, {165, 10, 56, 12}, false}, QStringLiteral("中文全部单选框"),
+                          QStringLiteral("全部"));
+
+  auto addCombo = [&](const QString& name, QRect rect,
+                      std::initializer_list<std::pair<QString, int>> items) {
+    auto* combo = new QComboBox(page);
+    combo->setObjectName(name);
+    for (const auto& [caption, value] : items) combo->addItem(caption, value);
+    Place(combo, rect, true);
+    connect(combo, &QComboBox::currentIndexChanged, this, &RulePanel::RequestPreview);
+    return combo;
+  };
+  scriptKind_ = AddRadio({page, {10, 60, 72, 12}, true}, QStringLiteral("简繁转换单选框"),
+                         QStringLiteral("简繁转换"), &RulePanel::OnChineseKindClicked);
+  scriptKind_->setChecked(true);
+  conversion_ = addCombo(QStringLiteral("简繁转换组合框"), {87, 55, 228, 22}, {});
+  for (const ScriptConversionName& name : ScriptConversionNames()) {
+    conversion_->addItem(name.Caption, static_cast<int>(name.Conversion));
+  }
+
+  using core::PinyinStyle;
+  pinyinKind_ = AddRadio({page, {10, 88, 72, 12}, true}, QStringLiteral("拼音单选框"),
+                         QStringLiteral("拼音"), &RulePanel::OnChineseKindClicked);
+  // The page's radio buttons hold the scope group's in their tree, which Qt's own
+  // exclusivity would count in: the two kinds get a group of their own.
+  auto* kinds = new QButtonGroup(page);
+  kinds->addButton(scriptKind_);
+  kinds->addButton(pinyinKind_);
+  pinyinStyle_ = addCombo(QStringLiteral("拼音样式组合框"), {87, 83, 110, 22},
+                          {{QStringLiteral("声调符号"), static_cast<int>(PinyinStyle::Marks)},
+                           {QStringLiteral("声调数字"), static_cast<int>(PinyinStyle::Numbers)},
+                           {QStringLiteral("不带声调"), static_cast<int>(PinyinStyle::Plain)},
+                           {QStringLiteral("首字母"), static_cast<int>(PinyinStyle::Initials)}});
+  pinyinStyle_->setCurrentIndex(2);
+  separatorLabel_ = AddLabel({page, {208, 88, 42, 12}, true}, QStringLiteral("拼音分隔符标签"),
+                             QStringLiteral("分隔符"));
+  separator_ = AddEdit({page, {254, 85, 40, 18}, true}, QStringLiteral("拼音分隔符编辑框"));
+  wordsOnly_ = new QCheckBox(QStringLiteral("仅在词间"), page);
+  wordsOnly_->setObjectName(QStringLiteral("仅在词间选择框"));
+  Place(wordsOnly_, {304, 88, 76, 12}, true);
+  connect(wordsOnly_, &QCheckBox::clicked, this, &RulePanel::RequestPreview);
+  pinyinCaseLabel_ = AddLabel({page, {390, 88, 42, 12}, true}, QStringLiteral("拼音大小写标签"),
+                              QStringLiteral("大小写"));
+  using core::PinyinCase;
+  pinyinCase_ = addCombo(QStringLiteral("拼音大小写组合框"), {436, 83, 146, 22},
+                         {{QStringLiteral("全部小写"), static_cast<int>(PinyinCase::Lower)},
+                          {QStringLiteral("每词首字母大写"), static_cast<int>(PinyinCase::Title)},
+                          {QStringLiteral("全部大写"), static_cast<int>(PinyinCase::Upper)}});
+  OnChineseKindClicked();
+}
+
 core::RuleInputs RulePanel::ReadInputs() const {
   core::RuleInputs inputs;
   inputs.Tab = static_cast<core::RuleTab>(currentIndex());
@@ -537,6 +602,15 @@ core::RuleInputs RulePanel::ReadInputs() const {
   inputs.Mp3.Pattern = FromQString(mp3Rule_->text());
   inputs.Mp3.PreferV1 = v1First_->isChecked();
   inputs.Date = datePage_->Input();
+
+  core::ChineseRuleInput& chinese = inputs.Chinese;
+  chinese.Scope = ScopeOf(chineseName_, chineseExt_);
+  chinese.Kind = pinyinKind_->isChecked() ? core::ChineseKind::Pinyin : core::ChineseKind::Script;
+  chinese.Conversion = static_cast<core::ScriptConversion>(conversion_->currentData().toInt());
+  chinese.Pinyin.Style = static_cast<core::PinyinStyle>(pinyinStyle_->currentData().toInt());
+  chinese.Pinyin.Case = static_cast<core::PinyinCase>(pinyinCase_->currentData().toInt());
+  chinese.Pinyin.Separator = FromQString(separator_->text());
+  chinese.Pinyin.WordsOnly = wordsOnly_->isChecked();
   return inputs;
 }
 
@@ -616,4 +690,17 @@ void RulePanel::OnCodeButtonClicked(int code) {
   const QString rule = mp3Rule_->text();
   // The box's limit keeps the first 50 bytes of a longer text.
   mp3Rule_->setText(rule.isEmpty() ? codeText : rule + QStringLiteral("-") + codeText);
+}
+
+void RulePanel::OnChineseKindClicked() {
+  // Only the chosen kind's controls take input.
+  const bool pinyin = pinyinKind_->isChecked();
+  conversion_->setEnabled(!pinyin);
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{pinyinStyle_, separator_, wordsOnly_, pinyinCase_}) {
+    control->setEnabled(pinyin);
+  }
+  SetTextColour(separatorLabel_, pinyin ? kBlack : kGrey);
+  SetTextColour(pinyinCaseLabel_, pinyin ? kBlack : kGrey);
+  RequestPreview();
 }

@@ -49,6 +49,7 @@ class RulePanel : public QTabWidget {
   void BuildInsertPage();
   void BuildCasePage();
   void BuildMp3Page();
+  void BuildChinesePage();
   QWidget* AddPage(const QString& caption);
 
   // Where a control goes: x,y w×h of the layout in its parent; OnPage means y
@@ -95,6 +96,7 @@ class RulePanel : public QTabWidget {
   void OnMp3RuleChanged();
   void OnSchemeChosen(int index);
   void OnCodeButtonClicked(int code);
+  void OnChineseKindClicked();
 
   std::vector<Placement> placements_;
   bool muted_ = false;
@@ -144,6 +146,19 @@ class RulePanel : public QTabWidget {
   QLineEdit* mp3Rule_ = nullptr;
   QLineEdit* reference_ = nullptr;
 
-  // Page 5, a widget of its own.
+  // Page 6, a widget of its own.
   DatePage* datePage_ = nullptr;
+  // Page 5.
+  QRadioButton* chineseName_ = nullptr;
+  QRadioButton* chineseExt_ = nullptr;
+  QRadioButton* chineseBoth_ = nullptr;
+  QRadioButton* scriptKind_ = nullptr;
+  QRadioButton* pinyinKind_ = nullptr;
+  QComboBox* conversion_ = nullptr;
+  QComboBox* pinyinStyle_ = nullptr;
+  QLabel* separatorLabel_ = nullptr;
+  QLineEdit* separator_ = nullptr;
+  QCheckBox* wordsOnly_ = nullptr;
+  QLabel* pinyinCaseLabel_ = nullptr;
+  QComboBox* pinyinCase_ = nullptr;
 };

@@ -188,6 +188,10 @@ std::string_view ConversionFailureText(core::Conversion conversion) {
       return "ID3v2标签已损坏";
     case core::Conversion::WriteFailed:
       return "无法写入文件";
+    case core::Conversion::NoConverter:
+      return "无法载入 OpenCC 的简繁转换数据";
+    case core::Conversion::NotInCodePage:
+      return "转换后的文字超出所选旧标签编码";
     case core::Conversion::Converted:
     case core::Conversion::Unneeded:
       break;

@@ -66,6 +66,36 @@ TEST(CliTest, ExamplesOfTheOtherRules) {
       "01 - song.MP3\t01 - Song.mp3\n");
 }
 
+TEST(CliTest, ChineseRuleConvertsAndReadsPinyin) {
+  TempDir dir;
+  dir.Write("后来的头发.mp3");
+  dir.Write("重庆银行.txt");
+  std::string song = Quote(dir.Path() + "后来的头发.mp3");
+  std::string bank = Quote(dir.Path() + "重庆银行.txt");
+  struct Case {
+    std::string args, expected;
+  } cases[] = {
+      {"--rule chinese --convert s2t " + song, "后来的头发.mp3\t後來的頭髮.mp3\n"},
+      {"--rule chinese " + song, "后来的头发.mp3\t後來的頭髮.mp3\n"},
+      {"--rule chinese --pinyin plain --sep '' " + bank, "重庆银行.txt\tchongqingyinhang.txt\n"},
+      {"--rule chinese --pinyin plain --sep '' --case title " + bank,
+       "重庆银行.txt\tChongqingYinhang.txt\n"},
+      {"--rule chinese --pinyin marks --sep _ --sep-words " + bank,
+       "重庆银行.txt\tchóngqìng_yínháng.txt\n"},
+      {"--rule chinese --pinyin initials --case upper --scope both " + bank,
+       "重庆银行.txt\tCQYH.txt\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = Cli(c.args);
+    EXPECT_EQ(r.Status, 0) << c.args << r.Err;
+    EXPECT_EQ(r.Out, c.expected) << c.args;
+  }
+  Result run = Cli("--run --rule chinese --convert s2t " + song);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(dir.Exists("後來的頭髮.mp3"));
+  EXPECT_FALSE(dir.Exists("后来的头发.mp3"));
+}
+
 TEST(CliTest, Mp3RuleNamesFromTags) {
   TempDir dir;
   // An ID3v1 block alone: title "Song", artist "Band".
@@ -133,7 +163,12 @@ TEST(CliTest, BadUsageDoesNothingAndExitsTwo) {
            "--run --pattern '#1'" + file,
            // Numbers beyond what the window's boxes hold.
            "--run --digits 2000000000" + file, "--run --digits 256" + file,
-           "--run --start 100000000" + file, "--run --rule insert --name-pos 999" + file}) {
+           "--run --start 100000000" + file, "--run --rule insert --name-pos 999" + file,
+           // Chinese: one kind at a time, and only the choices there are.
+           "--run --rule chinese --convert s2t --pinyin plain" + file,
+           "--run --rule chinese --pinyin plain --convert s2t" + file,
+           "--run --rule chinese --convert s2x" + file, "--run --rule chinese --pinyin ipa" + file,
+           "--run --rule chinese --case title-ish" + file, "--run --sep -" + file}) {
     Result r = Cli(args);
     EXPECT_EQ(r.Status, 2) << args;
     EXPECT_EQ(r.Out, "") << args;

@@ -297,6 +297,10 @@ TEST_F(TagsCliTest, LegacyAndToUnicodeUsage) {
       {"--to-unicode", "--legacy", "sjis"},
       {"--to-unicode", "--set-v1", f},
       {f, "--", "--x"},
+      {"--convert-chinese"},
+      {"--convert-chinese", "x2y", f},
+      {"--convert-chinese", "t2s", "--to-unicode", f},
+      {"--convert-chinese", "t2s", "--set-v2", f},
   };
   for (const auto& words : cases) {
     Result r = Tags(words);
@@ -434,6 +438,55 @@ TEST_F(TagsCliMutagenTest, ToUnicodeMakesGbkTagsReadableEverywhere) {
   }
   EXPECT_EQ(MutagenRead(dir_.Path() + "both.mp3", false)["album"], "叶惠美 한😀");
   EXPECT_EQ(MutagenRead(dir_.Path() + "v1only.mp3", false)["genre"], "Pop");
+}
+
+// Traditional tags made Simplified: the changed fields are written as Unicode, which
+// mutagen reads; the audio stays; a second run has nothing to do.
+TEST_F(TagsCliMutagenTest, ConvertChineseRewritesTheFieldsAsUnicode) {
+  std::string audio = Audio(20000, 3);
+  std::string both = dir_.Write("both.mp3", Tag(3,
+                                                Frame23("TPE1", Utf16Text(u"周杰倫")) +
+                                                    Frame23("TIT2", Utf16Text(u"後來的頭髮 한😀")) +
+                                                    Frame23("TALB", Latin("Jay")),
+                                                100) +
+                                                audio);
+  std::string v1 = dir_.Write("v1.mp3", audio);
+  ASSERT_EQ(Tags({v1, "--set-v1", "artist=周杰倫", "title=晴天"}).Status, 0);
+  std::string text = dir_.Write("a.txt", "周杰倫");
+  Result r = Tags({"--convert-chinese", "t2s", both, v1, text});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, both + "\t已转换\n" + v1 + "\t已转换\n" + text +
+                       "\t转换失败\t非MP3文件\n"
+                       "文件总数：3 个文件\n\n2 个文件已转换！\n0 个文件无需转换！\n"
+                       "1 个文件转换失败！\n");
+  auto mutagen = MutagenRead(both, false);
+  EXPECT_EQ(mutagen["artist"], "周杰伦");
+  EXPECT_EQ(mutagen["title"], "后来的头发 한😀");
+  EXPECT_EQ(mutagen["album"], "Jay");
+  const std::string once = dir_.Read("both.mp3");
+  EXPECT_EQ(once.substr(once.size() - audio.size()), audio);
+  Result json = Tags({v1});
+  EXPECT_NE(json.Out.find("\"artist\": \"周杰伦\""), std::string::npos) << json.Out;
+  EXPECT_EQ(dir_.Read("a.txt"), "周杰倫");
+
+  r = Tags({"--convert-chinese", "t2s", both});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out.substr(0, r.Out.find('\n')), both + "\t无需转换");
+  EXPECT_EQ(dir_.Read("both.mp3"), once);
+  r = Tags({"--convert-chinese", "s2twp", both});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(MutagenRead(both, false)["artist"], "周杰倫");
+}
+
+// An ID3v1 tag in Big5 cannot hold the Simplified text: the file is left as it was.
+TEST_F(TagsCliTest, ConvertChineseRefusesWhatTheCodePageCannotHold) {
+  std::string f = dir_.Write("a.mp3", Audio(3000));
+  ASSERT_EQ(Tags({f, "--set-v1", "artist=周杰倫", "--legacy", "big5"}).Status, 0);
+  const std::string before = dir_.Read("a.mp3");
+  Result r = Tags({"--convert-chinese", "t2s", "--legacy", "big5", f});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out.substr(0, r.Out.find('\n')), f + "\t转换失败\t转换后的文字超出所选旧标签编码");
+  EXPECT_EQ(dir_.Read("a.mp3"), before);
 }
 
 TEST_F(TagsCliMutagenTest, ToUnicodeWithWesternReadsLatin1) {

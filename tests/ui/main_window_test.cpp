@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -698,6 +699,60 @@ class MainWindowTest : public QObject {
       window_->RecoverUnfinishedRuns();
       QCOMPARE(dialogs_.Questions.size(), 1);
     }
+  }
+
+  // The 中文 page previews as the command line names: Simplified to Traditional by
+  // phrase, pinyin by word.
+  void ChineseRulePreviews() {
+    Open(1);
+    AddFilesWith({{QStringLiteral("后来的头发.mp3"), std::string()},
+                  {QStringLiteral("重庆银行.txt"), std::string()}});
+    window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->setCurrentIndex(5);
+    QCOMPARE(Cell(0, 1), QStringLiteral("後來的頭髮.mp3"));
+    QCOMPARE(Cell(1, 1), QStringLiteral("重慶銀行.txt"));
+    window_->findChild<QAbstractButton*>(QStringLiteral("拼音单选框"))->click();
+    QCOMPARE(Cell(1, 1), QStringLiteral("chongqingyinhang.txt"));
+    window_->findChild<QComboBox*>(QStringLiteral("拼音大小写组合框"))->setCurrentIndex(1);
+    QCOMPARE(Cell(1, 1), QStringLiteral("ChongqingYinhang.txt"));
+  }
+
+  // "标签简繁转换" goes the way of "标签转为Unicode": the selected MP3 files, a mark
+  // on each row, a summary; the changed fields are written as Unicode.
+  void ConvertTagsChineseFromTheListMenu() {
+    using namespace tagtest;
+    Open(0);
+    const std::string audio = Audio(3000);
+    const std::string traditional = Tag(3, Frame23("TPE1", Utf16Text(u"周杰倫"))) + audio;
+    const std::string ascii = Tag(3, Frame23("TPE1", Latin("Jay"))) + audio;
+    AddFilesWith({{QStringLiteral("a.mp3"), traditional},
+                  {QStringLiteral("b.mp3"), ascii},
+                  {QStringLiteral("note.txt"), traditional}});
+    QAction* menu = window_->MenuAction(QStringLiteral("标签简繁转换菜单"));
+    QVERIFY(menu);
+    QCOMPARE(menu->text(), QStringLiteral("标签简繁转换"));
+    List()->selectRow(2);  // not an MP3 file
+    window_->PrepareListMenu();
+    QVERIFY(!menu->isEnabled());
+    List()->selectAll();
+    window_->PrepareListMenu();
+    QVERIFY(menu->isEnabled());
+    QAction* t2s = window_->MenuAction(QStringLiteral("标签简繁转换菜单_t2s"));
+    QVERIFY(t2s);
+    QCOMPARE(t2s->text(), QStringLiteral("繁体 → 简体"));
+    t2s->trigger();
+    QCOMPARE(Cell(0, 3), QStringLiteral("已转换"));
+    QCOMPARE(Cell(1, 3), QStringLiteral("无需转换"));
+    QCOMPARE(Cell(2, 3), QString());
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Text,
+             QStringLiteral("文件总数：2 个文件\r\n\r\n1 个文件已转换！\r\n1 个文件无需转换！\r\n"
+                            "0 个文件转换失败！"));
+    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Information);
+    const std::string converted = files_->Read("a.mp3");
+    QVERIFY(converted.find(Frame23("TPE1", Utf16Text(u"周杰伦"))) != std::string::npos);
+    QCOMPARE(converted.substr(converted.size() - audio.size()), audio);
+    QCOMPARE(files_->Read("b.mp3"), ascii);
+    QCOMPARE(files_->Read("note.txt"), traditional);
   }
 
   void ExitSavesSettings() {

@@ -95,7 +95,8 @@ class RulePanelTest : public QObject {
     QCOMPARE(panel_->objectName(), QStringLiteral("选择夹"));
     const QStringList captions = {QStringLiteral("常规"),    QStringLiteral("替换/删除"),
                                   QStringLiteral("插入"),    QStringLiteral("大小写"),
-                                  QStringLiteral("MP3标签"), QStringLiteral("拍摄日期")};
+                                  QStringLiteral("MP3标签"), QStringLiteral("中文"),
+                                  QStringLiteral("拍摄日期")};
     QCOMPARE(panel_->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i) QCOMPARE(panel_->tabText(i), captions[i]);
     QCOMPARE(panel_->currentIndex(), 0);
@@ -259,11 +260,63 @@ class RulePanelTest : public QObject {
 
   void pageChangeRequestsPreview() {
     QSignalSpy preview(panel_.get(), &RulePanel::PreviewRequested);
-    for (int page = 1; page < 5; ++page) {
+    for (int page = 1; page < 6; ++page) {
       panel_->setCurrentIndex(page);
       QCOMPARE(preview.count(), page);
       QCOMPARE(static_cast<int>(panel_->ReadInputs().Tab), page);
     }
+  }
+
+  void chinesePage() {
+    panel_->setCurrentIndex(static_cast<int>(core::RuleTab::Chinese));
+    const QString pinyinControls[] = {
+        QStringLiteral("拼音样式组合框"), QStringLiteral("拼音分隔符编辑框"),
+        QStringLiteral("仅在词间选择框"), QStringLiteral("拼音大小写组合框")};
+    // At start: Simplified to Traditional on the base name, the pinyin controls idle,
+    // and the page holds what the rule takes as its defaults.
+    QVERIFY(Find<QRadioButton>(QStringLiteral("简繁转换单选框"))->isChecked());
+    QVERIFY(Find<QRadioButton>(QStringLiteral("中文文件名单选框"))->isChecked());
+    for (const QString& name : pinyinControls) QVERIFY(!Find(name)->isEnabled());
+    QCOMPARE(TextColour(Find(QStringLiteral("拼音分隔符标签"))), kGrey);
+    const core::ChineseRuleInput start = panel_->ReadInputs().Chinese;
+    const core::ChineseRuleInput defaults;
+    QVERIFY(start.Kind == defaults.Kind && start.Conversion == defaults.Conversion &&
+            start.Scope == defaults.Scope && start.Pinyin.Style == defaults.Pinyin.Style &&
+            start.Pinyin.Case == defaults.Pinyin.Case &&
+            start.Pinyin.Separator == defaults.Pinyin.Separator &&
+            start.Pinyin.WordsOnly == defaults.Pinyin.WordsOnly);
+
+    QSignalSpy preview(panel_.get(), &RulePanel::PreviewRequested);
+    auto* conversion = Find<QComboBox>(QStringLiteral("简繁转换组合框"));
+    QCOMPARE(conversion->count(), 8);
+    conversion->setCurrentIndex(1);
+    QCOMPARE(preview.count(), 1);
+    QVERIFY(panel_->ReadInputs().Chinese.Conversion == core::ScriptConversion::T2S);
+
+    Find<QAbstractButton>(QStringLiteral("拼音单选框"))->click();
+    QCOMPARE(preview.count(), 2);
+    QVERIFY(!Find<QRadioButton>(QStringLiteral("简繁转换单选框"))->isChecked());
+    QVERIFY(Find<QRadioButton>(QStringLiteral("中文文件名单选框"))->isChecked());
+    QVERIFY(!conversion->isEnabled());
+    for (const QString& name : pinyinControls) QVERIFY(Find(name)->isEnabled());
+    QCOMPARE(TextColour(Find(QStringLiteral("拼音分隔符标签"))), kBlack);
+
+    Find<QComboBox>(QStringLiteral("拼音样式组合框"))->setCurrentIndex(0);
+    Find<QComboBox>(QStringLiteral("拼音大小写组合框"))->setCurrentIndex(1);
+    Type(Find(QStringLiteral("拼音分隔符编辑框")), QStringLiteral("_"));
+    Find<QAbstractButton>(QStringLiteral("仅在词间选择框"))->click();
+    Find<QAbstractButton>(QStringLiteral("中文全部单选框"))->click();
+    QCOMPARE(preview.count(), 7);
+    const core::RuleInputs in = panel_->ReadInputs();
+    QVERIFY(in.Tab == core::RuleTab::Chinese);
+    QVERIFY(in.Chinese.Kind == core::ChineseKind::Pinyin);
+    QVERIFY(in.Chinese.Scope == core::Scope::Both);
+    QVERIFY(in.Chinese.Pinyin.Style == core::PinyinStyle::Marks);
+    QVERIFY(in.Chinese.Pinyin.Case == core::PinyinCase::Title);
+    QCOMPARE(in.Chinese.Pinyin.Separator, std::string("_"));
+    QVERIFY(in.Chinese.Pinyin.WordsOnly);
+    Find<QAbstractButton>(QStringLiteral("中文扩展名单选框"))->click();
+    QVERIFY(panel_->ReadInputs().Chinese.Scope == core::Scope::Extension);
   }
 
   void readInputsReadsEveryControl() {
