@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "usage: corvane-cli tags FILE\n"
     "       corvane-cli tags FILE [--set-v1 FIELD=VALUE...] [--set-v2 FIELD=VALUE...]\n"
     "                             [--remove-v1] [--remove-v2]\n"
-    "       corvane-cli tags --to-unicode FILE...\n"
+    "       corvane-cli tags --to-unicode [--legacy-only] FILE...\n"
     "  ID3v1 fields: title artist album year comment track genre\n"
     "  ID3v2 fields: title artist album year track genre comment composer\n"
     "                original_artist rights url encoder\n"
@@ -31,10 +31,15 @@ constexpr const char* kUsage =
     "  --legacy gbk|big5|sjis|western  the code page of ID3v1 text and of ID3v2 text\n"
     "                                  marked ISO-8859-1 (default gbk), for reading,\n"
     "                                  for writing ID3v1 and for --to-unicode\n"
+    "  such text is read in that code page where it is plausible there and not as\n"
+    "  Western text, otherwise as Latin-1\n"
     "  --to-unicode  rewrites such ID3v2 text as UTF-16, and gives a file with only a\n"
-    "                non-ASCII ID3v1 tag an ID3v2 tag of its fields; prints each FILE\n"
-    "                with 已转换, 无需转换 or 转换失败 and the reason, then a summary\n"
-    "                (-- ends the options)\n";
+    "                legacy ID3v1 tag an ID3v2 tag of its fields; prints each FILE\n"
+    "                with 已转换, 无需转换, 需确认 (text that may be either, left as\n"
+    "                it is) or 转换失败 and the reason, then a summary\n"
+    "                (-- ends the options)\n"
+    "  --legacy-only with --to-unicode: text that may be either is taken as text in\n"
+    "                the legacy code page and converted\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "corvane-cli tags: %s\nTry 'corvane-cli tags --help'.\n", problem.c_str());
@@ -129,24 +134,27 @@ int PrintTags(platform::DiskFile& file, text::LegacyCodePage legacy) {
 }
 
 // One line per file (the reason after a failure) and the summary.
-int ConvertToUnicode(const std::vector<std::string>& files, text::LegacyCodePage legacy) {
+int ConvertToUnicode(const std::vector<std::string>& files, text::LegacyCodePage legacy,
+                     tags::LegacyChoice choice) {
   core::ConversionResult result;
   for (const std::string& path : files) {
     std::optional<std::string> internalPath = text::FromUtf8(path);
     std::string_view reason;
     core::Conversion conversion = core::Conversion::CannotOpen;
     if (internalPath) {
-      conversion = core::ConvertFileToUnicode(*internalPath, legacy);
+      conversion = core::ConvertFileToUnicode(*internalPath, legacy, choice);
       reason = words::ConversionFailureText(conversion);
     } else {
       reason = words::LeftOutText(core::LeftOutReason::NotText);
     }
-    core::Outcome outcome = conversion == core::Conversion::Converted ? core::Outcome::Converted
-                            : conversion == core::Conversion::Unneeded
-                                ? core::Outcome::AlreadyUnicode
-                                : core::Outcome::ConvertFailed;
+    core::Outcome outcome =
+        conversion == core::Conversion::Converted      ? core::Outcome::Converted
+        : conversion == core::Conversion::Unneeded     ? core::Outcome::AlreadyUnicode
+        : conversion == core::Conversion::NeedsConfirm ? core::Outcome::NeedsConfirm
+                                                       : core::Outcome::ConvertFailed;
     result.Converted += outcome == core::Outcome::Converted;
     result.Unneeded += outcome == core::Outcome::AlreadyUnicode;
+    result.NeedsConfirm += outcome == core::Outcome::NeedsConfirm;
     std::string line = Printable(path);
     line.append("\t").append(words::OutcomeText(outcome));
     if (outcome == core::Outcome::ConvertFailed) line.append("\t").append(reason);
@@ -224,11 +232,12 @@ int EditTags(const std::vector<std::string>& args, text::LegacyCodePage legacy) 
   }
   core::UpdateResult result = core::UpdateTags(model);
   int status = 0;
+  const std::string reason(words::TagWriteFailureText(result.Reason));
   auto report = [&](core::TagUpdate update, const char* what) {
     if (update != core::TagUpdate::WriteFailed && update != core::TagUpdate::RemoveFailed) return;
-    std::fprintf(stderr, "corvane-cli tags: %s the %s tag failed for %s\n",
+    std::fprintf(stderr, "corvane-cli tags: %s the %s tag failed for %s: %s\n",
                  update == core::TagUpdate::WriteFailed ? "writing" : "removing", what,
-                 path.c_str());
+                 path.c_str(), reason.c_str());
     status = 1;
   };
   report(result.V1, "ID3v1");
@@ -248,6 +257,7 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
   // their order.
   text::LegacyCodePage legacy = text::LegacyCodePage::Gbk;
   bool toUnicode = false;
+  bool legacyOnly = false;
   std::vector<std::string> args;
   std::vector<std::string> files;  // with --to-unicode: words after "--"
   bool optionsEnded = false;
@@ -259,6 +269,8 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
       optionsEnded = true;
     } else if (word == "--to-unicode") {
       toUnicode = true;
+    } else if (word == "--legacy-only") {
+      legacyOnly = true;
     } else if (word == "--legacy") {
       if (i + 1 >= allArgs.size()) return Usage("missing value for --legacy");
       std::optional<text::LegacyCodePage> page = LegacyCodePageOf(allArgs[++i]);
@@ -276,8 +288,10 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
     }
     args.insert(args.end(), files.begin(), files.end());
     if (args.empty()) return Usage("no file given");
-    return ConvertToUnicode(args, legacy);
+    return ConvertToUnicode(args, legacy,
+                            legacyOnly ? tags::LegacyChoice::Legacy : tags::LegacyChoice::Judged);
   }
+  if (legacyOnly) return Usage("--legacy-only belongs to --to-unicode");
   if (optionsEnded) return Usage("-- belongs to --to-unicode");
   return EditTags(args, legacy);
 }

@@ -23,6 +23,7 @@ enum class Outcome : std::uint8_t {
   Converted,
   AlreadyUnicode,
   ConvertFailed,
+  NeedsConfirm,  // its tag text may be legacy or Western text: the user decides
 };
 
 // Why the MP3 tag rule could not name an entry.

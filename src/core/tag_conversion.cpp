@@ -8,7 +8,8 @@
 
 namespace core {
 
-Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy) {
+Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy,
+                                tags::LegacyChoice choice) {
   // Another file's bytes could end in "TAG" by chance; only MP3 files are touched.
   std::size_t slash = path.rfind('/');
   if (!text::ExtensionMatches(path.substr(slash == path.npos ? 0 : slash + 1), "MP3")) {
@@ -20,11 +21,13 @@ Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage lega
       !file.Open(path, platform::OpenMode::Read)) {
     return Conversion::CannotOpen;
   }
-  switch (tags::ConvertTagsToUnicode(file, legacy)) {
+  switch (tags::ConvertTagsToUnicode(file, legacy, choice)) {
     case tags::UnicodeConversion::Converted:
       return Conversion::Converted;
     case tags::UnicodeConversion::Unneeded:
       return Conversion::Unneeded;
+    case tags::UnicodeConversion::NeedsConfirm:
+      return Conversion::NeedsConfirm;
     case tags::UnicodeConversion::NotText:
       return Conversion::NotText;
     case tags::UnicodeConversion::DamagedTag:
@@ -57,6 +60,10 @@ ConversionResult Session::ConvertTagsToUnicode(const std::vector<bool>& selected
       case Conversion::Unneeded:
         outcome = Outcome::AlreadyUnicode;
         ++result.Unneeded;
+        break;
+      case Conversion::NeedsConfirm:
+        outcome = Outcome::NeedsConfirm;
+        ++result.NeedsConfirm;
         break;
       default:
         break;

@@ -6,29 +6,34 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tags/id3v2_convert.h"
 #include "text/encoding.h"
 
 namespace core {
 
 enum class Conversion : std::uint8_t {
   Converted,
-  Unneeded,     // the tags hold nothing to convert; the file was not written
-  NotMp3,       // the name does not end in .mp3: its bytes are left alone
-  CannotOpen,   // the file cannot be opened
-  NotText,      // a text is not valid in the legacy code page
-  DamagedTag,   // the ID3v2 tag's size runs past the audio
-  WriteFailed,  // reading or writing failed (a read-only file among them)
+  Unneeded,      // the tags hold nothing to convert; the file was not written
+  NotMp3,        // the name does not end in .mp3: its bytes are left alone
+  CannotOpen,    // the file cannot be opened
+  NotText,       // a text is not valid in the legacy code page
+  DamagedTag,    // the ID3v2 tag is too damaged to keep whole
+  WriteFailed,   // reading or writing failed (a read-only file among them)
+  NeedsConfirm,  // a text could be legacy or Western text; the file was not written
 };
 
 // Converts the file at path (internal text). A failure leaves the file unchanged.
-Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy);
+// With LegacyChoice::Legacy, text that could be either is taken as legacy text.
+Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy,
+                                tags::LegacyChoice choice = tags::LegacyChoice::Judged);
 
 // What a conversion over the list did; the entries it covered that were neither
-// converted nor unneeded failed.
+// converted, unneeded nor left for the user to decide failed.
 struct ConversionResult {
   int Total = 0;
   int Converted = 0;
   int Unneeded = 0;
+  int NeedsConfirm = 0;
 };
 
 }  // namespace core

@@ -60,6 +60,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
           case core::Outcome::RestoreFailed:
           case core::Outcome::ConvertFailed:
             return StatusImage(StatusMark::Failure);
+          case core::Outcome::NeedsConfirm:
+            return StatusImage(StatusMark::Conflict);
           case core::Outcome::None:
             if (entries.Mark(row) != core::Conflict::None) {
               return StatusImage(StatusMark::Conflict);

@@ -7,8 +7,8 @@
 #include "tags/genres.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
-#include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_write.h"
 #include "text/encoding.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_write.h"
 #include "tags/unicode_conversion.h"
 #include "text/encoding.h"
 
@@ -40,12 +41,24 @@ inline tags::TagRecord FreshRecord() {
 }
 
 // Writes record (every field offered) to bytes: the file afterwards, or why it failed.
+// A write may be refused for a tag it cannot keep whole, or a field in an encrypted
+// frame, but then the file must be exactly as it was.
 inline std::string CheckWrite(const std::string& bytes, const std::string& rest,
                               const tags::TagRecord& record, const tags::TagRecord& expected,
                               std::string* after) {
   using namespace tags;
   platform::MemoryFile written(bytes);
-  if (!WriteId3v2(written, record, TagFieldSet::All(), kGbk)) return "WriteId3v2 failed";
+  TagEdit edit;
+  edit.V2 = TagEdit::Action::Write;
+  edit.V2Record = record;
+  edit.V2Changed = TagFieldSet::All();
+  WriteStatus status = WriteTags(written, edit, kGbk);
+  if (status == WriteStatus::DamagedTag || status == WriteStatus::EncryptedFrame) {
+    if (written.Bytes() != bytes) return "a refused write changed the file";
+    *after = bytes;
+    return "";
+  }
+  if (status != WriteStatus::Done) return "WriteId3v2 failed";
   const std::string once = written.Bytes();
   auto header = ParseId3v2Header(once);
   if (!header || header->Version != 3) return "written tag has no ID3v2.3 header";
