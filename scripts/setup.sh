@@ -6,11 +6,14 @@ set -euo pipefail
 packages=("$@")
 [ $# -gt 0 ] || packages=(
   build-essential cmake pkg-config
+  zlib1g-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl1-mesa-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk
   xvfb xauth
   python3 python3-mutagen
+  # other programs that read back the tags corvane-cli writes
+  ffmpeg kid3-cli eyed3 libtag1-dev
   clang libclang-rt-14-dev
   librsvg2-bin libqt6svg6
   # the checks of the installed tree and of the Debian package

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "tags/id3v2_fields.h"
+#include "tags/id3v2_frames.h"
 #include "tags/id3v2_header.h"
 #include "tags/id3v2_text.h"
 #include "text/encoding.h"
@@ -131,7 +132,13 @@ WriteStatus ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
 
 TagBody BodyOf(const CarriedTag& tag) {
   TagBody body;
-  for (const OutFrame& frame : tag.Frames) body.Frames += frame.Bytes;
+  // Frames with an invalid identifier go behind the others: some readers (TagLib,
+  // eyeD3) stop at the first one, and would miss every frame after it.
+  for (bool valid : {true, false}) {
+    for (const OutFrame& frame : tag.Frames) {
+      if (IsFrameId(frame.Id) == valid) body.Frames += frame.Bytes;
+    }
+  }
   body.Rest = tag.Rest;
   return body;
 }

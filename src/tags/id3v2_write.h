@@ -40,8 +40,8 @@ inline constexpr std::string_view kNewCommentLanguage = "chi";
 WriteStatus ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
                        const std::string& value, text::LegacyCodePage legacy);
 
-// What goes into a tag besides its header and padding: the frames, and the bytes of
-// the old tag that formed no frame.
+// What goes into a tag besides its header and padding: the frames (those with an
+// invalid identifier last), and the bytes of the old tag that formed no frame.
 struct TagBody {
   std::string Frames;
   std::string Rest;

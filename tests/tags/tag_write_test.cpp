@@ -45,7 +45,7 @@ const std::string kPicture =
 
 // A frame with an invalid identifier is walked past and kept byte for byte, with
 // every frame after it, by edits in place and through a new file alike; the same in
-// an ID3v2.4 tag, whose frames the writer re-frames.
+// an ID3v2.4 tag, whose frames the writer re-frames. It goes behind the valid frames.
 TEST(TagWriteTest, FramesAfterAnInvalidIdentifierAreKept) {
   const std::string odd = Frame23("tpe1", Latin("odd"));
   for (std::size_t padding : {std::size_t{400}, std::size_t{0}}) {
@@ -57,7 +57,7 @@ TEST(TagWriteTest, FramesAfterAnInvalidIdentifierAreKept) {
       EXPECT_EQ(ReadBack(file).Album, "Album");  // read past the bad frame
       ASSERT_EQ(WriteTags(file, TitleEdit(text::Literal("新的标题")), kGbk), WriteStatus::Done);
       const std::string& bytes = file.Bytes();
-      EXPECT_NE(bytes.find(odd + kPicture + Frame23("TALB", Latin("Album"))), std::string::npos);
+      EXPECT_NE(bytes.find(kPicture + Frame23("TALB", Latin("Album")) + odd), std::string::npos);
       TagRecord back = ReadBack(file);
       EXPECT_EQ(back.Title, text::Literal("新的标题"));
       EXPECT_EQ(back.Album, "Album");

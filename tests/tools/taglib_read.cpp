@@ -3,11 +3,11 @@
 //   taglib_read FILE
 // Keys: title, artist, album, comment, frames (identifiers in order), pictures,
 // lyrics (the first USLT frame's text), comments (every COMM frame, "desc:text").
+#include <commentsframe.h>
 #include <id3v2frame.h>
 #include <id3v2tag.h>
 #include <mpegfile.h>
 #include <unsynchronizedlyricsframe.h>
-#include <commentsframe.h>
 
 #include <cstdio>
 #include <string>
