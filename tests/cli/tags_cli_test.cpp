@@ -33,6 +33,19 @@ std::string Quote(const std::string& arg) {
   return q + "'";
 }
 
+// Runs a shell command: its exit status and what it printed on stdout.
+Result Capture(const std::string& command) {
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) result.Out.append(buf, n);
+  int status = pclose(pipe);
+  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
 // Runs corvane-cli with the words, optionally behind a shell prefix (limits).
 Result RunCli(const std::vector<std::string>& words, const std::string& shellPrefix = "") {
   TempDir scratch;
@@ -47,14 +60,7 @@ Result RunCli(const std::vector<std::string>& words, const std::string& shellPre
     command = "/bin/sh -c ";
     command += Quote(script);
   }
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) result.Out.append(buf, n);
-  int status = pclose(pipe);
-  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  Result result = Capture(command);
   result.Err = scratch.Read("err");
   return result;
 }
@@ -463,15 +469,7 @@ TEST_F(TagsCliMutagenTest, GenreTextWithParenthesesAsMutagenReadsIt) {
 
 // A command's exit status and everything it printed, stderr included.
 Result Shell(const std::string& command) {
-  Result result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) result.Out.append(buf, n);
-  int status = pclose(pipe);
-  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return Capture(command + " 2>&1");
 }
 
 bool HasProgram(const char* name) {

@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "tags/genres.h"
 #include "tags/id3v1.h"
+#include "tags/id3v2_frames.h"
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
@@ -65,6 +66,20 @@ inline std::string CheckWrite(const std::string& bytes, const std::string& rest,
   if (header->Length() > static_cast<std::int64_t>(once.size())) return "written tag too long";
   if (once.substr(static_cast<std::size_t>(header->Length())) != rest) {
     return "bytes after the tag changed";
+  }
+  // No frame is lost: with the values unchanged, every frame of an ID3v2.3 tag stands
+  // in the new one byte for byte (unsynchronisation aside, which is undone).
+  auto old = ParseId3v2Header(bytes);
+  if (old && old->Version == 3 && !old->Unsynchronised() && record == expected) {
+    TagSource source = MemoryTagSource(bytes, *old);
+    std::string lost;
+    WalkFrames(source, *old, [&](const FrameInfo& frame) {
+      std::string whole;
+      source.Read(frame.Offset, static_cast<std::size_t>(10 + frame.ContentSize), whole);
+      if (once.find(whole) == std::string::npos) lost = frame.Id;
+      return lost.empty();
+    });
+    if (!lost.empty()) return "frame " + lost + " lost";
   }
   TagRecord back;
   if (!ReadId3v2(written, back, kGbk)) return "written tag not read";
