@@ -190,7 +190,9 @@ TEST(TagWriteTest, BothVersionsTogether) {
       EXPECT_EQ(ReadBack(file).Title, edit.V2Record.Title);
       TagRecord r;
       EXPECT_EQ(ReadId3v1(file, r, kGbk), v1 == A::Write);
-      if (v1 == A::Write) EXPECT_EQ(r.Title, "new v1");
+      if (v1 == A::Write) {
+        EXPECT_EQ(r.Title, "new v1");
+      }
       const std::string& bytes = file.Bytes();
       const std::size_t tail = v1 == A::Write ? 128 : 0;
       EXPECT_EQ(bytes.substr(bytes.size() - tail - audio.size(), audio.size()), audio);
