@@ -85,6 +85,10 @@ class Session {
   ConversionResult ConvertTagsToUnicode(const std::vector<bool>& selected,
                                         text::LegacyCodePage legacy,
                                         const ProgressFn& progress = nullptr);
+  // Converts an entry the conversion marked NeedsConfirm, its undecided text taken
+  // in the legacy code page as the user chose, and marks it Converted or
+  // ConvertFailed. In tag_conversion.cpp.
+  Outcome ConvertTagsAsLegacy(int entry, text::LegacyCodePage legacy);
 
   // Refusals change nothing. Removals refresh the automatic preview, since the
   // names of the entries left may change with their positions.

@@ -9,7 +9,7 @@
 namespace core {
 
 Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy,
-                                tags::LegacyChoice choice) {
+                                tags::LegacyChoice choice, std::string* undecided) {
   // Another file's bytes could end in "TAG" by chance; only MP3 files are touched.
   std::size_t slash = path.rfind('/');
   if (!text::ExtensionMatches(path.substr(slash == path.npos ? 0 : slash + 1), "MP3")) {
@@ -21,7 +21,7 @@ Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage lega
       !file.Open(path, platform::OpenMode::Read)) {
     return Conversion::CannotOpen;
   }
-  switch (tags::ConvertTagsToUnicode(file, legacy, choice)) {
+  switch (tags::ConvertTagsToUnicode(file, legacy, choice, undecided)) {
     case tags::UnicodeConversion::Converted:
       return Conversion::Converted;
     case tags::UnicodeConversion::Unneeded:
@@ -52,7 +52,9 @@ ConversionResult Session::ConvertTagsToUnicode(const std::vector<bool>& selected
   Progress bar(progress, result.Total);
   for (int i : files) {
     Outcome outcome = Outcome::ConvertFailed;
-    switch (ConvertFileToUnicode(entries_.FullPath(i), legacy)) {
+    std::string undecided;
+    switch (ConvertFileToUnicode(entries_.FullPath(i), legacy, tags::LegacyChoice::Judged,
+                                 &undecided)) {
       case Conversion::Converted:
         outcome = Outcome::Converted;
         ++result.Converted;
@@ -64,6 +66,7 @@ ConversionResult Session::ConvertTagsToUnicode(const std::vector<bool>& selected
       case Conversion::NeedsConfirm:
         outcome = Outcome::NeedsConfirm;
         ++result.NeedsConfirm;
+        result.UndecidedEntries.push_back({i, std::move(undecided)});
         break;
       default:
         break;
@@ -72,6 +75,16 @@ ConversionResult Session::ConvertTagsToUnicode(const std::vector<bool>& selected
     bar.Add(1);
   }
   return result;
+}
+
+Outcome Session::ConvertTagsAsLegacy(int entry, text::LegacyCodePage legacy) {
+  if (entry < 0 || entry >= entries_.Count()) return Outcome::None;
+  Outcome outcome = ConvertFileToUnicode(entries_.FullPath(entry), legacy,
+                                         tags::LegacyChoice::Legacy) == Conversion::Converted
+                        ? Outcome::Converted
+                        : Outcome::ConvertFailed;
+  entries_.SetStatus(entry, outcome);
+  return outcome;
 }
 
 }  // namespace core

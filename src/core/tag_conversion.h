@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tags/id3v2_convert.h"
 #include "text/encoding.h"
@@ -23,9 +25,11 @@ enum class Conversion : std::uint8_t {
 };
 
 // Converts the file at path (internal text). A failure leaves the file unchanged.
-// With LegacyChoice::Legacy, text that could be either is taken as legacy text.
+// With LegacyChoice::Legacy, text that could be either is taken as legacy text. For
+// NeedsConfirm, undecided (when given) gets the first such text as stored.
 Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy,
-                                tags::LegacyChoice choice = tags::LegacyChoice::Judged);
+                                tags::LegacyChoice choice = tags::LegacyChoice::Judged,
+                                std::string* undecided = nullptr);
 
 // What a conversion over the list did; the entries it covered that were neither
 // converted, unneeded nor left for the user to decide failed.
@@ -34,6 +38,13 @@ struct ConversionResult {
   int Converted = 0;
   int Unneeded = 0;
   int NeedsConfirm = 0;
+  // The entries marked NeedsConfirm, each with its first text that could be either
+  // (as stored), so that the user can see both readings and choose.
+  struct Undecided {
+    int Entry = 0;
+    std::string Bytes;
+  };
+  std::vector<Undecided> UndecidedEntries;
 };
 
 }  // namespace core

@@ -395,6 +395,7 @@ Reencoding ReencodeAsUtf16(std::string_view data, std::string_view layout,
     } else {
       text::LegacyJudgement judged = text::JudgeLegacyText(one, legacy);
       if (judged == text::LegacyJudgement::Undecided && choice == LegacyChoice::Judged) {
+        if (!result.Undecided) result.UndecidedBytes = std::string(one);
         result.Undecided = true;
         internal = text::FromLatin1(one);
       } else if (judged == text::LegacyJudgement::Latin1) {

@@ -62,10 +62,11 @@ enum class LegacyChoice {
   Legacy,  // undecided ones in the legacy code page too
 };
 struct Reencoding {
-  std::string Data;         // the frame's data with every string as UTF-16 with a BOM
-  bool HeldLegacy = false;  // a string was read in the legacy code page
-  bool Undecided = false;   // a string could not be judged (only with Judged)
-  bool NotText = false;     // a string is not valid in its encoding; Data is unset
+  std::string Data;            // the frame's data with every string as UTF-16 with a BOM
+  bool HeldLegacy = false;     // a string was read in the legacy code page
+  bool Undecided = false;      // a string could not be judged (only with Judged)
+  std::string UndecidedBytes;  // the first such string, as stored
+  bool NotText = false;        // a string is not valid in its encoding; Data is unset
 };
 Reencoding ReencodeAsUtf16(std::string_view data, std::string_view layout,
                            text::LegacyCodePage legacy, LegacyChoice choice);

@@ -31,6 +31,7 @@ struct Id3v1Fields {
   bool HeldLegacy = false;
   bool Undecided = false;
   bool NotText = false;
+  std::string UndecidedBytes;
   TagRecord Record;
 };
 
@@ -47,6 +48,7 @@ Id3v1Fields ReadId3v1Fields(platform::ByteStream& file, text::LegacyCodePage leg
                         return text::FromLatin1(bytes);
                       case text::LegacyJudgement::Undecided:
                         if (choice == LegacyChoice::Judged) {
+                          if (!result.Undecided) result.UndecidedBytes = std::string(bytes);
                           result.Undecided = true;
                           return text::FromLatin1(bytes);
                         }
@@ -71,10 +73,10 @@ Id3v1Fields ReadId3v1Fields(platform::ByteStream& file, text::LegacyCodePage leg
 
 UnicodeConversion ConvertFramesToUnicode(std::string_view oldTag, const TagRecord* added,
                                          text::LegacyCodePage legacy, LegacyChoice choice,
-                                         TagBody& body) {
+                                         TagBody& body, std::string* undecided) {
   std::optional<CarriedTag> carried = CarryFrames(oldTag, legacy);
   if (!carried) return UnicodeConversion::DamagedTag;
-  bool changed = false, undecided = false;
+  bool changed = false, anyUndecided = false;
   for (OutFrame& frame : carried->Frames) {
     // Encrypted frames show nothing and stay as they are.
     if (!frame.Data || EncodingOf(*frame.Data) != TextEncoding::Latin1 || frame.Data->empty()) {
@@ -84,12 +86,13 @@ UnicodeConversion ConvertFramesToUnicode(std::string_view oldTag, const TagRecor
     if (layout.empty()) continue;
     Reencoding converted = ReencodeAsUtf16(*frame.Data, layout, legacy, choice);
     if (converted.NotText) return UnicodeConversion::NotText;
-    undecided = undecided || converted.Undecided;
+    if (converted.Undecided && !anyUndecided && undecided) *undecided = converted.UndecidedBytes;
+    anyUndecided = anyUndecided || converted.Undecided;
     if (!converted.HeldLegacy) continue;  // ASCII and Western text read the same everywhere
     ReplaceData(frame, std::move(converted.Data));
     changed = true;
   }
-  if (undecided) return UnicodeConversion::NeedsConfirm;
+  if (anyUndecided) return UnicodeConversion::NeedsConfirm;
   if (added) {
     for (const TagFieldInfo& field : TagFields) {
       const std::string& value = (*added).*field.Member;
@@ -105,7 +108,7 @@ UnicodeConversion ConvertFramesToUnicode(std::string_view oldTag, const TagRecor
 }
 
 UnicodeConversion ConvertTagsToUnicode(platform::ByteStream& file, text::LegacyCodePage legacy,
-                                       LegacyChoice choice) {
+                                       LegacyChoice choice, std::string* undecided) {
   if (file.Size() < 0) return UnicodeConversion::Failed;
   if (Id3v2TagExtent(file) < 0) return UnicodeConversion::DamagedTag;
   std::optional<std::string> oldTag = ReadOldTag(file);
@@ -119,7 +122,10 @@ UnicodeConversion ConvertTagsToUnicode(platform::ByteStream& file, text::LegacyC
   if (!ShowsAnId3v1Field(shown)) {
     Id3v1Fields v1 = ReadId3v1Fields(file, legacy, choice);
     if (v1.NotText) return UnicodeConversion::NotText;
-    if (v1.Undecided) return UnicodeConversion::NeedsConfirm;
+    if (v1.Undecided) {
+      if (undecided) *undecided = v1.UndecidedBytes;
+      return UnicodeConversion::NeedsConfirm;
+    }
     // ASCII and Western text read the same in every player: not worth a rewrite.
     if (v1.HeldLegacy) fromV1 = std::move(v1.Record);
   }
@@ -128,7 +134,7 @@ UnicodeConversion ConvertTagsToUnicode(platform::ByteStream& file, text::LegacyC
   edit.V2 = TagEdit::Action::Write;
   TagBody body;
   UnicodeConversion conversion =
-      ConvertFramesToUnicode(*oldTag, fromV1 ? &*fromV1 : nullptr, legacy, choice, body);
+      ConvertFramesToUnicode(*oldTag, fromV1 ? &*fromV1 : nullptr, legacy, choice, body, undecided);
   if (conversion != UnicodeConversion::Converted) return conversion;
   edit.V2Body = std::move(body);
   switch (WriteTags(file, edit, legacy)) {

@@ -28,10 +28,11 @@ enum class UnicodeConversion {
 // holds legacy text marked ISO-8859-1 rewritten as UTF-16 with a byte-order mark
 // (text frames, comments, lyrics, terms of use, people, a user URL's description, a
 // picture's or an object's description); then each non-empty field of added, when
-// given, written as a changed field. body is set only for Converted.
+// given, written as a changed field. body is set only for Converted; undecided, when
+// given, gets the first text that could be either for NeedsConfirm, as stored.
 UnicodeConversion ConvertFramesToUnicode(std::string_view oldTag, const TagRecord* added,
                                          text::LegacyCodePage legacy, LegacyChoice choice,
-                                         TagBody& body);
+                                         TagBody& body, std::string* undecided = nullptr);
 
 // Converts the file's ID3v2 frames (ConvertFramesToUnicode), keeping every other frame
 // and the audio byte for byte. When the ID3v2 tag shows none of the ID3v1 fields (or
@@ -39,7 +40,10 @@ UnicodeConversion ConvertFramesToUnicode(std::string_view oldTag, const TagRecor
 // tag, which is created when missing; the ID3v1 tag is kept as it is. A file
 // converted once needs nothing the second time. The file must be open for reading
 // and writing when anything is to be written.
+// For NeedsConfirm, undecided (when given) gets the first text that could be either,
+// as stored, so that both readings can be shown.
 UnicodeConversion ConvertTagsToUnicode(platform::ByteStream& file, text::LegacyCodePage legacy,
-                                       LegacyChoice choice = LegacyChoice::Judged);
+                                       LegacyChoice choice = LegacyChoice::Judged,
+                                       std::string* undecided = nullptr);
 
 }  // namespace tags

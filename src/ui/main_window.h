@@ -101,6 +101,7 @@ class MainWindow : public QMainWindow {
   // The selected rows as flags, one per entry.
   std::vector<bool> SelectedRows() const;
   void ConvertTagsToUnicode();
+  void ConfirmUndecided(const core::ConversionResult& result);
 
   AppState& state_;
   Dialogs& dialogs_;
