@@ -16,7 +16,7 @@
 
 #include "platform/file.h"
 #include "tags/id3v2_read.h"
-#include "tags/id3v2_write.h"
+#include "tags/tag_write.h"
 #include "text/encoding.h"
 
 namespace {

@@ -6,15 +6,18 @@
 
 #include "platform/file.h"
 #include "tags/id3v1.h"
+#include "tags/id3v2_convert.h"
 #include "tags/id3v2_read.h"
-#include "tags/id3v2_write.h"
+#include "tags/id3v2_text.h"
 #include "text/encoding.h"
+#include "text/legacy_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   platform::MemoryFile file(bytes);
   tags::TagRecord record;
   tags::Id3v2TagExtent(file);
+  tags::CarryFrames(bytes, text::LegacyCodePage::Gbk);
   tags::ResolveGenreText(bytes.substr(0, 64));
   // Every legacy code page: each has its own multi-byte rules.
   for (auto legacy : {text::LegacyCodePage::Gbk, text::LegacyCodePage::Big5,
@@ -24,9 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* id : {"TIT2", "COMM", "WXXX", "WOAR", "TCON", "TT2", "COM"}) {
       tags::ReadFrameText(bytes, id, legacy);
     }
+    text::ReadLegacyText(bytes.substr(0, 256), legacy, size % 2 == 0);
     for (int encoding = 0; encoding < 4; ++encoding) {
-      tags::DecodeStrings(encoding, bytes.substr(0, 256), legacy);
-      tags::ToUtf16WithBom(encoding, bytes.substr(0, 256), legacy);
+      std::string data = std::string(1, static_cast<char>(encoding)) + bytes.substr(0, 256);
+      tags::DecodeStrings(tags::EncodingOf(data), data.substr(1), legacy);
+      for (std::string_view layout : {"s", "3es", "l1er", "leer"}) {
+        tags::ReencodeAsUtf16(data, layout, legacy, tags::LegacyChoice::Legacy);
+      }
     }
   }
   return 0;

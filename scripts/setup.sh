@@ -6,6 +6,7 @@ set -euo pipefail
 packages=("$@")
 [ $# -gt 0 ] || packages=(
   build-essential cmake pkg-config
+  zlib1g-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl1-mesa-dev
   libgtest-dev libgmock-dev
   # Simplified/Traditional Chinese (OpenCC), and the data the pinyin table is built from
@@ -15,6 +16,8 @@ packages=("$@")
   python3 python3-mutagen
   # photo metadata for the date rule, and the tools its tests make fixtures with
   libexiv2-dev exiv2 ffmpeg libheif-examples tzdata
+  # other programs that read back the tags corvane-cli writes
+  kid3-cli eyed3 libtag1-dev
   clang libclang-rt-14-dev
   librsvg2-bin libqt6svg6
   # renames tested on real FUSE volumes: exFAT, FAT and NTFS images

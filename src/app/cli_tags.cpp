@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "usage: corvane-cli tags FILE\n"
     "       corvane-cli tags FILE [--set-v1 FIELD=VALUE...] [--set-v2 FIELD=VALUE...]\n"
     "                             [--remove-v1] [--remove-v2]\n"
-    "       corvane-cli tags --to-unicode FILE...\n"
+    "       corvane-cli tags --to-unicode [--legacy-only] FILE...\n"
     "       corvane-cli tags --convert-chinese s2t|t2s|s2tw|tw2s|s2hk|hk2s|s2twp|tw2sp FILE...\n"
     "  ID3v1 fields: title artist album year comment track genre\n"
     "  ID3v2 fields: title artist album year track genre comment composer\n"
@@ -33,10 +33,15 @@ constexpr const char* kUsage =
     "  --legacy gbk|big5|sjis|western  the code page of ID3v1 text and of ID3v2 text\n"
     "                                  marked ISO-8859-1 (default gbk), for reading,\n"
     "                                  for writing ID3v1 and for --to-unicode\n"
+    "  such text is read in that code page where it is plausible there and not as\n"
+    "  Western text, otherwise as Latin-1\n"
     "  --to-unicode  rewrites such ID3v2 text as UTF-16, and gives a file with only a\n"
-    "                non-ASCII ID3v1 tag an ID3v2 tag of its fields; prints each FILE\n"
-    "                with 已转换, 无需转换 or 转换失败 and the reason, then a summary\n"
+    "                legacy ID3v1 tag an ID3v2 tag of its fields; prints each FILE\n"
+    "                with 已转换, 无需转换, 需确认 (text that may be either, left as\n"
+    "                it is) or 转换失败 and the reason, then a summary\n"
     "                (-- ends the options)\n"
+    "  --legacy-only with --to-unicode: text that may be either is taken as text in\n"
+    "                the legacy code page and converted\n"
     "  --convert-chinese  converts the text of every field of both tags between\n"
     "                Simplified and Traditional Chinese through OpenCC (tw, hk: Taiwan\n"
     "                and Hong Kong characters; s2twp, tw2sp: with Taiwan phrases);\n"
@@ -149,12 +154,14 @@ int ConvertFiles(const std::vector<std::string>& files,
     } else {
       reason = words::LeftOutText(core::LeftOutReason::NotText);
     }
-    core::Outcome outcome = conversion == core::Conversion::Converted ? core::Outcome::Converted
-                            : conversion == core::Conversion::Unneeded
-                                ? core::Outcome::AlreadyUnicode
-                                : core::Outcome::ConvertFailed;
+    core::Outcome outcome =
+        conversion == core::Conversion::Converted      ? core::Outcome::Converted
+        : conversion == core::Conversion::Unneeded     ? core::Outcome::AlreadyUnicode
+        : conversion == core::Conversion::NeedsConfirm ? core::Outcome::NeedsConfirm
+                                                       : core::Outcome::ConvertFailed;
     result.Converted += outcome == core::Outcome::Converted;
     result.Unneeded += outcome == core::Outcome::AlreadyUnicode;
+    result.NeedsConfirm += outcome == core::Outcome::NeedsConfirm;
     std::string line = Printable(path);
     line.append("\t").append(words::OutcomeText(outcome));
     if (outcome == core::Outcome::ConvertFailed) line.append("\t").append(reason);
@@ -232,11 +239,12 @@ int EditTags(const std::vector<std::string>& args, text::LegacyCodePage legacy) 
   }
   core::UpdateResult result = core::UpdateTags(model);
   int status = 0;
+  const std::string reason(words::TagWriteFailureText(result.Reason));
   auto report = [&](core::TagUpdate update, const char* what) {
     if (update != core::TagUpdate::WriteFailed && update != core::TagUpdate::RemoveFailed) return;
-    std::fprintf(stderr, "corvane-cli tags: %s the %s tag failed for %s\n",
+    std::fprintf(stderr, "corvane-cli tags: %s the %s tag failed for %s: %s\n",
                  update == core::TagUpdate::WriteFailed ? "writing" : "removing", what,
-                 path.c_str());
+                 path.c_str(), reason.c_str());
     status = 1;
   };
   report(result.V1, "ID3v1");
@@ -257,6 +265,7 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
   text::LegacyCodePage legacy = text::LegacyCodePage::Gbk;
   bool toUnicode = false;
   std::optional<core::ScriptConversion> chinese;
+  bool legacyOnly = false;
   std::vector<std::string> args;
   std::vector<std::string> files;  // with --to-unicode: words after "--"
   bool optionsEnded = false;
@@ -272,6 +281,8 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
       if (i + 1 >= allArgs.size()) return Usage("missing value for --convert-chinese");
       chinese = core::ScriptConversionOf(allArgs[++i]);
       if (!chinese) return Usage("bad value for --convert-chinese: " + allArgs[i]);
+    } else if (word == "--legacy-only") {
+      legacyOnly = true;
     } else if (word == "--legacy") {
       if (i + 1 >= allArgs.size()) return Usage("missing value for --legacy");
       std::optional<text::LegacyCodePage> page = LegacyCodePageOf(allArgs[++i]);
@@ -294,14 +305,18 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
     args.insert(args.end(), files.begin(), files.end());
     if (args.empty()) return Usage("no file given");
     if (toUnicode) {
-      return ConvertFiles(args, [legacy](std::string_view path) {
-        return core::ConvertFileToUnicode(path, legacy);
+      tags::LegacyChoice choice =
+          legacyOnly ? tags::LegacyChoice::Legacy : tags::LegacyChoice::Judged;
+      return ConvertFiles(args, [legacy, choice](std::string_view path) {
+        return core::ConvertFileToUnicode(path, legacy, choice);
       });
     }
+    if (legacyOnly) return Usage("--legacy-only belongs to --to-unicode");
     return ConvertFiles(args, [legacy, conversion = *chinese](std::string_view path) {
       return core::ConvertFileChinese(path, conversion, legacy);
     });
   }
+  if (legacyOnly) return Usage("--legacy-only belongs to --to-unicode");
   if (optionsEnded) return Usage("-- belongs to --to-unicode or --convert-chinese");
   return EditTags(args, legacy);
 }

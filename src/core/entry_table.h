@@ -25,6 +25,7 @@ enum class Outcome : std::uint8_t {
   AlreadyUnicode,
   ConvertFailed,
   NotRun,  // a cancelled run or undo stopped before this entry
+  NeedsConfirm,  // its tag text may be legacy or Western text: the user decides
 };
 
 // Why the MP3 tag rule could not name an entry.

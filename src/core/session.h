@@ -112,6 +112,10 @@ class Session {
   ConversionResult ConvertTagsChinese(const std::vector<bool>& selected,
                                       ScriptConversion conversion, text::LegacyCodePage legacy,
                                       const ProgressFn& progress = nullptr);
+  // Converts an entry the conversion marked NeedsConfirm, its undecided text taken
+  // in the legacy code page as the user chose, and marks it Converted or
+  // ConvertFailed. In tag_conversion.cpp.
+  Outcome ConvertTagsAsLegacy(int entry, text::LegacyCodePage legacy);
 
   // Refusals change nothing. Removals refresh the automatic preview, since the
   // names of the entries left may change with their positions.
@@ -142,10 +146,12 @@ class Session {
   void AfterAdding();
   void AfterRemoving();
   void RemoveEntries(const std::vector<bool>& remove);
-  // Converts each selected MP3 entry's file and marks it with the outcome.
-  ConversionResult ConvertSelectedTags(const std::vector<bool>& selected,
-                                       const std::function<Conversion(std::string_view)>& convert,
-                                       const ProgressFn& progress);
+  // Converts each selected MP3 entry's file and marks it with the outcome; convert
+  // may tell the text it could not decide on.
+  ConversionResult ConvertSelectedTags(
+      const std::vector<bool>& selected,
+      const std::function<Conversion(std::string_view, std::string* undecided)>& convert,
+      const ProgressFn& progress);
 
   EntryTable entries_;
   // No entry from here on shows a new name or a mark.

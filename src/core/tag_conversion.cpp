@@ -79,16 +79,19 @@ Conversion ConvertFileChinese(std::string_view path, ScriptConversion conversion
   return Conversion::Converted;
 }
 
-Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy) {
+Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy,
+                                tags::LegacyChoice choice, std::string* undecided) {
   // Another file's bytes could end in "TAG" by chance; only MP3 files are touched.
   if (!IsMp3Path(path)) return Conversion::NotMp3;
   platform::DiskFile file;
   if (!OpenForConversion(path, file)) return Conversion::CannotOpen;
-  switch (tags::ConvertTagsToUnicode(file, legacy)) {
+  switch (tags::ConvertTagsToUnicode(file, legacy, choice, undecided)) {
     case tags::UnicodeConversion::Converted:
       return Conversion::Converted;
     case tags::UnicodeConversion::Unneeded:
       return Conversion::Unneeded;
+    case tags::UnicodeConversion::NeedsConfirm:
+      return Conversion::NeedsConfirm;
     case tags::UnicodeConversion::NotText:
       return Conversion::NotText;
     case tags::UnicodeConversion::DamagedTag:
@@ -103,7 +106,10 @@ ConversionResult Session::ConvertTagsToUnicode(const std::vector<bool>& selected
                                                text::LegacyCodePage legacy,
                                                const ProgressFn& progress) {
   return ConvertSelectedTags(
-      selected, [legacy](std::string_view path) { return ConvertFileToUnicode(path, legacy); },
+      selected,
+      [legacy](std::string_view path, std::string* undecided) {
+        return ConvertFileToUnicode(path, legacy, tags::LegacyChoice::Judged, undecided);
+      },
       progress);
 }
 
@@ -113,14 +119,15 @@ ConversionResult Session::ConvertTagsChinese(const std::vector<bool>& selected,
                                              const ProgressFn& progress) {
   return ConvertSelectedTags(
       selected,
-      [conversion, legacy](std::string_view path) {
+      [conversion, legacy](std::string_view path, std::string*) {
         return ConvertFileChinese(path, conversion, legacy);
       },
       progress);
 }
 
 ConversionResult Session::ConvertSelectedTags(
-    const std::vector<bool>& selected, const std::function<Conversion(std::string_view)>& convert,
+    const std::vector<bool>& selected,
+    const std::function<Conversion(std::string_view, std::string*)>& convert,
     const ProgressFn& progress) {
   std::vector<int> files;
   for (int i = 0; i < entries_.Count() && i < static_cast<int>(selected.size()); ++i) {
@@ -133,7 +140,8 @@ ConversionResult Session::ConvertSelectedTags(
   Progress bar(progress, result.Total);
   for (int i : files) {
     Outcome outcome = Outcome::ConvertFailed;
-    switch (convert(entries_.FullPath(i))) {
+    std::string undecided;
+    switch (convert(entries_.FullPath(i), &undecided)) {
       case Conversion::Converted:
         outcome = Outcome::Converted;
         ++result.Converted;
@@ -142,6 +150,11 @@ ConversionResult Session::ConvertSelectedTags(
         outcome = Outcome::AlreadyUnicode;
         ++result.Unneeded;
         break;
+      case Conversion::NeedsConfirm:
+        outcome = Outcome::NeedsConfirm;
+        ++result.NeedsConfirm;
+        result.UndecidedEntries.push_back({i, std::move(undecided)});
+        break;
       default:
         break;
     }
@@ -149,6 +162,16 @@ ConversionResult Session::ConvertSelectedTags(
     bar.Add(1);
   }
   return result;
+}
+
+Outcome Session::ConvertTagsAsLegacy(int entry, text::LegacyCodePage legacy) {
+  if (entry < 0 || entry >= entries_.Count()) return Outcome::None;
+  Outcome outcome = ConvertFileToUnicode(entries_.FullPath(entry), legacy,
+                                         tags::LegacyChoice::Legacy) == Conversion::Converted
+                        ? Outcome::Converted
+                        : Outcome::ConvertFailed;
+  entries_.SetStatus(entry, outcome);
+  return outcome;
 }
 
 }  // namespace core

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/chinese_script.h"
+#include "tags/id3v2_convert.h"
 #include "text/encoding.h"
 
 namespace core {
@@ -18,14 +21,19 @@ enum class Conversion : std::uint8_t {
   NotMp3,         // the name does not end in .mp3: its bytes are left alone
   CannotOpen,     // the file cannot be opened
   NotText,        // a text is not valid in the legacy code page
-  DamagedTag,     // the ID3v2 tag's size runs past the audio
+  DamagedTag,     // the ID3v2 tag is too damaged to keep whole
   WriteFailed,    // reading or writing failed (a read-only file among them)
+  NeedsConfirm,   // a text could be legacy or Western text; the file was not written
   NoConverter,    // OpenCC or its data cannot be loaded
   NotInCodePage,  // a converted ID3v1 text has characters the legacy code page lacks
 };
 
 // Converts the file at path (internal text). A failure leaves the file unchanged.
-Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy);
+// With LegacyChoice::Legacy, text that could be either is taken as legacy text. For
+// NeedsConfirm, undecided (when given) gets the first such text as stored.
+Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy,
+                                tags::LegacyChoice choice = tags::LegacyChoice::Judged,
+                                std::string* undecided = nullptr);
 
 // Converts the text fields of both tags with OpenCC's conversion, through the tag
 // editor's update: a changed ID3v2 field is written as Unicode, every other frame
@@ -35,11 +43,19 @@ Conversion ConvertFileChinese(std::string_view path, ScriptConversion conversion
                               text::LegacyCodePage legacy);
 
 // What a conversion over the list did; the entries it covered that were neither
-// converted nor unneeded failed.
+// converted, unneeded nor left for the user to decide failed.
 struct ConversionResult {
   int Total = 0;
   int Converted = 0;
   int Unneeded = 0;
+  int NeedsConfirm = 0;
+  // The entries marked NeedsConfirm, each with its first text that could be either
+  // (as stored), so that the user can see both readings and choose.
+  struct Undecided {
+    int Entry = 0;
+    std::string Bytes;
+  };
+  std::vector<Undecided> UndecidedEntries;
 };
 
 }  // namespace core

@@ -1,9 +1,11 @@
 #include "core/tag_editor_model.h"
 
+#include <errno.h>
+
 #include "tags/genres.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
-#include "tags/id3v2_write.h"
+#include "tags/tag_write.h"
 #include "text/number.h"
 #include "text/text.h"
 
@@ -141,36 +143,38 @@ tags::TagRecord CollectV2Input(const TagEditorModel& model) {
 }
 
 UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model) {
+  using Action = tags::TagEdit::Action;
+  tags::TagEdit edit;
+  const bool v1 = UpdatesV1(model), v2 = UpdatesV2(model);
+  if (v1) {
+    edit.V1 = model.V1On ? Action::Write : Action::Remove;
+    const tags::TagRecord& r = model.V1;
+    edit.V1Block = tags::MakeId3v1Block(r.Title, r.Artist, r.Album, r.Year, r.Comment, r.Track,
+                                        model.V1Genre, model.Legacy);
+  }
+  if (v2) {
+    edit.V2 = model.V2On ? Action::Write : Action::Remove;
+    // Only what differs from the file's own values is rewritten. Against a file
+    // without an ID3v2 tag that is every field that is not empty.
+    tags::TagRecord opened;
+    if (model.FoundV2) {
+      TagEditorModel asOpened;
+      asOpened.V2 = model.OpenedV2;
+      opened = CollectV2Input(asOpened);
+    }
+    edit.V2Record = CollectV2Input(model);
+    edit.V2Changed = tags::ChangedFields(opened, edit.V2Record);
+  }
   UpdateResult result;
-  if (UpdatesV1(model)) {
-    if (model.V1On) {
-      const tags::TagRecord& v1 = model.V1;
-      result.V1 = tags::WriteId3v1(file, v1.Title, v1.Artist, v1.Album, v1.Year, v1.Comment,
-                                   v1.Track, model.V1Genre, model.Legacy)
-                      ? TagUpdate::Written
-                      : TagUpdate::WriteFailed;
-    } else {
-      result.V1 = tags::RemoveId3v1(file) ? TagUpdate::Removed : TagUpdate::RemoveFailed;
-    }
-  }
-  if (UpdatesV2(model)) {
-    if (model.V2On) {
-      // Only what differs from the file's own values is rewritten. Against a file
-      // without an ID3v2 tag that is every field that is not empty.
-      tags::TagRecord opened;
-      if (model.FoundV2) {
-        TagEditorModel asOpened;
-        asOpened.V2 = model.OpenedV2;
-        opened = CollectV2Input(asOpened);
-      }
-      tags::TagRecord wanted = CollectV2Input(model);
-      result.V2 = tags::WriteId3v2(file, wanted, tags::ChangedFields(opened, wanted), model.Legacy)
-                      ? TagUpdate::Written
-                      : TagUpdate::WriteFailed;
-    } else {
-      result.V2 = tags::RemoveId3v2(file) ? TagUpdate::Removed : TagUpdate::RemoveFailed;
-    }
-  }
+  if (!v1 && !v2) return result;
+  result.Reason = tags::WriteTags(file, edit, model.Legacy);
+  const bool done = result.Reason == tags::WriteStatus::Done;
+  auto outcome = [done](bool on) {
+    if (on) return done ? TagUpdate::Written : TagUpdate::WriteFailed;
+    return done ? TagUpdate::Removed : TagUpdate::RemoveFailed;
+  };
+  if (v1) result.V1 = outcome(model.V1On);
+  if (v2) result.V2 = outcome(model.V2On);
   return result;
 }
 
@@ -178,9 +182,11 @@ UpdateResult UpdateTags(const TagEditorModel& model) {
   UpdateResult result;
   if (!UpdatesV1(model) && !UpdatesV2(model)) return result;
   platform::DiskFile file;
+  errno = 0;
   if (!file.Open(model.FilePath, platform::OpenMode::ReadWrite)) {
     // Without an open file nothing was written or removed; every change failed.
     result.OpenFailed = true;
+    result.Reason = tags::StatusOfError(errno);
     auto failure = [](bool on) { return on ? TagUpdate::WriteFailed : TagUpdate::RemoveFailed; };
     if (UpdatesV1(model)) result.V1 = failure(model.V1On);
     if (UpdatesV2(model)) result.V2 = failure(model.V2On);

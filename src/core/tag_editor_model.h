@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "tags/tag_fields.h"
 #include "tags/tag_record.h"
+#include "tags/write_status.h"
 #include "text/encoding.h"
 
 namespace core {
@@ -84,11 +85,14 @@ struct UpdateResult {
   bool OpenFailed = false;  // then each changed version carries its failure
   TagUpdate V1 = TagUpdate::Untouched;
   TagUpdate V2 = TagUpdate::Untouched;
+  tags::WriteStatus Reason = tags::WriteStatus::Done;  // why it failed
 };
 
-// Writes or removes each version the update touches (ID3v1 first); the ID3v2 write
-// rewrites only the fields whose values differ from the file's, so every other frame
-// stays byte for byte. Opens the file only when there is work to do.
+// Writes or removes each version the update touches, both in one write
+// (tags::WriteTags): they succeed or fail together, and a failure leaves the file as
+// it was. The ID3v2 write rewrites only the fields whose values differ from the
+// file's, so every other frame stays byte for byte. Opens the file only when there
+// is work to do.
 UpdateResult UpdateTags(const TagEditorModel& model);
 UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model);
 

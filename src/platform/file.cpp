@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,11 +154,21 @@ std::int64_t MemoryFile::ReadAt(std::int64_t offset, char* data, std::size_t cou
 
 bool MemoryFile::WriteAt(std::int64_t offset, const char* data, std::size_t count) {
   if (!open_ || offset < 0) return false;
-  if (writesLeft_ == 0) return false;
-  if (count > static_cast<std::uint64_t>(limit_) ||
-      offset > limit_ - static_cast<std::int64_t>(count)) {
+  if (writesLeft_ == 0) {
+    errno = EIO;
     return false;
   }
+  if (failOneAfter_ == 0) {
+    failOneAfter_ = -1;
+    errno = EIO;
+    return false;
+  }
+  if (count > static_cast<std::uint64_t>(limit_) ||
+      offset > limit_ - static_cast<std::int64_t>(count)) {
+    errno = EFBIG;
+    return false;
+  }
+  if (failOneAfter_ > 0) --failOneAfter_;
   std::size_t end = static_cast<std::size_t>(offset) + count;
   if (end > bytes_.size()) bytes_.resize(end);
   std::copy_n(data, count, bytes_.data() + offset);
@@ -166,13 +177,21 @@ bool MemoryFile::WriteAt(std::int64_t offset, const char* data, std::size_t coun
 }
 
 bool MemoryFile::Truncate(std::int64_t length) {
-  if (!open_ || length < 0 || length > limit_) return false;
+  if (!open_ || length < 0) return false;
+  if (length > limit_) {
+    errno = EFBIG;
+    return false;
+  }
   bytes_.resize(static_cast<std::size_t>(length));
   return true;
 }
 
 bool MemoryFile::Extend(std::int64_t length) {
-  if (!open_ || length > limit_) return false;
+  if (!open_) return false;
+  if (length > limit_) {
+    errno = EFBIG;
+    return false;
+  }
   if (length > static_cast<std::int64_t>(bytes_.size())) {
     bytes_.resize(static_cast<std::size_t>(length));
   }
@@ -181,7 +200,11 @@ bool MemoryFile::Extend(std::int64_t length) {
 
 bool MemoryFile::ReplaceContent(const std::vector<FilePiece>& pieces) {
   std::int64_t length = PiecesLength(pieces, Size());
-  if (!open_ || length < 0 || length > limit_ || writesLeft_ == 0) return false;
+  if (!open_ || length < 0) return false;
+  if (length > limit_ || writesLeft_ == 0) {
+    errno = length > limit_ ? EFBIG : EIO;
+    return false;
+  }
   std::string next;
   next.reserve(static_cast<std::size_t>(length));
   for (const FilePiece& piece : pieces) {
@@ -217,59 +240,13 @@ void IgnoreFileSizeLimitSignal() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
-// ---- ReplaceBytes
-
-namespace {
-
-constexpr std::size_t kMoveBlock = 1 << 16;
-
-// Moves the `length` bytes at from to to; overlapping ranges are fine because the
-// copy runs in the direction that never reads a byte it has already overwritten.
-bool MoveBytes(ByteStream& file, std::int64_t from, std::int64_t to, std::int64_t length) {
-  if (length <= 0 || from == to) return true;
-  std::vector<char> block(static_cast<std::size_t>(std::min<std::int64_t>(length, kMoveBlock)));
-  if (to > from) {
-    std::int64_t left = length;
-    while (left > 0) {
-      std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, kMoveBlock));
-      left -= static_cast<std::int64_t>(n);
-      if (!file.ReadExactly(from + left, block.data(), n)) return false;
-      if (!file.WriteAt(to + left, block.data(), n)) return false;
-    }
-  } else {
-    std::int64_t done = 0;
-    while (done < length) {
-      std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(length - done, kMoveBlock));
-      if (!file.ReadExactly(from + done, block.data(), n)) return false;
-      if (!file.WriteAt(to + done, block.data(), n)) return false;
-      done += static_cast<std::int64_t>(n);
-    }
+std::int64_t FileSizeLimit() {
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur > static_cast<rlim_t>(INT64_MAX)) {
+    return INT64_MAX;
   }
-  return true;
-}
-
-}  // namespace
-
-bool ReplaceBytes(ByteStream& file, std::int64_t offset, std::int64_t count,
-                  std::string_view bytes) {
-  std::int64_t size = file.Size();
-  if (size < 0 || offset < 0 || offset > size || count < 0) return false;
-  count = std::min(count, size - offset);
-  std::int64_t newCount = static_cast<std::int64_t>(bytes.size());
-  std::int64_t tail = offset + count;
-  std::int64_t tailLength = size - tail;
-  std::int64_t delta = newCount - count;
-
-  if (delta > 0) {
-    // Room first: if the file cannot grow, nothing has been touched yet.
-    if (!file.Extend(size + delta)) return false;
-    if (!MoveBytes(file, tail, tail + delta, tailLength)) return false;
-    return bytes.empty() || file.WriteAt(offset, bytes.data(), bytes.size());
-  }
-  if (!bytes.empty() && !file.WriteAt(offset, bytes.data(), bytes.size())) return false;
-  if (delta == 0) return true;
-  if (!MoveBytes(file, tail, tail + delta, tailLength)) return false;
-  return file.Truncate(size + delta);
+  return static_cast<std::int64_t>(limit.rlim_cur);
 }
 
 }  // namespace platform

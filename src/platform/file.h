@@ -1,6 +1,5 @@
-// Random-access byte streams: a POSIX file on disk and an in-memory stand-in, the
-// in-place edit of a byte range, and the whole-content replacement that never leaves
-// a file half written.
+// Random-access byte streams: a POSIX file on disk and an in-memory stand-in, and the
+// whole-content replacement that never leaves a file half written.
 #pragma once
 
 #include <cstddef>
@@ -99,6 +98,9 @@ class MemoryFile final : public ByteStream {
   void SetSizeLimit(std::int64_t limit) { limit_ = limit; }
   // After this many more successful writes, every write fails (-1: never).
   void FailWritesAfter(int count) { writesLeft_ = count; }
+  // After this many more successful writes, one write fails; the later ones work
+  // again (an I/O error that a retry or a restore gets past).
+  void FailOneWriteAfter(int count) { failOneAfter_ = count; }
   // A closed stream fails every operation, like a file that could not be opened.
   void SetOpen(bool open) { open_ = open; }
   // Counts ReadAt calls and bytes, so tests can check that readers stay cheap.
@@ -118,18 +120,11 @@ class MemoryFile final : public ByteStream {
   std::string bytes_;
   std::int64_t limit_ = INT64_MAX;
   int writesLeft_ = -1;
+  int failOneAfter_ = -1;
   bool open_ = true;
   int readCalls_ = 0;
   std::int64_t bytesRead_ = 0;
 };
-
-// Replaces the count bytes at offset with bytes, in place, moving everything after
-// them (count may reach past the end: the rest of the file is replaced). A file that
-// has to grow is grown first; when that fails the file is left exactly as it was.
-// Only a read or write error part-way through the move can leave it half edited.
-// False on any failure, and when offset lies beyond the end.
-bool ReplaceBytes(ByteStream& file, std::int64_t offset, std::int64_t count,
-                  std::string_view bytes);
 
 // The total length of pieces, or -1 when a range lies outside a file of fileSize bytes.
 std::int64_t PiecesLength(const std::vector<FilePiece>& pieces, std::int64_t fileSize);
@@ -137,5 +132,9 @@ std::int64_t PiecesLength(const std::vector<FilePiece>& pieces, std::int64_t fil
 // Makes a write past the file-size limit (ulimit -f) fail with an error instead of
 // killing the program, so a tag write can report it. Called at the top of main().
 void IgnoreFileSizeLimitSignal();
+
+// The file-size limit of this process (ulimit -f) in bytes: a write that would reach
+// past it fails part-way. INT64_MAX when there is none.
+std::int64_t FileSizeLimit();
 
 }  // namespace platform

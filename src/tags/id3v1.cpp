@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tags/file_edit.h"
+#include "text/legacy_text.h"
 #include "text/number.h"
 #include "text/text.h"
 
@@ -41,9 +41,17 @@ std::string TrimSpaces(std::string_view s) {
   return std::string(s.substr(first, last - first));
 }
 
+// Text that Latin-1 holds and that reads back as Latin-1 goes in as Latin-1, the way
+// Western players read it ("Beyoncé" stays Western); anything else in the legacy code
+// page.
 void PutField(Id3v1Block& block, std::size_t at, std::size_t length, std::string_view value,
               text::LegacyCodePage legacy) {
-  std::string bytes = text::ToLegacy(value, legacy, length);
+  std::optional<std::string> latin1 = text::ToLatin1(value);
+  if (latin1) latin1->resize(std::min(latin1->size(), length));
+  std::string bytes = latin1 && text::JudgeLegacyText(*latin1, legacy, latin1->size() == length) !=
+                                    text::LegacyJudgement::Legacy
+                          ? *latin1
+                          : text::ToLegacy(value, legacy, length);
   std::memcpy(block.data() + at, bytes.data(), bytes.size());
 }
 
@@ -73,7 +81,8 @@ bool ParseId3v1Block(const Id3v1Block& block, TagRecord& record, const Id3v1Deco
                         {&TagRecord::Year, kYearAt, 4, false},
                         {&TagRecord::Comment, kCommentAt, v11 ? 28u : 30u, false}};
   for (const Text& t : texts) {
-    std::optional<std::string> decoded = decode(FieldText(block, t.At, t.Length));
+    std::string stored = FieldText(block, t.At, t.Length);
+    std::optional<std::string> decoded = decode(stored, stored.size() == t.Length);
     if (!decoded) return false;
     // Spaces are trimmed as characters of the internal text: a full-width space is
     // other bytes in every code page.
@@ -87,16 +96,14 @@ bool ParseId3v1Block(const Id3v1Block& block, TagRecord& record, const Id3v1Deco
 bool ReadId3v1(platform::ByteStream& file, TagRecord& record, text::LegacyCodePage legacy) {
   Id3v1Block block;
   if (!LoadId3v1Block(file, block)) return false;
-  return ParseId3v1Block(block, record, [legacy](std::string_view bytes) {
-    return std::optional<std::string>(text::FromLegacyLossy(bytes, legacy));
+  return ParseId3v1Block(block, record, [legacy](std::string_view bytes, bool filled) {
+    return std::optional<std::string>(text::ReadLegacyText(bytes, legacy, filled));
   });
 }
 
-bool WriteId3v1(platform::ByteStream& file, std::string_view title, std::string_view artist,
-                std::string_view album, std::string_view year, std::string_view comment,
-                std::string_view track, int genre, text::LegacyCodePage legacy) {
-  std::int64_t size = file.Size();
-  if (size < 0) return false;
+Id3v1Block MakeId3v1Block(std::string_view title, std::string_view artist, std::string_view album,
+                          std::string_view year, std::string_view comment, std::string_view track,
+                          int genre, text::LegacyCodePage legacy) {
   Id3v1Block block{};
   std::memcpy(block.data(), "TAG", 3);
   PutField(block, kTitleAt, 30, title, legacy);
@@ -112,21 +119,7 @@ bool WriteId3v1(platform::ByteStream& file, std::string_view title, std::string_
     PutField(block, kCommentAt, 30, comment, legacy);
   }
   block[kGenreAt] = static_cast<char>(static_cast<unsigned>(genre) & 0xFF);
-
-  Id3v1Block old;
-  if (LoadId3v1Block(file, old)) return file.WriteAt(size - kId3v1Size, block.data(), block.size());
-  // A new block: room first, so a full disk or a size limit leaves the file as it was.
-  if (!file.Extend(size + kId3v1Size)) return false;
-  if (file.WriteAt(size, block.data(), block.size())) return true;
-  file.Truncate(size);
-  return false;
-}
-
-bool RemoveId3v1(platform::ByteStream& file) {
-  Id3v1Block block;
-  if (!LoadId3v1Block(file, block)) return true;
-  std::int64_t size = file.Size();
-  return size >= kId3v1Size && DeleteFileBytes(file, size - kId3v1Size, kId3v1Size);
+  return block;
 }
 
 }  // namespace tags

@@ -350,9 +350,31 @@ std::string ToUtf8Lossy(std::string_view internal) {
   return *GbToUtf8().Run(internal, Converter::Invalid::Replace, "\xEF\xBF\xBD");
 }
 
-std::optional<std::string> FromLegacy(std::string_view bytes, LegacyCodePage page) {
+std::string FromUtf8Lossy(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  // U+FFFD in GB18030.
+  return *Utf8ToGb().Run(utf8, Converter::Invalid::Replace, "\x84\x31\xA4\x37");
+}
+
+std::string FromUtf16Lossy(std::u16string_view utf16) {
+  std::u16string units(utf16);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char16_t c = units[i];
+    bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (high || low) {
+      units[i] = u'\uFFFD';
+    }
+  }
+  // With every surrogate paired there is nothing GB18030 cannot hold.
+  return FromUtf16(units).value_or(std::string());
+}
+
+std::optional<std::string> FromLegacy(std::string_view bytes, LegacyCodePage page, bool mayBeCut) {
   if (IsAscii(bytes)) return std::string(bytes);
-  return LegacyConverter(page, true).Run(bytes, Converter::Invalid::DropCutEnd);
+  return LegacyConverter(page, true)
+      .Run(bytes, mayBeCut ? Converter::Invalid::DropCutEnd : Converter::Invalid::Fail);
 }
 
 std::string FromLegacyLossy(std::string_view bytes, LegacyCodePage page) {
@@ -362,19 +384,23 @@ std::string FromLegacyLossy(std::string_view bytes, LegacyCodePage page) {
 }
 
 std::string ToLegacy(std::string_view internal, LegacyCodePage page, std::size_t maxBytes) {
-  if (page == LegacyCodePage::Gbk || IsAscii(internal)) {
-    return std::string(internal.substr(0, FitLength(internal, maxBytes)));
-  }
+  if (IsAscii(internal)) return std::string(internal.substr(0, FitLength(internal, maxBytes)));
   // Character by character, so that each one the code page lacks becomes one "?" and
   // the cut falls between characters of the code page, whose bytes this program
   // cannot step over.
-  Converter& converter = LegacyConverter(page, false);
   std::string out;
   for (std::size_t i = 0; i < internal.size();) {
     std::size_t length = CharLength(internal, i);
     std::string_view one = internal.substr(i, length);
-    std::optional<std::string> converted =
-        IsAscii(one) ? std::optional<std::string>(one) : converter.Run(one);
+    std::optional<std::string> converted;
+    if (IsAscii(one)) {
+      converted = std::string(one);
+    } else if (page == LegacyCodePage::Gbk) {
+      // GBK is the internal text's one- and two-byte part; other bytes go as they are.
+      if (length != 4) converted = std::string(one);
+    } else {
+      converted = LegacyConverter(page, false).Run(one);
+    }
     std::string_view bytes = converted ? std::string_view(*converted) : std::string_view("?");
     if (out.size() + bytes.size() > maxBytes) break;
     out += bytes;

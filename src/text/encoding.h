@@ -19,6 +19,10 @@ std::optional<std::string> FromUtf16(std::u16string_view utf16);
 
 // For display only: invalid bytes become U+FFFD instead of failing.
 std::string ToUtf8Lossy(std::string_view internal);
+// Text read from files that may be broken: an invalid sequence (an unpaired
+// surrogate in UTF-16) becomes U+FFFD instead of failing.
+std::string FromUtf8Lossy(std::string_view utf8);
+std::string FromUtf16Lossy(std::u16string_view utf16);
 
 // The same conversions into out, whose room is reused, for loops over many names;
 // false (out undefined) where the optional forms give nothing.
@@ -42,16 +46,17 @@ bool FitsUtf8(std::string_view internal, std::size_t maxBytes);
 enum class LegacyCodePage : std::uint8_t { Gbk, Big5, ShiftJis, Western };
 
 // Legacy bytes to internal text; nullopt when some bytes are no character of the
-// code page. A character cut short at the very end is dropped, since old programs
-// cut fixed-size fields anywhere.
-std::optional<std::string> FromLegacy(std::string_view bytes, LegacyCodePage page);
+// code page. With mayBeCut a character cut short at the very end is dropped, since
+// old programs cut fixed-size fields anywhere; without it, it fails the conversion.
+std::optional<std::string> FromLegacy(std::string_view bytes, LegacyCodePage page,
+                                      bool mayBeCut = true);
 // For showing, never fails: GBK bytes come through as they are (so that a tag reads
 // and writes back byte for byte, whatever it holds); in the other code pages a byte
 // that is no character becomes U+FFFD.
 std::string FromLegacyLossy(std::string_view bytes, LegacyCodePage page);
 // Internal text in the code page, at most maxBytes bytes, cut between characters.
 // A character the code page lacks becomes "?"; invalid internal bytes do too. GBK
-// takes the internal bytes as they are.
+// takes the internal bytes as they are, but for the four-byte forms: GBK lacks them.
 std::string ToLegacy(std::string_view internal, LegacyCodePage page, std::size_t maxBytes);
 
 // A fixed text of the program, written in UTF-8 in the source, as internal text.

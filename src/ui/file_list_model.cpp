@@ -64,6 +64,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             return StatusImage(StatusMark::Failure);
           case core::Outcome::NotRun:
             break;
+          case core::Outcome::NeedsConfirm:
+            return StatusImage(StatusMark::Conflict);
           case core::Outcome::None:
             if (entries.Mark(row) != core::Conflict::None) {
               return StatusImage(StatusMark::Conflict);

@@ -28,6 +28,7 @@
 #include "core/session.h"
 #include "platform/files.h"
 #include "settings/last_directory.h"
+#include "text/legacy_text.h"
 #include "text/text.h"
 #include "ui/about_window.h"
 #include "ui/cell_tip_delegate.h"
@@ -726,6 +727,26 @@ void MainWindow::ConvertSelectedTags(const TagConversion& convert) {
   dialogs_.Message(this, Word(words::ConversionSummary(result, "\r\n")), kCaption,
                    result.Converted + result.Unneeded == result.Total ? QMessageBox::Information
                                                                       : QMessageBox::Warning);
+  ConfirmUndecided(result);
+}
+
+void MainWindow::ConfirmUndecided(const core::ConversionResult& result) {
+  // Each file whose text could be either: both readings, and the user's choice.
+  const text::LegacyCodePage legacy = state_.Settings.LegacyCodePage;
+  bool converted = false;
+  for (const auto& undecided : result.UndecidedEntries) {
+    const core::EntryTable& entries = state_.Session.Entries();
+    QString text = QStringLiteral("文件：") + ToQString(entries.OldName(undecided.Entry)) +
+                   QStringLiteral("\r\n\r\n西文读法：") +
+                   ToQString(text::FromLatin1(undecided.Bytes)) +
+                   QStringLiteral("\r\n旧标签编码读法：") +
+                   ToQString(text::FromLegacyLossy(undecided.Bytes, legacy)) +
+                   QStringLiteral("\r\n\r\n按旧标签编码转换这个文件吗？");
+    if (!dialogs_.Ask(this, text, kCaption, QMessageBox::Question)) continue;
+    state_.Session.ConvertTagsAsLegacy(undecided.Entry, legacy);
+    converted = true;
+  }
+  if (converted) FinishCommand();
 }
 
 void MainWindow::DeleteUntaggedEntries() {

@@ -119,6 +119,7 @@ class MainWindow : public QMainWindow {
   using TagConversion =
       std::function<core::ConversionResult(const std::vector<bool>&, const core::ProgressFn&)>;
   void ConvertSelectedTags(const TagConversion& convert);
+  void ConfirmUndecided(const core::ConversionResult& result);
 
   AppState& state_;
   Dialogs& dialogs_;

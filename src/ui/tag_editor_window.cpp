@@ -19,6 +19,7 @@
 #include "ui/genre_combo.h"
 #include "ui/qt_text.h"
 #include "ui/site.h"
+#include "words/words.h"
 
 namespace {
 
@@ -390,6 +391,14 @@ void TagEditorWindow::UpdateTags() {
       {"ID3v2标签更新成功！", "ID3v2标签更新失败！", "删除ID3v2标签失败！"},
   };
   const TagUpdate outcomes[2] = {result.V1, result.V2};
+  // The reason goes on a line of its own below the message.
+  const std::string_view why = words::TagWriteFailureText(result.Reason);
+  const QString reason = QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size()));
+  auto withReason = [&](const char* text) {
+    QString message = QString::fromUtf8(text);
+    if (!reason.isEmpty()) message += QLatin1Char('\n') + reason;
+    return message;
+  };
   auto failureText = [&](int v) -> const char* {
     if (outcomes[v] == TagUpdate::WriteFailed) return texts[v].WriteFailed;
     if (outcomes[v] == TagUpdate::RemoveFailed) return texts[v].RemoveFailed;
@@ -401,6 +410,7 @@ void TagEditorWindow::UpdateTags() {
     for (int v : {0, 1}) {
       if (const char* text = failureText(v)) failures << QString::fromUtf8(text);
     }
+    if (!reason.isEmpty()) failures << reason;
     dialogs_.Message(this, failures.join(QLatin1Char('\n')), kCaption, QMessageBox::Critical);
     return;
   }
@@ -408,7 +418,7 @@ void TagEditorWindow::UpdateTags() {
     if (outcomes[v] == TagUpdate::Written) {
       dialogs_.Message(this, QString::fromUtf8(texts[v].Written), kCaption, QMessageBox::NoIcon);
     } else if (const char* text = failureText(v)) {
-      dialogs_.Message(this, QString::fromUtf8(text), kCaption, QMessageBox::Critical);
+      dialogs_.Message(this, withReason(text), kCaption, QMessageBox::Critical);
     }
   }
 }

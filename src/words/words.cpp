@@ -23,6 +23,8 @@ std::string_view OutcomeText(core::Outcome outcome) {
       return "转换失败";
     case core::Outcome::NotRun:
       return "已取消";
+    case core::Outcome::NeedsConfirm:
+      return "需确认";
     case core::Outcome::None:
       break;
   }
@@ -169,10 +171,17 @@ std::string NoJournalText() {
 }
 
 std::string ConversionSummary(const core::ConversionResult& result, std::string_view lineBreak) {
-  int failed = result.Total - result.Converted - result.Unneeded;
+  int failed = result.Total - result.Converted - result.Unneeded - result.NeedsConfirm;
+  if (result.NeedsConfirm == 0) {
+    return CountSummary(result.Total, lineBreak,
+                        {{result.Converted, " 个文件已转换！"},
+                         {result.Unneeded, " 个文件无需转换！"},
+                         {failed, " 个文件转换失败！"}});
+  }
   return CountSummary(result.Total, lineBreak,
                       {{result.Converted, " 个文件已转换！"},
                        {result.Unneeded, " 个文件无需转换！"},
+                       {result.NeedsConfirm, " 个文件需确认！"},
                        {failed, " 个文件转换失败！"}});
 }
 
@@ -194,6 +203,29 @@ std::string_view ConversionFailureText(core::Conversion conversion) {
       return "转换后的文字超出所选旧标签编码";
     case core::Conversion::Converted:
     case core::Conversion::Unneeded:
+    case core::Conversion::NeedsConfirm:
+      break;
+  }
+  return {};
+}
+
+std::string_view TagWriteFailureText(tags::WriteStatus status) {
+  switch (status) {
+    case tags::WriteStatus::DamagedTag:
+      return "ID3v2标签已损坏，无法完整保留";
+    case tags::WriteStatus::EncryptedFrame:
+      return "该字段在加密的帧中，无法修改";
+    case tags::WriteStatus::TooLarge:
+      return "文件超过大小限制";
+    case tags::WriteStatus::NoSpace:
+      return "磁盘空间不足";
+    case tags::WriteStatus::NoPermission:
+      return "没有写入权限";
+    case tags::WriteStatus::NotFound:
+      return "文件不存在";
+    case tags::WriteStatus::Failed:
+      return "读写文件出错";
+    case tags::WriteStatus::Done:
       break;
   }
   return {};

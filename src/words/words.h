@@ -10,6 +10,7 @@
 #include "core/recovery.h"
 #include "core/rename_run.h"
 #include "core/session.h"
+#include "tags/write_status.h"
 
 namespace words {
 
@@ -44,6 +45,9 @@ std::string RefusedText();
 std::string ConversionSummary(const core::ConversionResult& result, std::string_view lineBreak);
 // Why a conversion failed ("非MP3文件" and the like); empty for a success.
 std::string_view ConversionFailureText(core::Conversion conversion);
+
+// Why a tag write failed ("文件超过大小限制" and the like); empty for a success.
+std::string_view TagWriteFailureText(tags::WriteStatus status);
 
 // Why adding left a path out.
 std::string_view LeftOutText(core::LeftOutReason reason);

@@ -33,6 +33,19 @@ std::string Quote(const std::string& arg) {
   return q + "'";
 }
 
+// Runs a shell command: its exit status and what it printed on stdout.
+Result Capture(const std::string& command) {
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) result.Out.append(buf, n);
+  int status = pclose(pipe);
+  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
 // Runs corvane-cli with the words, optionally behind a shell prefix (limits).
 Result RunCli(const std::vector<std::string>& words, const std::string& shellPrefix = "") {
   TempDir scratch;
@@ -47,14 +60,7 @@ Result RunCli(const std::vector<std::string>& words, const std::string& shellPre
     command = "/bin/sh -c ";
     command += Quote(script);
   }
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) result.Out.append(buf, n);
-  int status = pclose(pipe);
-  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  Result result = Capture(command);
   result.Err = scratch.Read("err");
   return result;
 }
@@ -272,11 +278,11 @@ TEST_F(TagsCliTest, ToUnicodeSaysWhatHappenedToEachFile) {
   std::string d = dir_.Path() + "missing.mp3";
   Result r = Tags({"--to-unicode", a, b, c, d});
   EXPECT_EQ(r.Status, 1);
-  EXPECT_EQ(r.Out, a + "\t已转换\n" + b + "\t转换失败\t标签文字不是所选旧标签编码的文字\n" + c +
-                       "\t转换失败\t非MP3文件\n" + d +
+  // Latin-1 text is plain Western text: it stays as it is.
+  EXPECT_EQ(r.Out, a + "\t已转换\n" + b + "\t无需转换\n" + c + "\t转换失败\t非MP3文件\n" + d +
                        "\t转换失败\t无法打开文件\n"
-                       "文件总数：4 个文件\n\n1 个文件已转换！\n0 个文件无需转换！\n"
-                       "3 个文件转换失败！\n");
+                       "文件总数：4 个文件\n\n1 个文件已转换！\n1 个文件无需转换！\n"
+                       "2 个文件转换失败！\n");
   EXPECT_EQ(dir_.Read("b.mp3"), latin1);
   EXPECT_EQ(dir_.Read("c.txt"), gbk);
   // Options may follow the files; after "--" every word is a file.
@@ -509,6 +515,236 @@ TEST_F(TagsCliMutagenTest, GenreTextWithParenthesesAsMutagenReadsIt) {
   auto mutagen = MutagenRead(f, false);
   EXPECT_EQ(mutagen["genre"], "Pop (live)");
   EXPECT_EQ(mutagen["title"], "流行");
+}
+
+// ---- Other players read what corvane-cli writes: mutagen, TagLib, eyeD3, kid3-cli
+// and ffprobe (ffmpeg), on one small fixture per case.
+
+// A command's exit status and everything it printed, stderr included.
+Result Shell(const std::string& command) {
+  return Capture(command + " 2>&1");
+}
+
+bool HasProgram(const char* name) {
+  return Shell(std::string("command -v ") + name + " >/dev/null").Status == 0;
+}
+
+// Real MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz, 417 bytes each) of silence, so
+// that ffprobe takes the file for an MP3.
+std::string MpegAudio(int frames = 20) {
+  std::string frame = Bytes({0xFF, 0xFB, 0x90, 0x64});
+  frame.resize(417, '\0');
+  std::string audio;
+  for (int i = 0; i < frames; ++i) audio += frame;
+  return audio;
+}
+
+// A small PNG (1x1 pixel) for pictures.
+std::string Png() {
+  return Bytes({0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+                0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+                0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+                0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
+                0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82});
+}
+
+// What each second reader shows of a file: its output, to look for texts in.
+struct Readers {
+  std::string Ffprobe, Eyed3, Kid3, Taglib;
+};
+
+Readers ReadWithEveryone(const std::string& path) {
+  Readers r;
+  const std::string q = Quote(path);
+  r.Ffprobe = Shell(
+                  "ffprobe -v warning -show_entries format_tags:stream=codec_type -of "
+                  "default=nw=1 " +
+                  q)
+                  .Out;
+  r.Eyed3 = Shell("LANG=C.UTF-8 eyeD3 --no-color " + q).Out;
+  r.Kid3 =
+      Shell("LANG=C.UTF-8 kid3-cli -c 'get title 2' -c 'get artist 2' -c 'get comment 2' " + q).Out;
+#ifdef CORVANE_TAGLIB_READ
+  r.Taglib = Shell(Quote(CORVANE_TAGLIB_READ) + " " + q).Out;
+#endif
+  return r;
+}
+
+class TagsInteropTest : public TagsCliTest {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"ffprobe", "eyeD3", "kid3-cli"}) {
+      if (!HasProgram(program)) GTEST_SKIP() << program << " is not installed (scripts/setup.sh)";
+    }
+    if (MutagenPython().empty()) GTEST_SKIP() << "python3 with mutagen is not installed";
+#ifndef CORVANE_TAGLIB_READ
+    GTEST_SKIP() << "TagLib (libtag1-dev) was not found when building";
+#endif
+  }
+};
+
+#define EXPECT_SHOWS(output, text) EXPECT_NE((output).find(text), std::string::npos) << (output)
+
+// A frame with a lower-case identifier mid-tag: the edit keeps every frame byte for
+// byte, the odd one moved behind the others, where the readers that stop at it
+// (TagLib, eyeD3) find every other frame before it.
+TEST_F(TagsInteropTest, BadFrameIdMidTag) {
+  const std::string odd = Frame23("tpe1", Latin("odd"));
+  const std::string picture =
+      Frame23("APIC", Bytes({0}) + "image/png" + Bytes({0, 3}) + "cover" + Bytes({0}) + Png());
+  const std::string f =
+      dir_.Write("a.mp3", Tag(3, Frame23("TIT2", Latin("Old")) + odd + picture, 200) + MpegAudio());
+  Result r = Tags({f, "--set-v2", "title=新的", "artist=歌手"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(dir_.Read("a.mp3").find(picture), std::string::npos);
+  EXPECT_NE(dir_.Read("a.mp3").find(odd), std::string::npos);
+  auto mutagen = MutagenRead(f, false);
+  EXPECT_EQ(mutagen["title"], "新的");
+  EXPECT_EQ(mutagen["pictures"], "1");
+  Readers readers = ReadWithEveryone(f);
+  EXPECT_SHOWS(readers.Ffprobe, "title=新的");
+  EXPECT_SHOWS(readers.Ffprobe, "codec_type=video");  // the picture
+  EXPECT_SHOWS(readers.Eyed3, "新的");
+  EXPECT_SHOWS(readers.Eyed3, "image/png");
+  EXPECT_SHOWS(readers.Kid3, "新的");
+  EXPECT_SHOWS(readers.Kid3, "歌手");
+  EXPECT_SHOWS(readers.Taglib, "title=新的");
+  EXPECT_SHOWS(readers.Taglib, "artist=歌手");
+  EXPECT_SHOWS(readers.Taglib, "pictures=1");
+}
+
+// zlib of "\0Compressed": read, and an edit replaces the frame; every reader then
+// shows the new title, none the old.
+TEST_F(TagsInteropTest, CompressedFrame) {
+  const std::string zipped(
+      "\x78\x9C\x63\x70\xCE\xCF\x2D\x28\x4A\x2D\x2E\x4E\x4D\x01\x00\x16\x00\x04\x16", 19);
+  const std::string f = dir_.Write(
+      "a.mp3",
+      Tag(3, Frame23("TIT2", BigEndian(11) + zipped, 0x0080) + Frame23("TPE1", Latin("Band")),
+          100) +
+          MpegAudio());
+  EXPECT_SHOWS(Tags({f}).Out, "\"title\": \"Compressed\"");
+  ASSERT_EQ(Tags({f, "--set-v2", "title=New"}).Status, 0);
+  EXPECT_EQ(MutagenRead(f, false)["title"], "New");
+  Readers readers = ReadWithEveryone(f);
+  for (const std::string* out :
+       {&readers.Ffprobe, &readers.Eyed3, &readers.Kid3, &readers.Taglib}) {
+    EXPECT_SHOWS(*out, "New");
+    EXPECT_EQ(out->find("Compressed"), std::string::npos) << *out;
+  }
+}
+
+// ID3v2.4 with comment, lyrics and picture of empty descriptions in UTF-8: after an
+// edit the tag is ID3v2.3 with UTF-16, and every empty description keeps its
+// byte-order mark, so ffmpeg drops none of them and says nothing.
+TEST_F(TagsInteropTest, EmptyDescriptionsInV24) {
+  const std::string f = dir_.Write(
+      "a.mp3", Tag(4,
+                   Frame24("TIT2", Bytes({3}) + "歌") +
+                       Frame24("COMM", Bytes({3}) + "chi" + Bytes({0}) + "注释") +
+                       Frame24("USLT", Bytes({3}) + "chi" + Bytes({0}) + "歌词") +
+                       Frame24("APIC", Bytes({3}) + "image/png" + Bytes({0, 3, 0}) + Png()),
+                   100) +
+                   MpegAudio());
+  ASSERT_EQ(Tags({f, "--set-v2", "artist=歌手"}).Status, 0);
+  Readers readers = ReadWithEveryone(f);
+  EXPECT_EQ(readers.Ffprobe.find("BOM"), std::string::npos) << readers.Ffprobe;
+  EXPECT_SHOWS(readers.Ffprobe, "comment=注释");
+  EXPECT_SHOWS(readers.Ffprobe, "歌词");
+  EXPECT_SHOWS(readers.Ffprobe, "codec_type=video");
+  EXPECT_SHOWS(readers.Taglib, "comments=:注释");
+  EXPECT_SHOWS(readers.Taglib, "lyrics=歌词");
+  EXPECT_SHOWS(readers.Taglib, "pictures=1");
+  EXPECT_SHOWS(readers.Eyed3, "注释");
+  EXPECT_SHOWS(readers.Kid3, "歌手");
+  EXPECT_SHOWS(MutagenRead(f, false)["reprs"], "歌词");
+}
+
+// A mixed library converted to Unicode: GBK becomes UTF-16 (with a byte-order mark
+// on the comment's empty description), Western text stays, the undecidable file waits
+// for --legacy-only; every reader then shows each file's text right.
+TEST_F(TagsInteropTest, MixedLibraryToUnicode) {
+  struct File {
+    const char* Name;
+    std::string Title;  // marked ISO-8859-1
+    const char* Outcome;
+    const char* Shown;  // as every reader shows it afterwards
+  };
+  const File files[] = {
+      {"gbk.mp3", "\xC7\xE7\xCC\xEC", "已转换", "晴天"},
+      {"motley.mp3",
+       "M\xF6tley Cr\xFC"
+       "e",
+       "无需转换", "Mötley Crüe"},
+      {"beyonce.mp3", "Beyonc\xE9", "无需转换", "Beyoncé"},
+      {"sigur.mp3", "Sigur R\xF3s", "无需转换", "Sigur Rós"},
+      {"either.mp3", "a\xE7\xE3o", "需确认", "ação"},
+  };
+  std::vector<std::string> words = {"--to-unicode"};
+  std::string expected;
+  for (const File& file : files) {
+    std::string bytes =
+        Tag(3, Frame23("TIT2", Latin(file.Title)) +
+                   Frame23("COMM", Latin("chi" + std::string(1, '\0') + file.Title))) +
+        MpegAudio();
+    words.push_back(dir_.Write(file.Name, bytes));
+    expected += words.back() + "\t" + file.Outcome + "\n";
+  }
+  Result r = Tags(words);
+  EXPECT_EQ(r.Status, 1);  // one file is left for the user
+  EXPECT_EQ(r.Out.substr(0, expected.size()), expected);
+  EXPECT_SHOWS(r.Out, "1 个文件需确认！");
+  for (const File& file : files) {
+    if (std::string(file.Outcome) == "需确认") continue;
+    SCOPED_TRACE(file.Name);
+    const std::string path = dir_.Path() + file.Name;
+    Readers readers = ReadWithEveryone(path);
+    EXPECT_EQ(readers.Ffprobe.find("BOM"), std::string::npos) << readers.Ffprobe;
+    EXPECT_SHOWS(readers.Ffprobe, std::string("title=") + file.Shown);
+    EXPECT_SHOWS(readers.Ffprobe, std::string("comment=") + file.Shown);
+    EXPECT_SHOWS(readers.Taglib, std::string("title=") + file.Shown);
+    EXPECT_SHOWS(readers.Eyed3, file.Shown);
+    EXPECT_SHOWS(readers.Kid3, file.Shown);
+    EXPECT_EQ(MutagenRead(path, false)["title"], file.Shown);
+  }
+  // The user decides: the legacy code page after all.
+  const std::string either = dir_.Path() + "either.mp3";
+  r = Tags({"--to-unicode", "--legacy-only", either});
+  EXPECT_EQ(r.Status, 0) << r.Out;
+  EXPECT_SHOWS(r.Out, "已转换");
+  EXPECT_SHOWS(ReadWithEveryone(either).Taglib, "title=a玢o");
+}
+
+// A 100 KB tag under ulimit -f, with the edit past the limit: refused before any
+// byte is written, with the reason, where it used to replace part of the tag.
+TEST_F(TagsInteropTest, HundredKilobyteTagUnderTheFileSizeLimit) {
+  const std::string picture =
+      Frame23("APIC", Bytes({0}) + "image/png" + Bytes({0, 3, 0}) + Png() + Audio(100000, 9));
+  const std::string before = Tag(3, picture + Frame23("TIT2", Latin("Old")), 500) + MpegAudio(300);
+  ASSERT_GT(before.size(), 100'000u);
+  const std::string f = dir_.Write("a.mp3", before);
+  Result r = RunCli({"tags", f, "--set-v2", "title=New"}, "ulimit -f 100;");  // 50 or 100 KB
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_SHOWS(r.Err, "文件超过大小限制");
+  EXPECT_EQ(dir_.Read("a.mp3"), before);
+  // Without the limit the same edit is done, and the picture stays.
+  ASSERT_EQ(Tags({f, "--set-v2", "title=New"}).Status, 0);
+  Readers readers = ReadWithEveryone(f);
+  EXPECT_SHOWS(readers.Taglib, "title=New");
+  EXPECT_SHOWS(readers.Taglib, "pictures=1");
+}
+
+// --set-v1 with --set-v2: an ID3v2 write that cannot be done (the title is in an
+// encrypted frame) leaves the ID3v1 block unwritten too, and says why.
+TEST_F(TagsCliTest, CombinedEditIsAllOrNothing) {
+  const std::string before =
+      Tag(3, Frame23("TIT2", Bytes({0x80}) + "secret", 0x0040), 100) + Audio(3000) + Id3v1("v1");
+  const std::string f = dir_.Write("a.mp3", before);
+  Result r = Tags({f, "--set-v1", "title=New", "--set-v2", "title=New"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_SHOWS(r.Err, "writing the ID3v1 tag failed");
+  EXPECT_SHOWS(r.Err, "加密");
+  EXPECT_EQ(dir_.Read("a.mp3"), before);
 }
 
 }  // namespace

@@ -162,6 +162,14 @@ TEST(FileTagReaderTest, ReadsOldTextInItsCodePage) {
       {text::LegacyCodePage::ShiftJis, "\x89\x46\x91\xBD\x93\x63", "\x83\x71\x83\x4A\x83\x8B",
        "宇多田 - ヒカル.mp3"},
       {text::LegacyCodePage::Western, "Caf\xE9", "Cr\xE8me", "Café - Crème.mp3"},
+      // Western text stays Western whatever the legacy code page: the same judgement
+      // as the editor's and the conversion's.
+      {text::LegacyCodePage::Gbk, "Sigur R\xF3s", "Hopp\xEDpolla", "Sigur Rós - Hoppípolla.mp3"},
+      {text::LegacyCodePage::Gbk, "Beyonc\xE9", "Halo", "Beyoncé - Halo.mp3"},
+      {text::LegacyCodePage::Big5,
+       "M\xF6tley Cr\xFC"
+       "e",
+       "Home", "Mötley Crüe - Home.mp3"},
   };
   TempDir dir;
   core::FileTagReader reader;

@@ -7,8 +7,8 @@
 #include "tags/genres.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
-#include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_write.h"
 #include "text/encoding.h"
 
 namespace {
@@ -394,6 +394,44 @@ TEST(UpdateTagsTest, WriteFailures) {
   EXPECT_EQ(file.Bytes(), Audio(500));
 }
 
+// The editor shows the comment that an update replaces: a sole comment with a
+// description is shown, and editing it leaves one comment, not two.
+TEST(UpdateTagsTest, TheCommentShownIsTheCommentEdited) {
+  const std::string described = Frame23("COMM", Bytes({0}) + "eng" + "desc" + Bytes({0}) + "Old");
+  MemoryFile file(Tag(3, described, 100) + Audio(500));
+  TagEditorModel model = StartingModel();
+  ReadTagsInto(file, kGbk, model);
+  EXPECT_EQ(model.V2.Comment, "Old");
+  model.V2.Comment = "New";
+  model.ChangedV2 = true;
+  UpdateResult result = UpdateTags(file, model);
+  EXPECT_EQ(result.V2, TagUpdate::Written);
+  const std::string& bytes = file.Bytes();
+  std::size_t first = bytes.find("COMM");
+  EXPECT_EQ(bytes.find("COMM", first + 1), std::string::npos);
+  TagEditorModel again = StartingModel();
+  ReadTagsInto(file, kGbk, again);
+  EXPECT_EQ(again.V2.Comment, "New");
+}
+
+// Both versions in one update change together: a refused ID3v2 write leaves the
+// ID3v1 block alone too, and the reason comes back.
+TEST(UpdateTagsTest, BothVersionsOrNeitherWithTheReason) {
+  const std::string secret = Frame23("TIT2", Bytes({0x80}) + "secret", 0x0040);
+  const std::string bytes = Tag(3, secret, 100) + Audio(500) + Id3v1("Title");
+  MemoryFile file(bytes);
+  TagEditorModel model = StartingModel();
+  ReadTagsInto(file, kGbk, model);
+  model.V1.Title = "New v1";
+  model.V2.Title = "New v2";
+  model.ChangedV1 = model.ChangedV2 = true;
+  UpdateResult result = UpdateTags(file, model);
+  EXPECT_EQ(result.V1, TagUpdate::WriteFailed);
+  EXPECT_EQ(result.V2, TagUpdate::WriteFailed);
+  EXPECT_EQ(result.Reason, WriteStatus::EncryptedFrame);
+  EXPECT_EQ(file.Bytes(), bytes);
+}
+
 TEST(UpdateTagsTest, FileThatCannotBeOpenedFailsEveryChange) {
   TempDir dir;
   TagEditorModel model = StartingModel();
@@ -405,6 +443,7 @@ TEST(UpdateTagsTest, FileThatCannotBeOpenedFailsEveryChange) {
   EXPECT_EQ(result.V1, TagUpdate::WriteFailed);
   // A removal that never ran is a failure too, not a silent success.
   EXPECT_EQ(result.V2, TagUpdate::RemoveFailed);
+  EXPECT_EQ(result.Reason, WriteStatus::NotFound);
 
   model.ChangedV1 = model.ChangedV2 = false;
   result = UpdateTags(model);

@@ -14,6 +14,7 @@
 #include "tags/id3v2_write.h"
 #include "tags/mutagen_support.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_write.h"
 #include "text/encoding.h"
 
 namespace {

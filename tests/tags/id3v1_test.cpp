@@ -5,6 +5,7 @@
 #include "platform/file.h"
 #include "support/temp_dir.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_write.h"
 #include "text/encoding.h"
 
 namespace {
@@ -226,25 +227,53 @@ TEST(Id3v1WriteTest, CutsAtACharacterBoundary) {
   EXPECT_EQ(record.Artist, "\xD6\xD0");
 }
 
-TEST(Id3v1WriteTest, FourByteCharactersGoWholeOrNotAtAll) {
+// GBK lacks what GB18030 holds in four bytes (Hangul, emoji): each such character
+// becomes one "?", which then counts one byte towards the field.
+TEST(Id3v1WriteTest, CharactersBeyondGbkBecomeQuestionMarks) {
   // 🎵 is 94 39 C1 39 in GB18030: one character of four bytes.
   const std::string note = "\x94\x39\xC1\x39";
   struct Case {
     std::string value;
-    std::size_t kept;
+    std::string stored;
   } cases[] = {
-      {std::string(28, 'a') + note, 28},               // two bytes short: the whole note goes
-      {std::string(26, 'a') + note, 30},               // fits exactly
-      {std::string(25, 'a') + note + note, 29},        // the second note would end at 33
-      {"\xD6\xD0" + std::string(25, 'b') + note, 27},  // 中 then 25 letters: 27 + 4 > 30
+      {std::string(28, 'a') + note, std::string(28, 'a') + "?"},
+      {std::string(29, 'a') + note + "x", std::string(29, 'a') + "?"},
+      {std::string(25, 'a') + note + note, std::string(25, 'a') + "??"},
+      {"\xD6\xD0" + std::string(25, 'b') + note, "\xD6\xD0" + std::string(25, 'b') + "?"},
+      {text::Literal("晴天 한😀"), "\xC7\xE7\xCC\xEC ??"},
   };
   for (const auto& c : cases) {
     MemoryFile file;
     ASSERT_TRUE(WriteId3v1(file, c.value, "", "", "", c.value, "", -1, kGbk));
+    EXPECT_EQ(file.Bytes().substr(3, c.stored.size()), c.stored);
     TagRecord record;
     ASSERT_TRUE(ReadId3v1(file, record, kGbk));
-    EXPECT_EQ(record.Title, c.value.substr(0, c.kept));
-    EXPECT_EQ(record.Comment, c.value.substr(0, c.kept));
+    EXPECT_EQ(record.Title, c.stored);
+    EXPECT_EQ(record.Comment, c.stored);
+  }
+}
+
+// Text that Latin-1 holds is stored in Latin-1 where it reads back as Latin-1, so
+// Western players show it; GBK would store "é" as A8 A6.
+TEST(Id3v1WriteTest, WesternTextStaysLatin1) {
+  struct Case {
+    const char* Utf8;
+    std::string Stored;
+  } cases[] = {
+      {"Beyoncé", "Beyonc\xE9"},
+      {"Mötley Crüe",
+       "M\xF6tley Cr\xFC"
+       "e"},
+      {"Sigur Rós", "Sigur R\xF3s"},
+      {"晴天", "\xC7\xE7\xCC\xEC"},
+  };
+  for (const auto& c : cases) {
+    MemoryFile file;
+    ASSERT_TRUE(WriteId3v1(file, text::Literal(c.Utf8), "", "", "", "", "", -1, kGbk));
+    EXPECT_EQ(file.Bytes().substr(3, c.Stored.size() + 1), c.Stored + '\0') << c.Utf8;
+    TagRecord record;
+    ASSERT_TRUE(ReadId3v1(file, record, kGbk));
+    EXPECT_EQ(record.Title, text::Literal(c.Utf8));
   }
 }
 
@@ -286,8 +315,7 @@ TEST(Id3v1LegacyTest, ReadsEachCodePage) {
   }
 }
 
-// Written in the code page, a character it lacks as "?", cut by the code page's bytes;
-// GBK keeps the four-byte forms, as the program always wrote them.
+// Written in the code page, a character it lacks as "?", cut by the code page's bytes.
 TEST(Id3v1LegacyTest, WritesEachCodePage) {
   struct Case {
     text::LegacyCodePage Page;
@@ -297,8 +325,7 @@ TEST(Id3v1LegacyTest, WritesEachCodePage) {
   };
   const std::string e30(30, '\xE9');
   const Case cases[] = {
-      {text::LegacyCodePage::Gbk, "晴天 한😀", "\xC7\xE7\xCC\xEC \x83\x36\x84\x33\x94\x39\xFC\x36",
-       "晴天 한😀"},
+      {text::LegacyCodePage::Gbk, "晴天 한😀", "\xC7\xE7\xCC\xEC ??", "晴天 ??"},
       {text::LegacyCodePage::Big5, "周杰倫 한", "\xA9\x50\xAA\x4E\xAD\xDB ?", "周杰倫 ?"},
       {text::LegacyCodePage::ShiftJis, "ヒカル😀", "\x83\x71\x83\x4A\x83\x8B?", "ヒカル?"},
       {text::LegacyCodePage::Western, "Café 晴", "Caf\xE9 ?", "Café ?"},

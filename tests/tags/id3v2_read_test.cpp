@@ -156,10 +156,10 @@ TEST(Id3v2ReadTest, Comments) {
   EXPECT_EQ(comment(Bytes({0}) + "en"), "");
   // A description without its terminator is taken for the comment.
   EXPECT_EQ(comment(Bytes({0}) + "eng" + "Nice"), "Nice");
-  // A comment with a description is a note of its own, not the comment.
-  EXPECT_EQ(comment(Bytes({0}) + "eng" + "d" + Bytes({0}) + "Nice"), "");
+  // A sole comment with a description is the comment too: other players show it.
+  EXPECT_EQ(comment(Bytes({0}) + "eng" + "d" + Bytes({0}) + "Nice"), "Nice");
   EXPECT_EQ(comment(Bytes({1}) + "eng" + Bytes({0xFF, 0xFE, 'd', 0, 0, 0, 0xFF, 0xFE, 'N', 0})),
-            "");
+            "N");
 }
 
 std::string Comm(std::string_view language, std::string_view description, std::string_view text) {
@@ -167,6 +167,8 @@ std::string Comm(std::string_view language, std::string_view description, std::s
                              Bytes({0}) + std::string(text));
 }
 
+// The comment without a description (one with a language first), else the first one
+// with a description that is not a player's private data.
 TEST(Id3v2ReadTest, TheCommentIsTheFirstWithoutDescriptionAndWithALanguage) {
   struct Case {
     std::string Frames, Comment;
@@ -180,6 +182,12 @@ TEST(Id3v2ReadTest, TheCommentIsTheFirstWithoutDescriptionAndWithALanguage) {
       {Comm("XXX", "", "Unknown language") + Comm("xxx", "", "second"), "Unknown language"},
       {Comm("chi", "", "\xD6\xD0") + Comm("eng", "", "English"), "\xD6\xD0"},
       {Comm("eng", "iTunPGAP", "0"), ""},
+      {Comm("eng", "desc", "Described") + Comm("eng", "", "Plain"), "Plain"},
+      {Comm("eng", "iTunNORM", " 0000044E") + Comm("eng", "desc", "Described") +
+           Comm("eng", "other", "Second"),
+       "Described"},
+      {Comm("eng", "iTunes_CDDB_IDs", "11+AB") + Comm("chi", "\xC3\xE8\xCA\xF6", "\xD6\xD0"),
+       "\xD6\xD0"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadTag(Tag(3, c.Frames)).Comment, c.Comment) << c.Comment;
 }
@@ -251,15 +259,22 @@ TEST(Id3v2WalkTest, V24WithPlainSizesIsStillRead) {
   EXPECT_EQ(r.Artist, "A");
 }
 
-TEST(Id3v2WalkTest, StopsAtPaddingAndAtTheFirstInvalidHeader) {
+// Padding and a size past the end stop the walk; a frame with an invalid identifier
+// is walked past, as mutagen and ffmpeg do.
+TEST(Id3v2WalkTest, StopsAtPaddingAndGoesOnPastAnInvalidIdentifier) {
   EXPECT_EQ(ReadTag(Tag(3, Frame23("TIT2", Latin("a")) + std::string(20, '\0') +
                                Frame23("TPE1", Latin("b"))))
                 .Artist,
             "");
-  EXPECT_EQ(ReadTag(Tag(3, Frame23("TIT2", Latin("a")) + Frame23("ti t", Latin("x")) +
-                               Frame23("TPE1", Latin("b"))))
-                .Artist,
-            "");
+  for (const char* bad : {"ti t", "tpe1", "T\xC9T2", "TI\x01T"}) {
+    for (int version : {3, 4}) {
+      SCOPED_TRACE(bad);
+      TagRecord r = ReadTag(Tag(version, Frame23("TIT2", Latin("a")) + Frame23(bad, Latin("x")) +
+                                             Frame23("TPE1", Latin("b"))));
+      EXPECT_EQ(r.Title, "a");
+      EXPECT_EQ(r.Artist, "b");
+    }
+  }
   // A size reaching past the tag ends the walk, and reads nothing beyond it.
   std::string body = Frame23("TIT2", Latin("a")) + "TPE1" + BigEndian(1000) + Bytes({0, 0}) + "zz";
   TagRecord r = ReadTag(Tag(3, body));
@@ -290,15 +305,13 @@ TEST(Id3v2WalkTest, UndoesUnsynchronisation) {
   // ID3v2.3: the whole tag after the header; FF 00 stands for FF.
   std::string title = Bytes({'a', 0xFF, 0, 'b'});  // the stored form of a, FF, b
   std::string body = "TIT2" + BigEndian(4) + Bytes({0, 0}) + Latin(title);
+  // FF alone is no GBK character: the text reads as Latin-1, ÿ.
   EXPECT_EQ(ReadTag(Tag(3, body + Frame23("TPE1", Latin("c")), 0, 0x80)).Title,
-            "a\xFF"
-            "b");
+            text::Literal("aÿb"));
   // ID3v2.4: per frame, and the size counts the stored bytes.
   std::string frame = "TIT2" + Syncsafe(5) + Bytes({0, 0x02}) + Latin(title);
   TagRecord r = ReadTag(Tag(4, frame + Frame24("TPE1", Latin("c"))));
-  EXPECT_EQ(r.Title,
-            "a\xFF"
-            "b");
+  EXPECT_EQ(r.Title, text::Literal("aÿb"));
   EXPECT_EQ(r.Artist, "c");
 }
 

@@ -12,6 +12,7 @@
 #include "tags/id3v2_read.h"
 #include "tags/tag_bytes.h"
 #include "tags/tag_invariants.h"
+#include "tags/tag_write.h"
 #include "text/encoding.h"
 
 namespace {
@@ -109,11 +110,12 @@ TEST(NewTagTest, CommentAndUrlFrames) {
   r.Url = Literal("http://例子.cn/a b");
   r.Composer = "Bach";
   ASSERT_TRUE(WriteId3v2(file, r, TagFieldSet::All(), kGbk));
-  // Fields in the table's order; a new comment has the language CHS and no description.
+  // Fields in the table's order; a new comment has the language chi (ISO 639-2) and no
+  // description, which carries its byte-order mark all the same.
   // A URL is ISO-8859-1: beyond ASCII it goes in as %-escaped UTF-8.
   EXPECT_EQ(
       FramesOf(file.Bytes()),
-      Frame23("COMM", Bytes({1}) + "CHS" + Bytes({0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 0x7D, 0x59})) +
+      Frame23("COMM", Bytes({1}) + "chi" + Bytes({0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 0x7D, 0x59})) +
           Frame23("TCOM", Latin("Bach")) +
           Frame23("WXXX", Bytes({0, 0}) + "http://%E4%BE%8B%E5%AD%90.cn/a b"));
 }
@@ -250,11 +252,30 @@ TEST(KeepTest, TheShownCommentIsReplacedWithItsLanguage) {
           Frame23("COMM", Bytes({1}) + "eng" + Bytes({0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 0xB0, 0x65})) +
           smpb);
 
-  // A tag whose comments all have descriptions gets a comment of its own.
+  // A tag whose only comments are a player's private data gets a comment of its own.
   MemoryFile described(Tag23(kNorm, 0) + Audio(100));
   r.Comment = "Nice";
   ASSERT_TRUE(WriteId3v2(described, r, Only({TagField::Comment}), kGbk));
-  EXPECT_EQ(FramesOf(described.Bytes()), kNorm + Comm(0, "CHS", "", "Nice"));
+  EXPECT_EQ(FramesOf(described.Bytes()), kNorm + Comm(0, "chi", "", "Nice"));
+}
+
+// The comment shown is the comment edited: a sole comment with a description is
+// replaced in its place, keeping its language and description, and no second
+// comment appears beside it.
+TEST(KeepTest, TheShownDescribedCommentIsTheOneReplaced) {
+  const std::string note = Comm(0, "fra", "desc", "old");
+  MemoryFile file(Tag23(kNorm + note + Frame23("TIT2", Latin("t")), 0) + Audio(100));
+  ASSERT_EQ(ReadBack(file).Comment, "old");
+  TagRecord r = ReadBack(file);
+  r.Comment = Literal("新");
+  ASSERT_TRUE(WriteId3v2(file, r, Only({TagField::Comment}), kGbk));
+  EXPECT_EQ(FramesOf(file.Bytes()),
+            kNorm +
+                Frame23("COMM", Bytes({1}) + "fra" +
+                                    Bytes({0xFF, 0xFE, 'd', 0, 'e', 0, 's', 0, 'c', 0, 0, 0, 0xFF,
+                                           0xFE, 0xB0, 0x65})) +
+                Frame23("TIT2", Latin("t")));
+  EXPECT_EQ(ReadBack(file).Comment, r.Comment);
 }
 
 TEST(KeepTest, TheUrlKeepsItsDescription) {
@@ -487,7 +508,8 @@ TEST(DiskWriteTest, AudioBytesSurviveManyUpdates) {
 
 std::string Converted(const std::string& oldTag, const TagRecord& record = {},
                       TagFieldSet changed = {}) {
-  return BuildId3v2Frames(record, changed, oldTag, kGbk);
+  BuiltBody built = BuildId3v2Body(record, changed, oldTag, kGbk);
+  return built.Body.Frames + built.Body.Rest;
 }
 
 TEST(ConvertTest, V23FramesAreKeptByteForByte) {
@@ -575,16 +597,28 @@ TEST(ConvertTest, V24UnsynchronisedAndCompressedFrames) {
 TEST(ConvertTest, V22FramesAreRenamed) {
   std::string old = Tag(2, Frame22("TT2", Latin("t")) + Frame22("TP2", Latin("band")) +
                                Frame22("PIC", Bytes({0}) + "JPG" + Bytes({3, 0}) + "IMG") +
-                               Frame22("XYZ", "unknown") + Frame22("TCP", Latin("1")) +
-                               Frame22("TST", Latin("a")) + Frame22("TSA", Latin("b")) +
-                               Frame22("TSP", Latin("c")) + Frame22("TS2", Latin("d")) +
-                               Frame22("TSC", Latin("e")));
+                               Frame22("TCP", Latin("1")) + Frame22("TST", Latin("a")) +
+                               Frame22("TSA", Latin("b")) + Frame22("TSP", Latin("c")) +
+                               Frame22("TS2", Latin("d")) + Frame22("TSC", Latin("e")));
   EXPECT_EQ(Converted(old),
             Frame23("TIT2", Latin("t")) + Frame23("TPE2", Latin("band")) +
                 Frame23("APIC", Bytes({0}) + "image/jpeg" + Bytes({0, 3, 0}) + "IMG") +
                 Frame23("TCMP", Latin("1")) + Frame23("TSOT", Latin("a")) +
                 Frame23("TSOA", Latin("b")) + Frame23("TSOP", Latin("c")) +
                 Frame23("TSO2", Latin("d")) + Frame23("TSOC", Latin("e")));
+}
+
+// An ID3v2.2 frame without an ID3v2.3 counterpart cannot be carried into the tag the
+// writer writes: the write is refused, not the frame lost.
+TEST(ConvertTest, UnknownV22FrameRefusesTheWrite) {
+  std::string bytes = Tag(2, Frame22("TT2", Latin("t")) + Frame22("XYZ", "unknown")) + Audio(500);
+  MemoryFile file(bytes);
+  TagEdit edit;
+  edit.V2 = TagEdit::Action::Write;
+  edit.V2Record.Title = "new";
+  edit.V2Changed = Only({TagField::Title});
+  EXPECT_EQ(WriteTags(file, edit, kGbk), WriteStatus::DamagedTag);
+  EXPECT_EQ(file.Bytes(), bytes);
 }
 
 TEST(ConvertTest, V24UpdateKeepsThePictureAndReadsBack) {

@@ -13,6 +13,7 @@
 #include "tags/mutagen_support.h"
 #include "tags/tag_bytes.h"
 #include "tags/tag_invariants.h"
+#include "tags/tag_write.h"
 #include "text/encoding.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/file.h"
 #include "tags/id3v1.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_write.h"
 
 namespace {
 

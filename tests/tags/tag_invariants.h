@@ -12,9 +12,11 @@
 #include "platform/file.h"
 #include "tags/genres.h"
 #include "tags/id3v1.h"
+#include "tags/id3v2_frames.h"
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_write.h"
 #include "tags/unicode_conversion.h"
 #include "text/encoding.h"
 
@@ -40,18 +42,44 @@ inline tags::TagRecord FreshRecord() {
 }
 
 // Writes record (every field offered) to bytes: the file afterwards, or why it failed.
+// A write may be refused for a tag it cannot keep whole, or a field in an encrypted
+// frame, but then the file must be exactly as it was.
 inline std::string CheckWrite(const std::string& bytes, const std::string& rest,
                               const tags::TagRecord& record, const tags::TagRecord& expected,
                               std::string* after) {
   using namespace tags;
   platform::MemoryFile written(bytes);
-  if (!WriteId3v2(written, record, TagFieldSet::All(), kGbk)) return "WriteId3v2 failed";
+  TagEdit edit;
+  edit.V2 = TagEdit::Action::Write;
+  edit.V2Record = record;
+  edit.V2Changed = TagFieldSet::All();
+  WriteStatus status = WriteTags(written, edit, kGbk);
+  if (status == WriteStatus::DamagedTag || status == WriteStatus::EncryptedFrame) {
+    if (written.Bytes() != bytes) return "a refused write changed the file";
+    *after = bytes;
+    return "";
+  }
+  if (status != WriteStatus::Done) return "WriteId3v2 failed";
   const std::string once = written.Bytes();
   auto header = ParseId3v2Header(once);
   if (!header || header->Version != 3) return "written tag has no ID3v2.3 header";
   if (header->Length() > static_cast<std::int64_t>(once.size())) return "written tag too long";
   if (once.substr(static_cast<std::size_t>(header->Length())) != rest) {
     return "bytes after the tag changed";
+  }
+  // No frame is lost: with the values unchanged, every frame of an ID3v2.3 tag stands
+  // in the new one byte for byte (unsynchronisation aside, which is undone).
+  auto old = ParseId3v2Header(bytes);
+  if (old && old->Version == 3 && !old->Unsynchronised() && record == expected) {
+    TagSource source = MemoryTagSource(bytes, *old);
+    std::string lost;
+    WalkFrames(source, *old, [&](const FrameInfo& frame) {
+      std::string whole;
+      source.Read(frame.Offset, static_cast<std::size_t>(10 + frame.ContentSize), whole);
+      if (once.find(whole) == std::string::npos) lost = frame.Id;
+      return lost.empty();
+    });
+    if (!lost.empty()) return "frame " + lost + " lost";
   }
   TagRecord back;
   if (!ReadId3v2(written, back, kGbk)) return "written tag not read";

@@ -7,6 +7,7 @@
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_write.h"
 #include "text/encoding.h"
 
 namespace {
@@ -17,8 +18,9 @@ using platform::MemoryFile;
 using text::LegacyCodePage;
 using text::Literal;
 
-UnicodeConversion Convert(MemoryFile& file, LegacyCodePage page) {
-  return ConvertTagsToUnicode(file, page);
+UnicodeConversion Convert(MemoryFile& file, LegacyCodePage page,
+                          LegacyChoice choice = LegacyChoice::Judged) {
+  return ConvertTagsToUnicode(file, page, choice);
 }
 
 // A string in UTF-16 with its byte-order mark, without encoding byte or terminator.
@@ -54,10 +56,10 @@ const LegacyText kTexts[] = {
     {LegacyCodePage::Gbk, "\xC7\xE7\xCC\xEC\x83\x36\x84\x33", u"晴天한"},
     {LegacyCodePage::Big5, "\xA9\x50\xAA\x4E\xAD\xDB", u"周杰倫"},
     {LegacyCodePage::ShiftJis, "\x89\x46\x91\xBD\x93\x63\x83\x71\x83\x4A\x83\x8B", u"宇多田ヒカル"},
-    {LegacyCodePage::Western, "Caf\xE9 del Mar", u"Café del Mar"},
 };
 
-// Every string of a frame marked ISO-8859-1 that holds more than ASCII becomes UTF-16;
+// Every string of a frame marked ISO-8859-1 that holds legacy text becomes UTF-16, each
+// with its byte-order mark, an empty description's too (ffmpeg drops a frame without);
 // ASCII frames, UTF-16 frames, the audio and the ID3v1 block stay byte for byte, and a
 // second conversion changes nothing.
 TEST(UnicodeConversionTest, LegacyFramesBecomeUtf16AndNothingElseChanges) {
@@ -78,7 +80,7 @@ TEST(UnicodeConversionTest, LegacyFramesBecomeUtf16AndNothingElseChanges) {
     const std::string terminator(2, '\0');
     const std::string expected =
         Frame23("TIT2", Bytes({1}) + u) + unicodeArtist + asciiAlbum +
-        Frame23("COMM", Bytes({1}) + "chi" + terminator + u) +
+        Frame23("COMM", Bytes({1}) + "chi" + Units(u"") + terminator + u) +
         Frame23("TXXX", Bytes({1}) + Units(u"note") + terminator + u) +
         Frame23("APIC", Bytes({1}) + "image/png" + kZero + "\x03" + u + terminator + kPicture) +
         Frame23("WXXX", Bytes({1}) + u + terminator + "http://a/");
@@ -172,13 +174,12 @@ TEST(UnicodeConversionTest, FailuresLeaveTheFileAsItWas) {
     bool FailWrites;
   };
   const Case cases[] = {
-      // é and a space are no GBK character: this text is not GBK at all.
-      {"Latin-1 read as GBK", Tag(3, Frame23("TIT2", Latin("Caf\xE9 del Mar"))) + audio,
-       LegacyCodePage::Gbk, UnicodeConversion::NotText, false},
-      {"broken ID3v1 text", audio + Id3v1("\xC7 b"), LegacyCodePage::Gbk,
+      // Taken as GBK on request, a character cut short at the end is no reason to
+      // drop its byte: the conversion fails.
+      {"GBK cut short", Tag(3, Frame23("TIT2", Latin("\xC7\xE7\xCC"))) + audio, LegacyCodePage::Gbk,
        UnicodeConversion::NotText, false},
-      {"undefined Windows-1252 byte", Tag(3, Frame23("TIT2", Latin("x\x81"))) + audio,
-       LegacyCodePage::Western, UnicodeConversion::NotText, false},
+      {"Big5 lead byte without trail", audio + Id3v1("\xA4 b\xA4"), LegacyCodePage::Big5,
+       UnicodeConversion::NotText, false},
       {"size past the end", Tag(3, Frame23("TIT2", Latin("\xC7\xE7")), 9000).substr(0, 200),
        LegacyCodePage::Gbk, UnicodeConversion::DamagedTag, false},
       {"write fails", gbkTitle + audio, LegacyCodePage::Gbk, UnicodeConversion::Failed, true},
@@ -186,7 +187,7 @@ TEST(UnicodeConversionTest, FailuresLeaveTheFileAsItWas) {
   for (const Case& c : cases) {
     MemoryFile file(c.Bytes);
     if (c.FailWrites) file.FailWritesAfter(0);
-    EXPECT_EQ(Convert(file, c.Page), c.Result) << c.Name;
+    EXPECT_EQ(Convert(file, c.Page, LegacyChoice::Legacy), c.Result) << c.Name;
     EXPECT_EQ(file.Bytes(), c.Bytes) << c.Name;
   }
   MemoryFile closed(gbkTitle + audio);
@@ -194,8 +195,61 @@ TEST(UnicodeConversionTest, FailuresLeaveTheFileAsItWas) {
   EXPECT_EQ(Convert(closed, LegacyCodePage::Gbk), UnicodeConversion::Failed);
 }
 
-// A converted frame keeps its flags and group byte; a compressed one cannot be read
-// and stays as it is.
+// A mixed library: each file converted by what its text is. GBK becomes Unicode,
+// Western text stays as it is, and text that could be either waits for the user
+// (需确认) unless the legacy code page is chosen for it; Western text is never taken
+// for legacy text.
+TEST(UnicodeConversionTest, EachFileByWhatItsTextIs) {
+  const std::string audio = Audio(1000);
+  struct Case {
+    const char* Name;
+    LegacyCodePage Page;
+    std::string Title;  // marked ISO-8859-1
+    UnicodeConversion Judged, Legacy;
+    std::u16string ReadAfter;  // the title after the judged conversion
+  };
+  const Case cases[] = {
+      {"GBK", LegacyCodePage::Gbk, "\xC7\xE7\xCC\xEC", UnicodeConversion::Converted,
+       UnicodeConversion::Converted, u"晴天"},
+      {"Big5", LegacyCodePage::Big5, "\xA9\x50\xAA\x4E\xAD\xDB", UnicodeConversion::Converted,
+       UnicodeConversion::Converted, u"周杰倫"},
+      {"Latin-1 umlauts", LegacyCodePage::Gbk,
+       "M\xF6tley Cr\xFC"
+       "e",
+       UnicodeConversion::Unneeded, UnicodeConversion::Unneeded, u"Mötley Crüe"},
+      {"Latin-1 last byte a GBK lead", LegacyCodePage::Gbk, "Beyonc\xE9",
+       UnicodeConversion::Unneeded, UnicodeConversion::Unneeded, u"Beyoncé"},
+      {"Latin-1 acute", LegacyCodePage::Gbk, "Sigur R\xF3s - Hopp\xEDpolla",
+       UnicodeConversion::Unneeded, UnicodeConversion::Unneeded, u"Sigur Rós - Hoppípolla"},
+      {"Latin-1 in Big5", LegacyCodePage::Big5, "Caf\xE9", UnicodeConversion::Unneeded,
+       UnicodeConversion::Unneeded, u"Café"},
+      {"Western code page", LegacyCodePage::Western, "Caf\xE9 \x80", UnicodeConversion::Unneeded,
+       UnicodeConversion::Unneeded, u"Café €"},
+      // ç ã beside letters, or the GBK character E7 E3: either reading is plausible.
+      {"either", LegacyCodePage::Gbk, "a\xE7\xE3o", UnicodeConversion::NeedsConfirm,
+       UnicodeConversion::Converted, u"ação"},
+      // Neither: a GBK character cut short, three non-ASCII bytes in a row.
+      {"neither", LegacyCodePage::Gbk, "\xC7\xE7\xCC", UnicodeConversion::NeedsConfirm,
+       UnicodeConversion::NotText, u"ÇçÌ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string bytes = Tag(3, Frame23("TIT2", Latin(c.Title))) + audio;
+    MemoryFile judged(bytes);
+    EXPECT_EQ(Convert(judged, c.Page), c.Judged);
+    if (c.Judged != UnicodeConversion::Converted) EXPECT_EQ(judged.Bytes(), bytes);
+    TagRecord record;
+    ASSERT_TRUE(ReadId3v2(judged, record, c.Page));
+    EXPECT_EQ(text::ToUtf16(record.Title), c.ReadAfter);
+    MemoryFile legacy(bytes);
+    EXPECT_EQ(Convert(legacy, c.Page, LegacyChoice::Legacy), c.Legacy);
+    if (c.Legacy != UnicodeConversion::Converted) EXPECT_EQ(legacy.Bytes(), bytes);
+  }
+}
+
+// A converted frame keeps its flags and group byte; a compressed one is read, and
+// when it holds legacy text it is stored plain; one that cannot be inflated stays as
+// it is.
 TEST(UnicodeConversionTest, FrameFlagsSurvive) {
   const std::string compressed = Frame23("TPE1", BigEndian(9) + "\x78\x9C\xC7\xE7", 0x0080);
   MemoryFile file(Tag(3, Frame23("TIT2", "\x05" + Latin("\xC7\xE7\xCC\xEC"), 0x2020) + compressed) +
@@ -203,6 +257,12 @@ TEST(UnicodeConversionTest, FrameFlagsSurvive) {
   ASSERT_EQ(Convert(file, LegacyCodePage::Gbk), UnicodeConversion::Converted);
   EXPECT_EQ(FramesOf(file.Bytes()),
             Frame23("TIT2", "\x05" + Utf16Text(u"晴天"), 0x2020) + compressed);
+
+  // zlib of 00 C7 E7 CC EC (晴天 in GBK), 5 bytes inflated.
+  const std::string gbk("\x78\x9C\x63\x38\xFE\xFC\xCC\x1B\x00\x08\x5A\x03\x67", 13);
+  MemoryFile inflated(Tag(3, Frame23("TALB", BigEndian(5) + gbk, 0x0080)) + Audio(500));
+  ASSERT_EQ(Convert(inflated, LegacyCodePage::Gbk), UnicodeConversion::Converted);
+  EXPECT_EQ(FramesOf(inflated.Bytes()), Frame23("TALB", Utf16Text(u"晴天")));
 }
 
 }  // namespace

@@ -755,6 +755,49 @@ class MainWindowTest : public QObject {
     QCOMPARE(files_->Read("note.txt"), traditional);
   }
 
+  // A file whose text reads as Western text and as the legacy code page alike is
+  // marked 需确认; the window shows both readings and converts it when the user says so.
+  void ConvertTagsToUnicodeAsksAboutUndecidedFiles() {
+    using namespace tagtest;
+    Open(0);
+    const std::string audio = Audio(3000);
+    const std::string either = Tag(3, Frame23("TIT2", Latin("a\xE7\xE3o"))) + audio;
+    const std::string western = Tag(3, Frame23("TIT2", Latin("Sigur R\xF3s"))) + audio;
+    AddFilesWith({{QStringLiteral("either.mp3"), either},
+                  {QStringLiteral("kept.mp3"), either},
+                  {QStringLiteral("western.mp3"), western}});
+    QAction* convert = window_->MenuAction(QStringLiteral("标签转为Unicode菜单"));
+    List()->selectAll();
+    window_->PrepareListMenu();
+    dialogs_.NextAnswer = true;
+    convert->trigger();
+    // The summary first, then one question per undecided file.
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QVERIFY(dialogs_.Messages[0].Text.contains(QStringLiteral("2 个文件需确认！")));
+    QCOMPARE(dialogs_.Questions.size(), 2);
+    QCOMPARE(dialogs_.Questions[0].Text,
+             QStringLiteral("文件：either.mp3\r\n\r\n西文读法：ação\r\n旧标签编码读法：a玢o"
+                            "\r\n\r\n按旧标签编码转换这个文件吗？"));
+    QCOMPARE(dialogs_.Questions[0].Icon, QMessageBox::Question);
+    QCOMPARE(Cell(0, 3), QStringLiteral("已转换"));
+    QCOMPARE(Cell(1, 3), QStringLiteral("已转换"));
+    QCOMPARE(Cell(2, 3), QStringLiteral("无需转换"));
+    QVERIFY(files_->Read("either.mp3").find(Frame23("TIT2", Utf16Text(u"a玢o"))) !=
+            std::string::npos);
+    QCOMPARE(files_->Read("western.mp3"), western);
+
+    // Declined: the file stays as it was, still marked.
+    const std::string again = Tag(3, Frame23("TALB", Latin("a\xE7\xE3o"))) + audio;
+    files_->Write("kept.mp3", again);
+    List()->selectRow(1);
+    window_->PrepareListMenu();
+    dialogs_.NextAnswer = false;
+    convert->trigger();
+    QCOMPARE(dialogs_.Questions.size(), 3);
+    QCOMPARE(Cell(1, 3), QStringLiteral("需确认"));
+    QCOMPARE(files_->Read("kept.mp3"), again);
+  }
+
   void ExitSavesSettings() {
     Open(1, 7);
     window_.reset();

@@ -344,14 +344,15 @@ class TagEditorWindowTest : public QObject {
   }
 
   void UntouchedTextsGoBackByteForByte() {
-    // A title another program cut inside a character: no character shows for its last
-    // byte, yet an update leaves the byte as it was.
+    // A title another program cut inside a character: no GBK character shows for its
+    // last byte (it reads as Latin-1), yet an update leaves the byte as it was.
     const std::string v1 = Id3v1("abc\xB8", "Artist", "", "", "", 0, 0, 255);
     Open(kAudio + v1);
     QTest::keyClicks(Edit("艺术家1编辑框"), QStringLiteral("s"));
     Click(Button("更新按钮"));
-    tags::TagRecord back = ReadV1(FileBytes());
-    QCOMPARE(back.Title, std::string("abc\xB8"));
+    const std::string bytes = FileBytes();
+    QCOMPARE(bytes.substr(bytes.size() - 125, 5), std::string("abc\xB8\0", 5));
+    tags::TagRecord back = ReadV1(bytes);
     QCOMPARE(back.Artist, std::string("Artists"));
   }
 
@@ -461,7 +462,9 @@ class TagEditorWindowTest : public QObject {
     QVERIFY(QFile::remove(QString::fromStdString(dir_->Path() + name_)));
     Click(Button("更新按钮"));
     QCOMPARE(dialogs_.Messages.size(), 1);
-    QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("ID3v1标签更新失败！\n删除ID3v2标签失败！"));
+    // The messages, and why: the file is gone.
+    QCOMPARE(dialogs_.Messages[0].Text,
+             QStringLiteral("ID3v1标签更新失败！\n删除ID3v2标签失败！\n文件不存在"));
     QCOMPARE(dialogs_.Messages[0].Title, kCaption);
     QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Critical);
   }

@@ -1,7 +1,4 @@
-// The random-access file, the in-place edits and the whole-content replacement
-// (platform/file, tags/file_edit).
-#include "tags/file_edit.h"
-
+// The random-access file and the whole-content replacement (platform/file).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -11,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -20,79 +18,29 @@
 
 namespace {
 
-using namespace tags;
 using platform::DiskFile;
 using platform::FilePiece;
 using platform::MemoryFile;
 using platform::OpenMode;
 
-struct EditCase {
-  std::string Before;
-  std::int64_t Offset, Count;
-  std::string Bytes;
-  std::string After;
-};
-
-TEST(ReplaceBytesTest, Table) {
-  const EditCase cases[] = {
-      {"abcdef", 0, 0, "XY", "XYabcdef"},     // insert at the start
-      {"abcdef", 6, 0, "XY", "abcdefXY"},     // insert at the end
-      {"abcdef", 2, 0, "XY", "abXYcdef"},     // insert inside
-      {"abcdef", 0, 2, "", "cdef"},           // delete at the start
-      {"abcdef", 2, 2, "", "abef"},           // delete inside
-      {"abcdef", 4, 10, "", "abcd"},          // count past the end cuts the file
-      {"abcdef", 1, 3, "XYZ", "aXYZef"},      // same size
-      {"abcdef", 1, 3, "X", "aXef"},          // shrink
-      {"abcdef", 1, 1, "XYZW", "aXYZWcdef"},  // grow
-      {"", 0, 0, "XY", "XY"},
-      {"abc", 0, 3, "", ""},
-  };
-  for (const auto& c : cases) {
-    MemoryFile file(c.Before);
-    EXPECT_TRUE(platform::ReplaceBytes(file, c.Offset, c.Count, c.Bytes)) << c.Before;
-    EXPECT_EQ(file.Bytes(), c.After) << c.Before << " @" << c.Offset;
-  }
-}
-
-TEST(ReplaceBytesTest, OffsetPastTheEndFails) {
-  MemoryFile file("abc");
-  EXPECT_FALSE(platform::ReplaceBytes(file, 4, 0, "x"));
-  EXPECT_EQ(file.Bytes(), "abc");
-}
-
-TEST(ReplaceBytesTest, LargeMovesAcrossManyBlocks) {
-  std::string audio = tagtest::Audio(1'000'003);
-  std::string head(20'000, 'h');
-  MemoryFile file(head + audio);
-  ASSERT_TRUE(ReplaceFileBytes(file, 0, 20'000, std::string(70'001, 'n')));
-  EXPECT_EQ(file.Bytes(), std::string(70'001, 'n') + audio);
-  ASSERT_TRUE(ReplaceFileBytes(file, 0, 70'001, "x"));
-  EXPECT_EQ(file.Bytes(), "x" + audio);
-  ASSERT_TRUE(DeleteFileBytes(file, 0, 1));
-  EXPECT_EQ(file.Bytes(), audio);
-  ASSERT_TRUE(InsertFileBytes(file, 0, head));
-  EXPECT_EQ(file.Bytes(), head + audio);
-}
-
-TEST(ReplaceBytesTest, FileThatCannotGrowIsLeftExactlyAsItWas) {
-  std::string before = "0123456789" + tagtest::Audio(100'000);
-  MemoryFile file(before);
-  file.SetSizeLimit(static_cast<std::int64_t>(before.size()) + 5);
-  EXPECT_FALSE(InsertFileBytes(file, 3, std::string(6, 'x')));
-  EXPECT_EQ(file.Bytes(), before);
-  EXPECT_FALSE(ReplaceFileBytes(file, 0, 10, std::string(16, 'x')));
-  EXPECT_EQ(file.Bytes(), before);
-  EXPECT_TRUE(ReplaceFileBytes(file, 0, 10, std::string(15, 'x')));
-}
-
-TEST(ReplaceBytesTest, WriteErrorsAreReported) {
-  MemoryFile file(tagtest::Audio(300'000));
-  file.FailWritesAfter(2);
-  EXPECT_FALSE(InsertFileBytes(file, 0, "abc"));
-  MemoryFile closed("abc");
-  closed.SetOpen(false);
-  EXPECT_FALSE(DeleteFileBytes(closed, 0, 1));
-  EXPECT_FALSE(InsertFileBytes(closed, 0, "x"));
+// The in-memory stand-in fails the way the tag writes rely on: a write past its size
+// limit says EFBIG, a forced failure EIO, and a one-off failure lets the next write
+// (the restore of old bytes) through.
+TEST(MemoryFileTest, FailuresCarryTheirReason) {
+  MemoryFile file("abcdef");
+  file.SetSizeLimit(6);
+  errno = 0;
+  EXPECT_FALSE(file.WriteAt(5, "xy", 2));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_FALSE(file.Extend(7));
+  EXPECT_EQ(errno, EFBIG);
+  file.FailOneWriteAfter(1);
+  EXPECT_TRUE(file.WriteAt(0, "A", 1));
+  errno = 0;
+  EXPECT_FALSE(file.WriteAt(1, "B", 1));
+  EXPECT_EQ(errno, EIO);
+  EXPECT_TRUE(file.WriteAt(1, "B", 1));
+  EXPECT_EQ(file.Bytes(), "ABcdef");
 }
 
 TEST(DiskFileTest, ReadWriteTruncateAndEdit) {
@@ -107,11 +55,10 @@ TEST(DiskFileTest, ReadWriteTruncateAndEdit) {
   EXPECT_EQ(file.ReadAt(6, buf, 10), 0);
   EXPECT_TRUE(file.WriteAt(6, "gh", 2));
   EXPECT_EQ(file.Size(), 8);
-  EXPECT_TRUE(InsertFileBytes(file, 2, "XY"));
-  EXPECT_TRUE(DeleteFileBytes(file, 0, 1));
+  EXPECT_TRUE(file.WriteAt(2, "XY", 2));
   EXPECT_TRUE(file.Truncate(7));
   file.Close();
-  EXPECT_EQ(dir.Read("f.bin"), "bXYcdef");
+  EXPECT_EQ(dir.Read("f.bin"), "abXYefg");
 }
 
 TEST(DiskFileTest, ExtendReallyGrowsTheFile) {
@@ -154,7 +101,6 @@ TEST(DiskFileTest, ReadOnlyFileRefusesWrites) {
   DiskFile file(path, OpenMode::Read);
   ASSERT_TRUE(file.IsOpen());
   EXPECT_FALSE(file.WriteAt(0, "x", 1));
-  EXPECT_FALSE(InsertFileBytes(file, 0, "x"));
   file.Close();
   EXPECT_EQ(dir.Read("f.bin"), "abc");
 }
