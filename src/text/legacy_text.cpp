@@ -150,12 +150,30 @@ bool PlausibleLatin1(std::string_view bytes) {
   return true;
 }
 
+namespace {
+
+bool HasUndefinedCp1252Byte(std::string_view bytes) {
+  for (char c : bytes) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 LegacyJudgement JudgeLegacyText(std::string_view bytes, LegacyCodePage page, bool mayBeCut) {
   if (IsAscii(bytes) || page == LegacyCodePage::Western) return LegacyJudgement::Latin1;
   bool legacy = PlausibleLegacy(bytes, page, mayBeCut);
   bool western = PlausibleLatin1(bytes);
   if (legacy && !western) return LegacyJudgement::Legacy;
   if (western && !legacy) return LegacyJudgement::Latin1;
+  // Bytes that Windows-1252 leaves undefined are no Western text at all: text that
+  // decodes whole in the code page, if with rarer characters (Traditional characters
+  // written as GBK), is taken in it.
+  if (!legacy && !western && HasUndefinedCp1252Byte(bytes) && FromLegacy(bytes, page).has_value()) {
+    return LegacyJudgement::Legacy;
+  }
   return LegacyJudgement::Undecided;
 }
 

@@ -35,8 +35,10 @@ TEST(LegacyTextTest, JudgesEachText) {
       {"a\xE7\xE3o", LegacyCodePage::Gbk, LegacyJudgement::Undecided, "ação"},
       // Neither: a GBK character cut short, three accented capitals in a row.
       {"\xC7\xE7\xCC", LegacyCodePage::Gbk, LegacyJudgement::Undecided, "ÇçÌ"},
-      // GBK outside GB2312 (a rare character) is no plausible legacy text.
-      {"\x81\x40\x81\x40", LegacyCodePage::Gbk, LegacyJudgement::Undecided, "\xC2\x81@\xC2\x81@"},
+      // GBK outside GB2312 (rare or Traditional characters) with bytes Windows-1252
+      // leaves undefined: no Western text can hold those, so the code page reads it.
+      {"\x81\x40\x81\x40", LegacyCodePage::Gbk, LegacyJudgement::Legacy, "丂丂"},
+      {"\xD6\xDC\xBD\xDC\x82\x90", LegacyCodePage::Gbk, LegacyJudgement::Legacy, "周杰倫"},
       {"\xA9\x50\xAA\x4E\xAD\xDB", LegacyCodePage::Big5, LegacyJudgement::Legacy, "周杰倫"},
       {"Caf\xE9", LegacyCodePage::Big5, LegacyJudgement::Latin1, "Café"},
       {"\x83\x71\x83\x4A\x83\x8B", LegacyCodePage::ShiftJis, LegacyJudgement::Legacy, "ヒカル"},
