@@ -7,6 +7,8 @@ packages=("$@")
 [ $# -gt 0 ] || packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl1-mesa-dev
+  # the translation files: lrelease and CMake's LinguistTools
+  qt6-l10n-tools qt6-tools-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk
   xvfb xauth

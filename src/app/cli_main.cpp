@@ -36,6 +36,8 @@ const char kUsage[] =
     "  --rule general|replace|insert|case|mp3  the naming rule (default general)\n"
     "  --run                                rename on disk\n"
     "  --help                               this text\n"
+    "  --lang en|zh                         the language of marks, outcomes and\n"
+    "                                       summaries (default: config.ini's 界面语言)\n"
     "general: --scope name|ext|both (default name) --prefix T --text T --digits N (\"1\")\n"
     "         --suffix T --ext-prefix T --ext-text T --ext-digits N (\"\") --ext-suffix T\n"
     "         --start N (\"0\") --step N (\"1\")\n"
@@ -322,7 +324,8 @@ class Output {
 int Main(const std::vector<std::string>& args) {
   Command command = ParseArguments(args);
   if (command.Help) {
-    // The window program's settings; this program reads none, but says where they are.
+    // The window program's settings; this program reads only the language, but says
+    // where they are.
     std::string settingsDir = settings::SettingsFilePath("");
     std::cout << kUsage << "Settings: "
               << (settingsDir.empty() ? "none (no writable directory)"
@@ -338,8 +341,7 @@ int Main(const std::vector<std::string>& args) {
   session.SetRule(command.Inputs);
   core::AddResult added = session.AddPaths(command.Paths);
   for (const core::LeftOutPath& left : added.LeftOut) {
-    std::cerr << "corvane-cli: 未加入列表：" << Printable(left.Path) << "（"
-              << words::LeftOutText(left.Reason) << "）\n";
+    std::cerr << "corvane-cli: " << words::LeftOutLine(left) << '\n';
   }
   int status = added.LeftOut.empty() ? 0 : 1;
   const core::EntryTable& entries = session.Entries();
@@ -358,7 +360,9 @@ int Main(const std::vector<std::string>& args) {
       out.Char('\n');
     }
     if (entries.MarkCount() > 0) {
-      std::cerr << "corvane-cli: " << entries.MarkCount() << " 个文件无法更名\n";
+      std::cerr << "corvane-cli: "
+                << words::Format("%1 个文件无法更名", {std::to_string(entries.MarkCount())})
+                << '\n';
       status = 1;
     }
     return status;
@@ -381,6 +385,10 @@ int main(int argc, char** argv) {
   platform::IgnoreFileSizeLimitSignal();
   platform::KeepFreedMemoryForReuse();
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (std::optional<std::string> problem = ChooseLanguage(args)) {
+    std::cerr << "corvane-cli: " << *problem << "\nTry 'corvane-cli --help'.\n";
+    return 2;
+  }
   if (!args.empty() && args[0] == "tags") {
     return RunTagsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   }

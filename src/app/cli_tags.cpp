@@ -34,7 +34,8 @@ constexpr const char* kUsage =
     "  --to-unicode  rewrites such ID3v2 text as UTF-16, and gives a file with only a\n"
     "                non-ASCII ID3v1 tag an ID3v2 tag of its fields; prints each FILE\n"
     "                with 已转换, 无需转换 or 转换失败 and the reason, then a summary\n"
-    "                (-- ends the options)\n";
+    "                (-- ends the options)\n"
+    "  --lang en|zh  the language of outcomes and summaries\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "corvane-cli tags: %s\nTry 'corvane-cli tags --help'.\n", problem.c_str());
@@ -147,7 +148,7 @@ int ConvertToUnicode(const std::vector<std::string>& files, text::LegacyCodePage
                                 : core::Outcome::ConvertFailed;
     result.Converted += outcome == core::Outcome::Converted;
     result.Unneeded += outcome == core::Outcome::AlreadyUnicode;
-    std::string line = Printable(path);
+    std::string line = words::PrintablePath(path);
     line.append("\t").append(words::OutcomeText(outcome));
     if (outcome == core::Outcome::ConvertFailed) line.append("\t").append(reason);
     std::printf("%s\n", line.c_str());

@@ -1,17 +1,18 @@
 // corvane: the window program.
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 #include <memory>
 
 #include "platform/file.h"
 #include "platform/process.h"
 #include "settings/last_directory.h"
+#include "settings/settings.h"
 #include "ui/app_state.h"
-#include "ui/chinese_locale.h"
 #include "ui/dialogs.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/splash_window.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -37,16 +38,14 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane.svg")));
   // Lets the desktop match the windows to the desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
-  // Qt's own dialogs and buttons in Chinese, like the rest of the program.
-  UseChineseLocale(app);
-  QFont font(QStringLiteral("Noto Sans CJK SC"));
-  font.setPixelSize(12);
-  QApplication::setFont(font);
+  UseProgramFont();
 
   // InitGlobals: the program's state lives until main returns (FreeGlobals).
   auto state = std::make_unique<AppState>();
   state->ConfigPath = settings::ConfigPath();
   state->LastDirPath = settings::LastDirPath();
+  // Every window, Qt's own dialogs included, in the language config.ini names.
+  UseLanguage(app, settings::LoadLanguage(state->ConfigPath));
   QtDialogs dialogs;
   std::unique_ptr<MainWindow> mainWindow;
   const QStringList startPaths = StartPaths();
