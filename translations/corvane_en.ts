@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>%1个文件</source>
-        <translation>%1 files</translation>
+        <translation>Files: %1</translation>
     </message>
     <message>
         <source>自动预览－开</source>
@@ -149,7 +149,7 @@
     </message>
     <message>
         <source>%1个冲突</source>
-        <translation>%1 conflicts</translation>
+        <translation>Conflicts: %1</translation>
     </message>
     <message>
         <source>请选择文件(可多选)：</source>
@@ -707,15 +707,15 @@ Click anywhere on this window to close it.</translation>
     </message>
     <message>
         <source>更名失败</source>
-        <translation>Rename failed</translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <source>撤消成功</source>
-        <translation>Restored</translation>
+        <translation>Undone</translation>
     </message>
     <message>
         <source>撤消失败</source>
-        <translation>Restore failed</translation>
+        <translation>Not undone</translation>
     </message>
     <message>
         <source>已转换</source>
@@ -723,15 +723,15 @@ Click anywhere on this window to close it.</translation>
     </message>
     <message>
         <source>无需转换</source>
-        <translation>Already Unicode</translation>
+        <translation>Unchanged</translation>
     </message>
     <message>
         <source>转换失败</source>
-        <translation>Conversion failed</translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <source>非MP3文件</source>
-        <translation>Not an MP3 file</translation>
+        <translation>Not MP3</translation>
     </message>
     <message>
         <source>无标签</source>
@@ -739,7 +739,7 @@ Click anywhere on this window to close it.</translation>
     </message>
     <message>
         <source>重名</source>
-        <translation>Same name twice</translation>
+        <translation>Duplicate</translation>
     </message>
     <message>
         <source>文件已存在</source>
@@ -759,11 +759,11 @@ Click anywhere on this window to close it.</translation>
     </message>
     <message>
         <source>%1 个文件更名成功！</source>
-        <translation>%1 files renamed!</translation>
+        <translation>Renamed: %1</translation>
     </message>
     <message>
         <source>%1 个文件更名失败！</source>
-        <translation>%1 files could not be renamed!</translation>
+        <translation>Not renamed: %1</translation>
     </message>
     <message>
         <source>上一次的操作已经成功撤消！</source>
@@ -771,23 +771,23 @@ Click anywhere on this window to close it.</translation>
     </message>
     <message>
         <source>%1 个文件撤消成功！</source>
-        <translation>%1 files restored!</translation>
+        <translation>Undone: %1</translation>
     </message>
     <message>
         <source>%1 个文件撤消失败！</source>
-        <translation>%1 files could not be restored!</translation>
+        <translation>Not undone: %1</translation>
     </message>
     <message>
         <source>%1 个文件已转换！</source>
-        <translation>%1 files converted!</translation>
+        <translation>Converted: %1</translation>
     </message>
     <message>
         <source>%1 个文件无需转换！</source>
-        <translation>%1 files needed no conversion!</translation>
+        <translation>Unchanged (already Unicode): %1</translation>
     </message>
     <message>
         <source>%1 个文件转换失败！</source>
-        <translation>%1 files could not be converted!</translation>
+        <translation>Not converted: %1</translation>
     </message>
     <message>
         <source>无法打开文件</source>
@@ -823,11 +823,11 @@ Click anywhere on this window to close it.</translation>
     </message>
     <message>
         <source>另有 %1 个路径未加入列表。</source>
-        <translation>%1 more paths were not added to the list.</translation>
+        <translation>Further paths not added: %1</translation>
     </message>
     <message>
         <source>%1 个文件无法更名</source>
-        <translation>%1 files cannot be renamed</translation>
+        <translation>Cannot be renamed: %1</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 // corvane: the window program.
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <memory>
 
 #include "platform/file.h"
@@ -53,8 +54,10 @@ int main(int argc, char** argv) {
   auto* splash = new SplashWindow(dialogs, [&] {
     mainWindow = std::make_unique<MainWindow>(*state, dialogs);
     mainWindow->show();
-    // Taken in as a drop onto the new window would take them.
-    mainWindow->AddDroppedFiles(startPaths);
+    // Taken in as a drop onto the new window would take them, once the start-up
+    // window has gone: a message about paths left out must not hold it open.
+    QTimer::singleShot(0, mainWindow.get(),
+                       [&mainWindow, &startPaths] { mainWindow->AddDroppedFiles(startPaths); });
   });
   splash->show();
   int status = app.exec();

@@ -85,14 +85,16 @@ void TranslateTexts(QWidget* root) {
       for (int i = 0; i < tabs->count(); ++i)
         tabs->setTabText(i, Translated(tabs->tabText(i), tabs));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-      // The items only: an editable box's typed text is the user's.
-      const QString typed = combo->isEditable() ? combo->currentText() : QString();
+      // The items; an editable box's text follows its item, but a typed text is the
+      // user's and stays.
       const int current = combo->currentIndex();
-      for (int i = 0; i < combo->count(); ++i)
+      const bool followsItem = !combo->isEditable() ||
+                               (current >= 0 && combo->currentText() == combo->itemText(current));
+      const QString typed = combo->currentText();
+      for (int i = 0; i < combo->count(); ++i) {
         combo->setItemText(i, Translated(combo->itemText(i), combo));
-      if (combo->isEditable() && (current < 0 || typed != combo->itemText(current))) {
-        combo->setEditText(typed);
       }
+      if (combo->isEditable()) combo->setEditText(followsItem ? combo->itemText(current) : typed);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
       edit->setPlaceholderText(Translated(edit->placeholderText(), edit));
     } else if (auto* menu = qobject_cast<QMenu*>(widget)) {

@@ -64,6 +64,8 @@ QStringList ShownTexts(QWidget* root) {
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
       for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+      // The windows open with no text of the user's in these.
+      if (combo->isEditable()) texts << combo->currentText();
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget); plain && plain->isReadOnly()) {
       texts << plain->toPlainText();
@@ -268,9 +270,9 @@ class LanguageTest : public QObject {
     auto pane = [&](int i) {
       return main.findChild<QLabel*>(QStringLiteral("状态条窗格%1").arg(i))->text();
     };
-    QCOMPARE(pane(0), QStringLiteral("2 files"));
+    QCOMPARE(pane(0), QStringLiteral("Files: 2"));
     QCOMPARE(pane(2), QStringLiteral("Auto preview: off"));
-    QCOMPARE(pane(3), QStringLiteral("1 conflicts"));
+    QCOMPARE(pane(3), QStringLiteral("Conflicts: 1"));
     for (int i = 0; i < 4; ++i) {
       auto* label = main.findChild<QLabel*>(QStringLiteral("状态条窗格%1").arg(i));
       QVERIFY2(
@@ -279,10 +281,44 @@ class LanguageTest : public QObject {
     }
     main.DispatchToolbar(MainWindow::kRenameButton);
     QCOMPARE(dialogs_.Messages.size(), 2);
-    QCOMPARE(
-        dialogs_.Messages[1].Text,
-        QStringLiteral("Files in all: 2\r\n\r\n1 files renamed!\r\n1 files could not be renamed!"));
+    QCOMPARE(dialogs_.Messages[1].Text,
+             QStringLiteral("Files in all: 2\r\n\r\nRenamed: 1\r\nNot renamed: 1"));
     QCOMPARE(list->model()->index(1, 3).data().toString(), QStringLiteral("Renamed"));
+  }
+
+  // Every mark fits its column beside its icon, in the list's font.
+  void MarksFitTheirColumns() {
+    AppState state;
+    state.ConfigPath = home_.Path() + "config.ini";
+    state.LastDirPath = home_.Path() + "dir.txt";
+    for (text::Language language : {text::Language::Chinese, text::Language::English}) {
+      words::SetLanguage(language);
+      MainWindow main(state, dialogs_);
+      auto* list = main.findChild<QTableView*>(QStringLiteral("显示超级列表框"));
+      const QFontMetrics metrics(list->font());
+      // The icon, and the cell's margins around icon and text.
+      const int room = list->columnWidth(3) - list->iconSize().width() - 12;
+      std::vector<std::string_view> marks;
+      for (auto outcome :
+           {core::Outcome::Renamed, core::Outcome::RenameFailed, core::Outcome::Restored,
+            core::Outcome::RestoreFailed, core::Outcome::Converted, core::Outcome::AlreadyUnicode,
+            core::Outcome::ConvertFailed}) {
+        marks.push_back(words::OutcomeText(outcome));
+      }
+      for (auto conflict :
+           {core::Conflict::Duplicate, core::Conflict::Exists, core::Conflict::Invalid}) {
+        marks.push_back(words::ConflictText(conflict));
+      }
+      for (std::string_view mark : marks) {
+        const QString text = QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
+        QVERIFY2(metrics.horizontalAdvance(text) <= room, qPrintable(text));
+      }
+      for (auto tag : {core::TagState::NotMp3, core::TagState::NoTag}) {
+        const std::string_view mark = words::TagStateText(tag);
+        const QString text = QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
+        QVERIFY2(metrics.horizontalAdvance(text) <= list->columnWidth(4) - 12, qPrintable(text));
+      }
+    }
   }
 };
 
