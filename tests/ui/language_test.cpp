@@ -286,6 +286,38 @@ class LanguageTest : public QObject {
     QCOMPARE(list->model()->index(1, 3).data().toString(), QStringLiteral("Renamed"));
   }
 
+  // The messages of the filter, the tag editor and the list menu say no Chinese.
+  void EnglishMessages() {
+    QCOMPARE(words::CurrentLanguage(), text::Language::English);
+    dialogs_ = FakeDialogs();
+    for (core::FilterRefusal refusal :
+         {core::FilterRefusal::NoOperation, core::FilterRefusal::EmptyExtension,
+          core::FilterRefusal::EmptyContent}) {
+      FilterWindow filter(dialogs_, [refusal](const core::FilterInput&) { return refusal; });
+      filter.Accept();
+    }
+    TempDir files;
+    const std::string mp3 = files.Write("歌.mp3", kAudio);
+    {
+      TagEditorWindow editor(QString::fromStdString(mp3), tagtest::kGbk, dialogs_);
+      QVERIFY(editor.Loaded());
+      editor.findChild<QCheckBox*>(QStringLiteral("ID3v1选择框"))->click();
+      editor.findChild<QLineEdit*>(QStringLiteral("歌曲名1编辑框"))
+          ->setText(QStringLiteral("Song"));
+      editor.UpdateTags();
+    }
+    TagEditorWindow missing(QString::fromStdString(files.Path() + "gone.mp3"), tagtest::kGbk,
+                            dialogs_);
+    QCOMPARE(dialogs_.Messages.size(), 5);
+    QCOMPARE(dialogs_.Messages[3].Text, QStringLiteral("ID3v1 tag updated!"));
+    for (const FakeDialogs::Shown& shown : dialogs_.Messages) {
+      QVERIFY2(!HasEastAsianText(shown.Title), qPrintable(shown.Title));
+      // The name of the file it could not open is the user's.
+      QVERIFY2(!HasEastAsianText(QString(shown.Text).remove(QStringLiteral("歌"))),
+               qPrintable(shown.Text));
+    }
+  }
+
   // Every mark fits its column beside its icon, in the list's font.
   void MarksFitTheirColumns() {
     AppState state;
