@@ -8,6 +8,8 @@ packages=("$@")
   build-essential cmake pkg-config
   zlib1g-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl1-mesa-dev
+  # the translation files: lrelease and CMake's LinguistTools
+  qt6-l10n-tools qt6-tools-dev
   libgtest-dev libgmock-dev
   # Simplified/Traditional Chinese (OpenCC), and the data the pinyin table is built from
   libopencc-dev libopencc-data opencc rime-data-terra-pinyin rime-essay

@@ -1,7 +1,10 @@
 #include "app/cli_common.h"
 
-#include <cstdio>
+#include <cstddef>
 #include <utility>
+
+#include "settings/settings.h"
+#include "words/words.h"
 
 std::optional<text::LegacyCodePage> LegacyCodePageOf(std::string_view name) {
   constexpr std::pair<std::string_view, text::LegacyCodePage> kNames[] = {
@@ -16,18 +19,25 @@ std::optional<text::LegacyCodePage> LegacyCodePageOf(std::string_view name) {
   return std::nullopt;
 }
 
-std::string Printable(const std::string& systemPath) {
-  if (text::FromUtf8(systemPath)) return systemPath;
-  std::string out;
-  for (char c : systemPath) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
+std::optional<std::string> ChooseLanguage(std::vector<std::string>& args) {
+  std::optional<text::Language> chosen;
+  for (std::size_t i = 0; i < args.size() && args[i] != "--";) {
+    if (args[i] != "--lang") {
+      ++i;
+      continue;
     }
+    if (i + 1 >= args.size()) return "missing value for --lang (en or zh)";
+    const std::string& value = args[i + 1];
+    if (value == "en") {
+      chosen = text::Language::English;
+    } else if (value == "zh") {
+      chosen = text::Language::Chinese;
+    } else {
+      return "--lang takes en or zh, not \"" + value + "\"";
+    }
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
   }
-  return out;
+  words::SetLanguage(chosen ? *chosen : settings::LoadLanguage());
+  return std::nullopt;
 }

@@ -47,6 +47,8 @@ const char kUsage[] =
     "                                       (default general)\n"
     "  --run                                rename on disk\n"
     "  --help                               this text\n"
+    "  --lang en|zh                         the language of marks, outcomes and\n"
+    "                                       summaries (default: config.ini's 界面语言)\n"
     "general: --scope name|ext|both (default name) --prefix T --text T --digits N (\"1\")\n"
     "         --suffix T --ext-prefix T --ext-text T --ext-digits N (\"\") --ext-suffix T\n"
     "         --start N (\"0\") --step N (\"1\")\n"
@@ -371,7 +373,8 @@ Command ParseArguments(const std::vector<std::string>& args) {
                                 {"insert", kInsert},
                                 {"case", kCase},
                                 {"mp3", kMp3},
-                                {"chinese", kChinese}, {"date", kDate}});
+                                {"chinese", kChinese},
+                                {"date", kDate}});
     } else if (spec->Name == "--run") {
       command.Run = true;
     } else if (spec->Name == "--help" || spec->Name == "-h") {
@@ -430,7 +433,8 @@ class Output {
 int Main(const std::vector<std::string>& args) {
   Command command = ParseArguments(args);
   if (command.Help) {
-    // The window program's settings; this program reads none, but says where they are.
+    // The window program's settings; this program reads only the language, but says
+    // where they are.
     std::string settingsDir = settings::SettingsFilePath("");
     std::cout << kUsage << "Settings: "
               << (settingsDir.empty() ? "none (no writable directory)"
@@ -453,8 +457,7 @@ int Main(const std::vector<std::string>& args) {
   session.SetRule(command.Inputs);
   core::AddResult added = session.AddPaths(command.Paths);
   for (const core::LeftOutPath& left : added.LeftOut) {
-    std::cerr << "corvane-cli: 未加入列表：" << Printable(left.Path) << "（"
-              << words::LeftOutText(left.Reason) << "）\n";
+    std::cerr << "corvane-cli: " << words::LeftOutLine(left) << '\n';
   }
   if (added.AlreadyListed > 0) {
     std::cerr << "corvane-cli: " << added.AlreadyListed << " 个文件已在列表中，未重复加入\n";
@@ -479,7 +482,9 @@ int Main(const std::vector<std::string>& args) {
       out.Char('\n');
     }
     if (entries.MarkCount() > 0) {
-      std::cerr << "corvane-cli: " << entries.MarkCount() << " 个文件无法更名\n";
+      std::cerr << "corvane-cli: "
+                << words::Format("%1 个文件无法更名", {std::to_string(entries.MarkCount())})
+                << '\n';
       status = 1;
     }
     return status;
@@ -518,7 +523,11 @@ int Main(const std::vector<std::string>& args) {
 
 namespace {
 
-int Dispatch(const std::vector<std::string>& args) {
+int Dispatch(std::vector<std::string> args) {
+  if (std::optional<std::string> problem = ChooseLanguage(args)) {
+    std::cerr << "corvane-cli: " << *problem << "\nTry 'corvane-cli --help'.\n";
+    return 2;
+  }
   std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   if (!args.empty() && args[0] == "recover") return RunRecoverCommand(rest);
   WarnOfUnfinishedRuns();
@@ -540,7 +549,8 @@ int main(int argc, char** argv) {
   int status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
   // Output that never arrived (a full disk, a closed pipe) is a failure, not a result.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::cerr << "corvane-cli: 无法写出结果（" << std::strerror(errno) << "）\n";
+    std::cerr << "corvane-cli: " << words::Translate("无法写出结果") << "（" << std::strerror(errno)
+              << "）\n";
     return status == 0 ? 1 : status;
   }
   return status;

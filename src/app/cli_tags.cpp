@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "                Simplified and Traditional Chinese through OpenCC (tw, hk: Taiwan\n"
     "                and Hong Kong characters; s2twp, tw2sp: with Taiwan phrases);\n"
     "                changed ID3v2 fields are written as Unicode; the lines and the\n"
-    "                summary as with --to-unicode\n";
+    "                summary as with --to-unicode\n"
+    "  --lang en|zh  the language of outcomes and summaries\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "corvane-cli tags: %s\nTry 'corvane-cli tags --help'.\n", problem.c_str());
@@ -162,7 +163,7 @@ int ConvertFiles(const std::vector<std::string>& files,
     result.Converted += outcome == core::Outcome::Converted;
     result.Unneeded += outcome == core::Outcome::AlreadyUnicode;
     result.NeedsConfirm += outcome == core::Outcome::NeedsConfirm;
-    std::string line = Printable(path);
+    std::string line = words::PrintablePath(path);
     line.append("\t").append(words::OutcomeText(outcome));
     if (outcome == core::Outcome::ConvertFailed) line.append("\t").append(reason);
     std::printf("%s\n", line.c_str());

@@ -1,17 +1,19 @@
 // corvane: the window program.
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
+#include <QTimer>
 #include <memory>
 
 #include "platform/file.h"
 #include "platform/process.h"
 #include "settings/last_directory.h"
+#include "settings/settings.h"
 #include "ui/app_state.h"
-#include "ui/chinese_locale.h"
 #include "ui/dialogs.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/splash_window.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -37,16 +39,14 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane.svg")));
   // Lets the desktop match the windows to the desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
-  // Qt's own dialogs and buttons in Chinese, like the rest of the program.
-  UseChineseLocale(app);
-  QFont font(QStringLiteral("Noto Sans CJK SC"));
-  font.setPixelSize(12);
-  QApplication::setFont(font);
+  UseProgramFont();
 
   // InitGlobals: the program's state lives until main returns (FreeGlobals).
   auto state = std::make_unique<AppState>();
   state->ConfigPath = settings::ConfigPath();
   state->LastDirPath = settings::LastDirPath();
+  // Every window, Qt's own dialogs included, in the language config.ini names.
+  UseLanguage(app, settings::LoadLanguage(state->ConfigPath));
   QtDialogs dialogs;
   std::unique_ptr<MainWindow> mainWindow;
   const QStringList startPaths = StartPaths();
@@ -54,10 +54,13 @@ int main(int argc, char** argv) {
   auto* splash = new SplashWindow(dialogs, [&] {
     mainWindow = std::make_unique<MainWindow>(*state, dialogs);
     mainWindow->show();
-    // A run that a crash cut short is dealt with before anything else.
-    mainWindow->RecoverUnfinishedRuns();
-    // Taken in as a drop onto the new window would take them.
-    mainWindow->AddDroppedFiles(startPaths);
+    // Once the start-up window has gone (a message must not hold it open): a run
+    // that a crash cut short is dealt with before anything else, then the paths
+    // given are taken in as a drop onto the new window would take them.
+    QTimer::singleShot(0, mainWindow.get(), [&mainWindow, &startPaths] {
+      mainWindow->RecoverUnfinishedRuns();
+      mainWindow->AddDroppedFiles(startPaths);
+    });
   });
   splash->show();
   int status = app.exec();

@@ -40,7 +40,21 @@ void Session::Preview() {
 }
 
 void Session::RefreshPreview() {
-  if (options_.AutoPreview) ShowPreview(false);
+  if (options_.AutoPreview) {
+    ShowPreview(false);
+  } else {
+    ForgetPreview();
+  }
+}
+
+void Session::ForgetPreview() {
+  // Names shown before a change of the list or the rule may not be the ones a run
+  // gives now (a counter follows the positions); an empty column never misleads.
+  for (int i = 0; i < std::min(shownEnd_, entries_.Count()); ++i) {
+    entries_.SetNewName(i, {});
+    entries_.SetMark(i, Conflict::None);
+  }
+  shownEnd_ = 0;
 }
 
 namespace {

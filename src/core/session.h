@@ -70,7 +70,8 @@ class Session {
   // What the last run did, entry by entry as the list stood then.
   const UndoRecord& LastRun() const { return undo_; }
 
-  // A new rule or new settings; the automatic preview follows them.
+  // A new rule or new settings; the automatic preview follows them, and without it
+  // the names shown before are emptied.
   void SetRule(const RuleInputs& rule);
   void SetPreviewOptions(const PreviewOptions& options);
   // The preview commands: every entry, whether automatic preview is on or not.
@@ -118,7 +119,8 @@ class Session {
   Outcome ConvertTagsAsLegacy(int entry, text::LegacyCodePage legacy);
 
   // Refusals change nothing. Removals refresh the automatic preview, since the
-  // names of the entries left may change with their positions.
+  // names of the entries left may change with their positions; without it they
+  // empty the new-name column.
   FilterRefusal Filter(const FilterInput& input);
   void Remove(const std::vector<bool>& remove);
   // Removes the entries the MP3 tag rule could not name.
@@ -129,8 +131,9 @@ class Session {
   ViewChanges TakeChanges() { return entries_.TakeChanges(); }
 
  private:
-  // The automatic preview, when it is on.
+  // The automatic preview when it is on; otherwise the names shown so far go.
   void RefreshPreview();
+  void ForgetPreview();
   // Shows the first entries' new names (all of them when all is set), with the marks
   // of the ones whose rename would fail.
   void ShowPreview(bool all);

@@ -30,6 +30,18 @@ constexpr std::string_view kFontStyleKey = "\xD7\xD6\xCC\xE5\xD1\xF9\xCA\xBD";  
 constexpr std::string_view kTagSection = "\xB1\xEA\xC7\xA9";                         // 标签
 constexpr std::string_view kLegacyKey = "\xBE\xC9\xB1\xEA\xC7\xA9\xB1\xE0\xC2\xEB";  // 旧标签编码
 
+// The interface: its language and the main window's place.
+constexpr std::string_view kDisplaySection = "\xCF\xD4\xCA\xBE";                   // 显示
+constexpr std::string_view kLanguageKey = "\xBD\xE7\xC3\xE6\xD3\xEF\xD1\xD4";      // 界面语言
+constexpr std::string_view kWindowXKey = "\xB4\xB0\xBF\xDA\xD7\xF3";               // 窗口左
+constexpr std::string_view kWindowYKey = "\xB4\xB0\xBF\xDA\xC9\xCF";               // 窗口上
+constexpr std::string_view kWindowWidthKey = "\xB4\xB0\xBF\xDA\xBF\xED\xB6\xC8";   // 窗口宽度
+constexpr std::string_view kWindowHeightKey = "\xB4\xB0\xBF\xDA\xB8\xDF\xB6\xC8";  // 窗口高度
+constexpr std::string_view kWindowMaximizedKey =
+    "\xB4\xB0\xBF\xDA\xD7\xEE\xB4\xF3\xBB\xAF";            // 窗口最大化
+constexpr std::string_view kChinese = "\xD6\xD0\xCE\xC4";  // 中文
+constexpr std::string_view kEnglish = "English";
+
 constexpr std::string_view kOn = "\xBF\xAA";                          // 开
 constexpr std::string_view kOff = "\xB9\xD8";                         // 关
 constexpr std::string_view kRegular = "\xB3\xA3\xB9\xE6";             // 常规
@@ -76,6 +88,13 @@ class Reader {
   const platform::ProfileFile& file_;
 };
 
+// The file at path; nothing when there is none or it cannot be read, which both
+// read as a file without keys.
+std::optional<platform::ProfileFile> LoadIfPresent(const std::string& path) {
+  if (!platform::PathExists(path)) return std::nullopt;
+  return platform::ProfileFile::Load(path);
+}
+
 std::string_view SwitchText(std::int32_t value) {
   return value == 1 ? kOn : kOff;
 }
@@ -103,6 +122,21 @@ text::LegacyCodePage CodePageOfValue(std::string_view value) {
   return text::LegacyCodePage::Gbk;
 }
 
+std::string_view LanguageValue(text::Language language) {
+  return language == text::Language::English ? kEnglish : kChinese;
+}
+
+text::Language LanguageOfValue(std::string_view value) {
+  return text::EqualsIgnoringAsciiCase(value, kEnglish) ? text::Language::English
+                                                        : text::Language::Chinese;
+}
+
+text::Language LoadLanguage(const std::string& path) {
+  std::optional<platform::ProfileFile> loaded = LoadIfPresent(path);
+  if (!loaded) return text::Language::Chinese;
+  return LanguageOfValue(Reader(*loaded).Text(kDisplaySection, kLanguageKey, kChinese));
+}
+
 std::string ConfigPath() {
   return SettingsFilePath("config.ini");
 }
@@ -118,11 +152,12 @@ void SetDefaultSettings(Settings& s) {
   s.FontBold = 0;
   s.FontItalic = 0;
   s.LegacyCodePage = text::LegacyCodePage::Gbk;
+  s.Language = text::Language::Chinese;
+  s.WindowX = s.WindowY = s.WindowWidth = s.WindowHeight = s.WindowMaximized = 0;
 }
 
 void LoadSettings(Settings& s, const std::string& path) {
-  std::optional<platform::ProfileFile> loaded;
-  if (platform::PathExists(path)) loaded = platform::ProfileFile::Load(path);
+  std::optional<platform::ProfileFile> loaded = LoadIfPresent(path);
   if (!loaded) {
     // No file, or one that cannot be read: every key is missing.
     SetDefaultSettings(s);
@@ -141,6 +176,13 @@ void LoadSettings(Settings& s, const std::string& path) {
   s.FontItalic = style == kItalic || style == kBoldItalic ? 1 : 0;
   s.LegacyCodePage =
       CodePageOfValue(read.Text(kTagSection, kLegacyKey, CodePageValue(text::LegacyCodePage::Gbk)));
+  s.Language = LanguageOfValue(read.Text(kDisplaySection, kLanguageKey, kChinese));
+  s.WindowX = read.Number(kDisplaySection, kWindowXKey, 0);
+  s.WindowY = read.Number(kDisplaySection, kWindowYKey, 0);
+  s.WindowWidth = read.Number(kDisplaySection, kWindowWidthKey, 0);
+  s.WindowHeight = read.Number(kDisplaySection, kWindowHeightKey, 0);
+  s.WindowMaximized = read.Switch(kDisplaySection, kWindowMaximizedKey);
+  if (s.WindowWidth <= 0 || s.WindowHeight <= 0) s.WindowWidth = s.WindowHeight = 0;
 }
 
 bool SaveSettings(const Settings& s, const std::string& path) {
@@ -158,6 +200,15 @@ bool SaveSettings(const Settings& s, const std::string& path) {
   file->Set(kFontSection, kFontSizeKey, text::DecimalText(s.FontSize));
   file->Set(kFontSection, kFontStyleKey, FontStyleText(s));
   file->Set(kTagSection, kLegacyKey, CodePageValue(s.LegacyCodePage));
+  file->Set(kDisplaySection, kLanguageKey, LanguageValue(s.Language));
+  // A window that never showed has no place to keep.
+  if (s.WindowWidth > 0 && s.WindowHeight > 0) {
+    file->Set(kDisplaySection, kWindowXKey, text::DecimalText(s.WindowX));
+    file->Set(kDisplaySection, kWindowYKey, text::DecimalText(s.WindowY));
+    file->Set(kDisplaySection, kWindowWidthKey, text::DecimalText(s.WindowWidth));
+    file->Set(kDisplaySection, kWindowHeightKey, text::DecimalText(s.WindowHeight));
+    file->Set(kDisplaySection, kWindowMaximizedKey, SwitchText(s.WindowMaximized));
+  }
   return file->Save(path);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "text/encoding.h"
+#include "text/language.h"
 
 namespace settings {
 
@@ -23,6 +24,15 @@ struct Settings {
   std::int32_t FontItalic = 0;
   // How ID3v1 and ID3v2 text marked ISO-8859-1 is read.
   text::LegacyCodePage LegacyCodePage = text::LegacyCodePage::Gbk;
+  // The language of the interface, in the window and on the command line.
+  text::Language Language = text::Language::Chinese;
+  // The main window's place and size (its client area) when it last closed;
+  // WindowWidth 0: nothing stored, the window opens at its default size.
+  std::int32_t WindowX = 0;
+  std::int32_t WindowY = 0;
+  std::int32_t WindowWidth = 0;
+  std::int32_t WindowHeight = 0;
+  std::int32_t WindowMaximized = 0;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -41,7 +51,15 @@ void LoadSettings(Settings& s, const std::string& path = ConfigPath());
 std::string_view CodePageValue(text::LegacyCodePage page);
 text::LegacyCodePage CodePageOfValue(std::string_view value);
 
-// Writes the nine keys into the file at path in one safe write, keeping every other
+// The value config.ini stores for a language: "中文" (GBK bytes) or "English"; and
+// back, anything else giving Chinese.
+std::string_view LanguageValue(text::Language language);
+text::Language LanguageOfValue(std::string_view value);
+
+// Reads only the interface language of the file at path (Chinese when there is none).
+text::Language LoadLanguage(const std::string& path = ConfigPath());
+
+// Writes the keys into the file at path in one safe write, keeping every other
 // section, key and comment, and creates the file's directory when it is missing. False when the
 // file could not be written (it is then left as it was); callers may ignore that, the settings of
 // this run are lost.

@@ -1,4 +1,5 @@
 #include "ui/about_window.h"
+#include "ui/language.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,7 +19,7 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const Q
 
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutWindow"));
-  setWindowTitle(QStringLiteral("关于Lumacor更名器"));
+  setWindowTitle(QStringLiteral("关于Corvane批量修改文件名工具"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
   setFixedSize(335, 256);
   setModal(true);
@@ -47,6 +48,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
       this, "标签7", QStringLiteral("本软件为免费软件，欢迎使用和传播。\n单击本窗口任意处关闭。"),
       QRect(24, 144, 288, 40));
   notice->setWordWrap(true);
+  TranslateTexts(this);
 }
 
 void AboutWindow::mousePressEvent(QMouseEvent* event) {

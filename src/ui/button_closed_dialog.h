@@ -1,5 +1,6 @@
-// A modal window without title-bar buttons that closes only through its own
-// buttons: Esc and close requests from the window system are ignored.
+// A modal window without title-bar buttons that closes through its own buttons and
+// through Esc, which cancels as its cancel button does (reject); close requests from
+// the window system are ignored.
 #pragma once
 
 #include <QDialog>
@@ -10,6 +11,5 @@ class ButtonClosedDialog : public QDialog {
   explicit ButtonClosedDialog(QWidget* parent = nullptr);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 };

@@ -1,4 +1,5 @@
 #include "ui/dialogs.h"
+#include "ui/language.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -29,7 +30,7 @@ class LocaleColumnsProxy : public QIdentityProxyModel {
         return QLocale().formattedDataSize(files->size(source));
       }
       if (index.column() == kTypeColumn && files->isDir(source)) {
-        return QStringLiteral("文件夹");
+        return Tr("文件夹");
       }
       if (index.column() == kDateColumn) {
         return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
@@ -100,6 +101,8 @@ void QtDialogs::Message(QWidget* parent, const QString& text, const QString& tit
 bool QtDialogs::Ask(QWidget* parent, const QString& text, const QString& title,
                     QMessageBox::Icon icon) {
   QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+  // Esc answers No, the choice that changes nothing.
+  box.setEscapeButton(QMessageBox::No);
   WidenForCaption(box);
   return box.exec() == QMessageBox::Yes;
 }

@@ -1,5 +1,6 @@
 #include "ui/file_list_model.h"
 
+#include "ui/language.h"
 #include "ui/qt_text.h"
 #include "ui/status_images.h"
 #include "words/words.h"
@@ -90,10 +91,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const QString captions[kColumnCount] = {
-      QStringLiteral("旧文件名"), QStringLiteral("新文件名"),    QStringLiteral("路径"),
-      QStringLiteral("命名状态"), QStringLiteral("MP3标签状态"), QStringLiteral("日期来源")};
-  return section >= 0 && section < kColumnCount ? captions[section] : QVariant();
+  static const char* const captions[kColumnCount] = {"旧文件名", "新文件名",    "路径",
+                                                     "命名状态", "MP3标签状态", "日期来源"};
+  return section >= 0 && section < kColumnCount ? Tr(captions[section]) : QVariant();
 }
 
 void FileListModel::Sync() {

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "ui/dialogs.h"
+#include "ui/language.h"
 #include "ui/qt_text.h"
 
 namespace {
@@ -23,11 +24,11 @@ Widget* Make(QWidget* parent, const char* name, const QRect& place) {
 QString RefusalText(core::FilterRefusal refusal) {
   switch (refusal) {
     case core::FilterRefusal::NoOperation:
-      return QStringLiteral("请选择操作方式！");
+      return Tr("请选择操作方式！");
     case core::FilterRefusal::EmptyExtension:
-      return QStringLiteral("扩展名不能空！");
+      return Tr("扩展名不能空！");
     case core::FilterRefusal::EmptyContent:
-      return QStringLiteral("'包含内容'不能空！");
+      return Tr("'包含内容'不能空！");
     case core::FilterRefusal::None:
       break;
   }
@@ -86,6 +87,7 @@ FilterWindow::FilterWindow(Dialogs& dialogs, FilterFn filter, QWidget* parent)
   });
   connect(ok, &QPushButton::clicked, this, &FilterWindow::Accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  TranslateTexts(this);
 }
 
 core::FilterInput FilterWindow::ReadInput() const {
@@ -109,7 +111,7 @@ void FilterWindow::Accept() {
   core::FilterInput input = ReadInput();
   core::FilterRefusal refusal = filter_(input);
   if (refusal != core::FilterRefusal::None) {
-    dialogs_.Message(this, RefusalText(refusal), QStringLiteral("过滤设置"), QMessageBox::Warning);
+    dialogs_.Message(this, RefusalText(refusal), Tr("过滤设置"), QMessageBox::Warning);
     return;
   }
   if (input.CloseAfter) accept();

@@ -36,6 +36,7 @@
 #include "ui/file_list_model.h"
 #include "ui/filter_window.h"
 #include "ui/icons.h"
+#include "ui/language.h"
 #include "ui/qt_text.h"
 #include "ui/rule_panel.h"
 #include "ui/script_conversion_names.h"
@@ -48,8 +49,13 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Corvane批量修改文件名工具");
+// The window's caption, also the title of its message boxes.
+QString Caption() {
+  return Tr("Corvane批量修改文件名工具");
+}
 constexpr int kMinWidth = 598;
+// The lines of left-out paths one message shows; the rest it counts.
+constexpr std::size_t kLeftOutLines = 20;
 constexpr int kMinHeight = 378;
 // The tab control's height, and the list's top edge just below it.
 constexpr int kPanelHeight = 130;
@@ -140,21 +146,58 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
   state_.Session.SetRule(panel_->ReadInputs());
   ApplySettings();
   setAcceptDrops(true);
-  setWindowTitle(kCaption);
+  setWindowTitle(Caption());
+  TranslateTexts(this);
 
   // Menu shortcuts must reach their commands from every control, edit boxes included.
   qApp->installEventFilter(this);
   setMinimumSize(kMinWidth, kMinHeight);
-  resize(kMinWidth, kMinHeight);
+  RestorePlace();
   LayoutMainWindow();
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+}
+
+void MainWindow::RestorePlace() {
+  const settings::Settings& s = state_.Settings;
+  if (s.WindowWidth <= 0 || s.WindowHeight <= 0) {
+    resize(kMinWidth, kMinHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      move(screen->availableGeometry().center() - rect().center());
+    }
+    return;
+  }
+  resize(std::max(kMinWidth, s.WindowWidth), std::max(kMinHeight, s.WindowHeight));
+  // A place on a screen that is no longer there (a monitor unplugged) gives way to
+  // the middle of the main screen.
+  const QPoint place(s.WindowX, s.WindowY);
+  const QScreen* onScreen = QGuiApplication::screenAt(place + QPoint(40, 10));
+  if (onScreen) {
+    move(place);
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
+  if (s.WindowMaximized == 1) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::KeepPlace() {
+  if (!isVisible()) return;
+  settings::Settings& s = state_.Settings;
+  s.WindowMaximized = isMaximized() ? 1 : 0;
+  // The place of the frame and the size of the client area, as move and resize take
+  // them; a maximized window keeps the place it goes back to.
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+  s.WindowX = normal.x() - frameOffset.x();
+  s.WindowY = normal.y() - frameOffset.y();
+  s.WindowWidth = normal.width();
+  s.WindowHeight = normal.height();
 }
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
-  if (!settingsSaved_) settings::SaveSettings(state_.Settings, state_.ConfigPath);
+  if (!settingsSaved_) {
+    KeepPlace();
+    settings::SaveSettings(state_.Settings, state_.ConfigPath);
+  }
 }
 
 QAction* MainWindow::MenuAction(const QString& objectName) const {
@@ -278,7 +321,7 @@ void MainWindow::CreateToolbar() {
   for (const Button& button : buttons) {
     for (; next < button.index; ++next) toolbarActions_[next] = toolbar_->addSeparator();
     QAction* action = toolbar_->addAction(ProgramIcon(button.icon), QString());
-    QString tooltip = QString::fromUtf8(button.tooltip);
+    QString tooltip = Tr(button.tooltip);
     if (!button.key.isEmpty()) {
       action->setShortcut(button.key);
       tooltip += QStringLiteral(" (%1)").arg(button.key.toString(QKeySequence::PortableText));
@@ -295,7 +338,8 @@ void MainWindow::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("状态条"));
   bar->setSizeGripEnabled(true);
-  bar->setFixedHeight(20);
+  // The bar takes the height its panes need: a fixed 20 pixels cut off the bottom of
+  // their frames.
   // Count, progress, automatic preview, and the renames the preview found would fail.
   const int widths[kPaneCount] = {kCountPaneWidth, 247, 80, 90};
   const QString texts[kPaneCount] = {QStringLiteral("文件个数"), QStringLiteral("进度"),
@@ -303,14 +347,16 @@ void MainWindow::CreateStatusBar() {
   for (int i = 0; i < kPaneCount; ++i) {
     panes_[i] = new QLabel(texts[i], bar);
     panes_[i]->setObjectName(QStringLiteral("状态条窗格%1").arg(i));
-    panes_[i]->setFixedWidth(widths[i]);
+    // At least this wide, wider where a text (a long count, another language's
+    // words) needs it.
+    panes_[i]->setMinimumWidth(widths[i]);
     panes_[i]->setFrameShape(QFrame::Panel);
     panes_[i]->setFrameShadow(QFrame::Sunken);
     bar->addWidget(panes_[i]);
   }
-  cancelButton_ = new QPushButton(QStringLiteral("取消"), bar);
+  cancelButton_ = new QPushButton(Tr("取消"), bar);
   cancelButton_->setObjectName(QStringLiteral("取消按钮"));
-  cancelButton_->setToolTip(QStringLiteral("在当前文件之后停止 (Esc)"));
+  cancelButton_->setToolTip(Tr("在当前文件之后停止 (Esc)"));
   cancelButton_->hide();
   connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::CancelRunning);
   bar->addPermanentWidget(cancelButton_);
@@ -326,14 +372,8 @@ void MainWindow::CancelRunning() {
   cancelButton_->setEnabled(false);
 }
 
-// The count pane keeps its width until a long count would be cut off, as seven
-// digits are in a list of a million files.
 void MainWindow::ShowCount() {
-  QLabel* pane = panes_[0];
-  pane->setText(QString::number(state_.Session.Count()) + QStringLiteral("个文件"));
-  int needed = pane->fontMetrics().horizontalAdvance(pane->text()) + 2 * pane->frameWidth() +
-               2 * pane->margin() + 4;
-  pane->setFixedWidth(std::max(kCountPaneWidth, needed));
+  panes_[0]->setText(Tr("%1个文件").arg(state_.Session.Count()));
 }
 
 void MainWindow::ShowCommandStates() {
@@ -347,10 +387,9 @@ void MainWindow::ShowCommandStates() {
 void MainWindow::FinishCommand() {
   model_->Sync();
   ShowCount();
-  panes_[2]->setText(state_.Session.Options().AutoPreview ? QStringLiteral("自动预览－开")
-                                                          : QStringLiteral("自动预览－关"));
+  panes_[2]->setText(Tr(state_.Session.Options().AutoPreview ? "自动预览－开" : "自动预览－关"));
   int marked = state_.Session.Entries().MarkCount();
-  panes_[3]->setText(marked > 0 ? QStringLiteral("%1个冲突").arg(marked) : QString());
+  panes_[3]->setText(marked > 0 ? Tr("%1个冲突").arg(marked) : QString());
   ShowCommandStates();
 }
 
@@ -424,23 +463,16 @@ void MainWindow::AddPaths(const QStringList& paths) {
     result = state_.Session.AddPaths(systemPaths);
     FinishCommand();
   }
-  // A path that names nothing is skipped silently, as a drop of a vanished file
-  // should be; a name that is not UTF-8 has no text the program can rename it by,
-  // so say so rather than leave the file out silently.
   // One file is one entry: say how many the list held already, until the next command.
-  addNote_ = result.AlreadyListed > 0
-                 ? QStringLiteral("%1个文件已在列表中").arg(result.AlreadyListed)
-                 : QString();
+  addNote_ =
+      result.AlreadyListed > 0 ? Tr("%1个文件已在列表中").arg(result.AlreadyListed) : QString();
   panes_[1]->setText(addNote_);
-  int notText = 0;
-  for (const core::LeftOutPath& left : result.LeftOut) {
-    notText += left.Reason == core::LeftOutReason::NotText;
-  }
-  if (notText > 0) {
-    dialogs_.Message(
-        this,
-        QStringLiteral("目录中有 %1 个文件的名称不是有效的 UTF-8 文本，未加入列表。").arg(notText),
-        kCaption, QMessageBox::Warning);
+  // Whatever was left out (a missing path, a directory that cannot be read, a name
+  // that is not UTF-8 and so has no text to be renamed by) is said in one message,
+  // as the command line says it.
+  if (!result.LeftOut.empty()) {
+    dialogs_.Message(this, Word(words::LeftOutReport(result.LeftOut, kLeftOutLines, "\n")),
+                     Caption(), QMessageBox::Warning);
   }
 }
 
@@ -452,10 +484,10 @@ void MainWindow::AddFiles() {
   }
   QString start = ToQString(settings::ReadLastDirectory(lastDirPath));
   QStringList paths = dialogs_.OpenFiles(
-      this, QStringLiteral("请选择文件(可多选)："),
-      QStringLiteral("所有文件(*.*) (*);;音乐文件(*.mp3;wav;wma) (*.mp3 *.wav *.wma);;"
-                     "图片文件(*.gif;*.jpg;*.jpeg;*.bmp;*.png) (*.gif *.jpg *.jpeg *.bmp *.png);;"
-                     "文本文件(*.txt) (*.txt)"),
+      this, Tr("请选择文件(可多选)："),
+      Tr("所有文件(*.*) (*);;音乐文件(*.mp3;wav;wma) (*.mp3 *.wav *.wma);;"
+         "图片文件(*.gif;*.jpg;*.jpeg;*.bmp;*.png) (*.gif *.jpg *.jpeg *.bmp *.png);;"
+         "文本文件(*.txt) (*.txt)"),
       start);
   if (paths.isEmpty()) return;
   QString directory = DirectoryOf(paths.first());
@@ -498,8 +530,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::AddDirectory(const QString& path) {
-  QString dir =
-      path.isEmpty() ? dialogs_.ExistingDirectory(this, QStringLiteral("请选择一个目录")) : path;
+  QString dir = path.isEmpty() ? dialogs_.ExistingDirectory(this, Tr("请选择一个目录")) : path;
   if (dir.isEmpty()) return;
   AddPaths({dir});
 }
@@ -513,7 +544,7 @@ void MainWindow::RunRename() {
     result = state_.Session.Run(ShowProgress());
   }
   FinishCommand();
-  dialogs_.Message(this, Word(words::RenameSummary(result, "\r\n")), kCaption,
+  dialogs_.Message(this, Word(words::RenameSummary(result, "\r\n")), Caption(),
                    result.Done == result.Total ? QMessageBox::Information : QMessageBox::Warning);
 }
 
@@ -541,13 +572,12 @@ void MainWindow::RecoverUnfinishedRuns() {
   core::JournalStore& store = state_.Session.Journals();
   for (core::Journal& run : core::UnfinishedRuns(store)) {
     QString where = run.Directories.empty() ? QString() : ToQString(run.Directories.front());
-    int choice =
-        dialogs_.Choose(this,
-                        QStringLiteral("上一次在 %1 中的更名（%2 个文件）没有完成。\r\n"
-                                       "请选择完成更名，或撤消已完成的部分。")
-                            .arg(where)
-                            .arg(run.Moves.size()),
-                        kCaption, {QStringLiteral("完成更名"), QStringLiteral("撤消已完成的部分")});
+    int choice = dialogs_.Choose(this,
+                                 Tr("上一次在 %1 中的更名（%2 个文件）没有完成。\r\n"
+                                    "请选择完成更名，或撤消已完成的部分。")
+                                     .arg(where)
+                                     .arg(run.Moves.size()),
+                                 Caption(), {Tr("完成更名"), Tr("撤消已完成的部分")});
     if (choice < 0) continue;
     core::RecoveryResult result;
     {
@@ -557,7 +587,7 @@ void MainWindow::RecoverUnfinishedRuns() {
     panes_[1]->clear();
     FinishCommand();
     dialogs_.Message(
-        this, Word(words::RecoverySummary(result, choice == 0, "\r\n")), kCaption,
+        this, Word(words::RecoverySummary(result, choice == 0, "\r\n")), Caption(),
         result.Failed + result.Elsewhere == 0 ? QMessageBox::Information : QMessageBox::Warning);
   }
 }
@@ -576,7 +606,7 @@ void MainWindow::UndoFromHistory() {
   }
   panes_[1]->clear();
   FinishCommand();
-  dialogs_.Message(this, Word(words::KeptRunUndoSummary(result, "\r\n")), kCaption,
+  dialogs_.Message(this, Word(words::KeptRunUndoSummary(result, "\r\n")), Caption(),
                    result.Failed + result.Elsewhere == 0 && !result.Cancelled
                        ? QMessageBox::Information
                        : QMessageBox::Warning);
@@ -593,8 +623,7 @@ core::ProgressFn MainWindow::ShowProgress() {
 }
 
 void MainWindow::RunUndo() {
-  if (!dialogs_.Ask(this, QStringLiteral("是否真的撤消上一次操作？"), QStringLiteral("询问："),
-                    QMessageBox::Information)) {
+  if (!dialogs_.Ask(this, Tr("是否真的撤消上一次操作？"), Tr("询问："), QMessageBox::Information)) {
     return;
   }
   if (running_) return;
@@ -605,7 +634,7 @@ void MainWindow::RunUndo() {
   }
   panes_[1]->clear();
   FinishCommand();
-  dialogs_.Message(this, Word(words::UndoSummary(result, "\r\n")), kCaption,
+  dialogs_.Message(this, Word(words::UndoSummary(result, "\r\n")), Caption(),
                    result.Done == result.Total ? QMessageBox::Information : QMessageBox::Warning);
 }
 
@@ -724,7 +753,7 @@ void MainWindow::ConvertSelectedTags(const TagConversion& convert) {
   }
   panes_[1]->clear();
   FinishCommand();
-  dialogs_.Message(this, Word(words::ConversionSummary(result, "\r\n")), kCaption,
+  dialogs_.Message(this, Word(words::ConversionSummary(result, "\r\n")), Caption(),
                    result.Converted + result.Unneeded == result.Total ? QMessageBox::Information
                                                                       : QMessageBox::Warning);
   ConfirmUndecided(result);
@@ -736,13 +765,12 @@ void MainWindow::ConfirmUndecided(const core::ConversionResult& result) {
   bool converted = false;
   for (const auto& undecided : result.UndecidedEntries) {
     const core::EntryTable& entries = state_.Session.Entries();
-    QString text = QStringLiteral("文件：") + ToQString(entries.OldName(undecided.Entry)) +
-                   QStringLiteral("\r\n\r\n西文读法：") +
-                   ToQString(text::FromLatin1(undecided.Bytes)) +
-                   QStringLiteral("\r\n旧标签编码读法：") +
+    QString text = Tr("文件：") + ToQString(entries.OldName(undecided.Entry)) +
+                   Tr("\r\n\r\n西文读法：") + ToQString(text::FromLatin1(undecided.Bytes)) +
+                   Tr("\r\n旧标签编码读法：") +
                    ToQString(text::FromLegacyLossy(undecided.Bytes, legacy)) +
-                   QStringLiteral("\r\n\r\n按旧标签编码转换这个文件吗？");
-    if (!dialogs_.Ask(this, text, kCaption, QMessageBox::Question)) continue;
+                   Tr("\r\n\r\n按旧标签编码转换这个文件吗？");
+    if (!dialogs_.Ask(this, text, Caption(), QMessageBox::Question)) continue;
     state_.Session.ConvertTagsAsLegacy(undecided.Entry, legacy);
     converted = true;
   }
@@ -786,8 +814,7 @@ void MainWindow::OpenTagEditorMenu() {
   int row = CurrentRow();
   if (row < 0) return;
   if (!text::ExtensionMatches(state_.Session.Entries().OldName(row), "MP3")) {
-    dialogs_.Message(this, QStringLiteral("抱歉，该文件不是MP3文件！"), kCaption,
-                     QMessageBox::Warning);
+    dialogs_.Message(this, Tr("抱歉，该文件不是MP3文件！"), Caption(), QMessageBox::Warning);
     return;
   }
   OpenTagEditor(row);
@@ -820,6 +847,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  KeepPlace();
   settings::SaveSettings(state_.Settings, state_.ConfigPath);
   settingsSaved_ = true;
   QMainWindow::closeEvent(event);

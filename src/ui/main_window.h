@@ -73,6 +73,10 @@ class MainWindow : public QMainWindow {
   void CreateMenus();
   void CreateToolbar();
   void CreateStatusBar();
+  // The size and place config.ini keeps, or the default size in the middle of the
+  // screen when it keeps none; and back into the settings, when the window closes.
+  void RestorePlace();
+  void KeepPlace();
   void ShowCommandStates();
   void ShowCount();
   void FinishCommand();

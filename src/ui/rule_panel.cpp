@@ -19,6 +19,7 @@
 
 #include "ui/byte_limit.h"
 #include "ui/date_page.h"
+#include "ui/language.h"
 #include "ui/number_box.h"
 #include "ui/qt_text.h"
 #include "ui/script_conversion_names.h"
@@ -135,13 +136,16 @@ QGroupBox* AddGroup(QWidget* parent, const QString& name, const QString& title) 
   return group;
 }
 
+// The name of the tag field of a code of the MP3 rule, #1 to #6.
+QString FieldName(int code) {
+  static const char* const kFieldNames[] = {"艺术家", "歌曲名", "专辑", "音轨", "年代", "流派"};
+  return Tr(kFieldNames[code - 1]);
+}
+
 // The naming rule with each code replaced by the name of its field, for display only.
 QString ReferenceText(QString rule) {
-  static const std::array<QString, 6> kFieldNames = {
-      QStringLiteral("艺术家"), QStringLiteral("歌曲名"), QStringLiteral("专辑"),
-      QStringLiteral("音轨"),   QStringLiteral("年代"),   QStringLiteral("流派")};
   for (int code = 1; code <= 6; ++code) {
-    rule.replace(QStringLiteral("#") + QString::number(code), kFieldNames[code - 1]);
+    rule.replace(QStringLiteral("#") + QString::number(code), FieldName(code));
   }
   return rule;
 }
@@ -176,6 +180,8 @@ RulePanel::RulePanel(QWidget* parent) : QTabWidget(parent) {
   datePage_ = new DatePage(this);
   addTab(datePage_, QStringLiteral("拍摄日期"));
   connect(datePage_, &DatePage::Changed, this, &RulePanel::RequestPreview);
+  // Before the geometry, which fits the places to the texts shown.
+  TranslateTexts(this);
   ApplyGeometry();
   setCurrentIndex(static_cast<int>(core::RuleTab::General));
   connect(this, &QTabWidget::currentChanged, this, &RulePanel::RequestPreview);
@@ -489,13 +495,11 @@ void RulePanel::BuildMp3Page() {
       QStringLiteral("艺术家超级按钮"), QStringLiteral("歌曲名超级按钮"),
       QStringLiteral("专辑超级按钮"),   QStringLiteral("音轨超级按钮"),
       QStringLiteral("年代超级按钮"),   QStringLiteral("流派超级按钮")};
-  const std::array<QString, 6> fields = {QStringLiteral("艺术家"), QStringLiteral("歌曲名"),
-                                         QStringLiteral("专辑"),   QStringLiteral("音轨"),
-                                         QStringLiteral("年代"),   QStringLiteral("流派")};
   for (int i = 0; i < 6; ++i) {
-    auto* button = new QPushButton(QStringLiteral("#%1-%2").arg(i + 1).arg(fields[i]), codes);
+    auto* button =
+        new QPushButton(QStringLiteral("#%1-%2").arg(i + 1).arg(FieldName(i + 1)), codes);
     button->setObjectName(buttonNames[i]);
-    button->setToolTip(fields[i]);
+    button->setToolTip(FieldName(i + 1));
     Place(button, {1 + 82 * i, 2, 82, 20}, false);
     connect(button, &QPushButton::clicked, this, [this, i] { OnCodeButtonClicked(i + 1); });
   }

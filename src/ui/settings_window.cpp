@@ -17,6 +17,7 @@
 
 #include "text/number.h"
 #include "ui/dialogs.h"
+#include "ui/language.h"
 #include "ui/number_box.h"
 #include "ui/qt_text.h"
 #include "ui/window_helpers.h"
@@ -24,13 +25,23 @@
 namespace {
 
 // The window's size including its frame and title bar: the preview and list settings
-// take 180 pixels, the row of the legacy code page 28 more.
-constexpr QSize kOuterSize(411, 208);
+// take 180 pixels, the rows of the legacy code page and of the language 28 more each.
+// Texts of another language that need more room make it larger.
+constexpr QSize kOuterSize(411, 236);
 
 // The legacy code pages in the order the box lists them.
 constexpr text::LegacyCodePage kCodePages[] = {
     text::LegacyCodePage::Gbk, text::LegacyCodePage::Big5, text::LegacyCodePage::ShiftJis,
     text::LegacyCodePage::Western};
+
+// The interface languages in the order the box lists them.
+constexpr text::Language kLanguages[] = {text::Language::Chinese, text::Language::English};
+
+template <typename T, std::size_t N>
+int IndexIn(const T (&values)[N], T value) {
+  const T* found = std::find(std::begin(values), std::end(values), value);
+  return found == std::end(values) ? 0 : static_cast<int>(found - std::begin(values));
+}
 
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QPushButton(text, parent);
@@ -162,6 +173,17 @@ SettingsWindow::SettingsWindow(settings::Settings& settings, Dialogs& dialogs,
   legacyRow->addWidget(legacyCodePage_);
   legacyRow->addStretch();
 
+  language_ = new QComboBox(this);
+  language_->setObjectName(QStringLiteral("界面语言组合框"));
+  // Each language by its own name.
+  language_->addItems({QStringLiteral("中文"), QStringLiteral("English")});
+  auto* languageRow = new QHBoxLayout;
+  languageRow->setSpacing(8);
+  languageRow->addWidget(AddLabel(this, QStringLiteral("界面语言")));
+  languageRow->addWidget(language_);
+  languageRow->addWidget(AddLabel(this, QStringLiteral("（重新启动后生效）")));
+  languageRow->addStretch();
+
   auto* columns = new QHBoxLayout;
   columns->setSpacing(14);
   columns->addLayout(left);
@@ -173,6 +195,7 @@ SettingsWindow::SettingsWindow(settings::Settings& settings, Dialogs& dialogs,
   root->setSpacing(6);
   root->addLayout(columns, 1);
   root->addLayout(legacyRow);
+  root->addLayout(languageRow);
   root->addLayout(buttons);
 
   connect(autoPreview_, &QCheckBox::clicked, this, [this] {
@@ -193,9 +216,11 @@ SettingsWindow::SettingsWindow(settings::Settings& settings, Dialogs& dialogs,
   for (ColorPicker* picker : {backColor_, textColor_}) {
     connect(picker, &ColorPicker::ColorChanged, this, &SettingsWindow::MarkChanged);
   }
-  connect(legacyCodePage_, &QComboBox::currentIndexChanged, this, [this] {
-    if (!filling_) MarkChanged();
-  });
+  for (QComboBox* box : {legacyCodePage_, language_}) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this] {
+      if (!filling_) MarkChanged();
+    });
+  }
   connect(fontButton, &QPushButton::clicked, this, &SettingsWindow::ChooseFont);
   connect(defaults, &QPushButton::clicked, this, &SettingsWindow::RestoreDefaults);
   connect(ok, &QPushButton::clicked, this, &SettingsWindow::Ok);
@@ -205,6 +230,8 @@ SettingsWindow::SettingsWindow(settings::Settings& settings, Dialogs& dialogs,
   FillSettingsWindow();
   UpdatePreviewControls();
   applyButton_->setEnabled(false);
+  TranslateTexts(this);
+  setFixedSize(size().expandedTo(root->minimumSize()));
 }
 
 void SettingsWindow::FillSettingsWindow() {
@@ -229,9 +256,8 @@ void SettingsWindow::FillControls(const settings::Settings& s) {
   fontBold_ = s.FontBold == 1;
   fontItalic_ = s.FontItalic == 1;
   ShowFont();
-  const auto* page = std::find(std::begin(kCodePages), std::end(kCodePages), s.LegacyCodePage);
-  legacyCodePage_->setCurrentIndex(
-      page == std::end(kCodePages) ? 0 : static_cast<int>(page - std::begin(kCodePages)));
+  legacyCodePage_->setCurrentIndex(IndexIn(kCodePages, s.LegacyCodePage));
+  language_->setCurrentIndex(IndexIn(kLanguages, s.Language));
 }
 
 void SettingsWindow::UpdatePreviewControls() {
@@ -253,14 +279,16 @@ void SettingsWindow::CollectSettings() {
   settings_.FontBold = fontBold_ ? 1 : 0;
   settings_.FontItalic = fontItalic_ ? 1 : 0;
   settings_.LegacyCodePage = kCodePages[std::max(0, legacyCodePage_->currentIndex())];
+  settings_.Language = kLanguages[std::max(0, language_->currentIndex())];
 }
 
 void SettingsWindow::ShowFont() {
-  QString info = ToQString(fontName_) + QLatin1Char(' ') + QString::number(fontSize_);
+  // A face's name in the language in use where the catalogue has one (宋体 is SimSun).
+  QString info = Tr(ToQString(fontName_)) + QLatin1Char(' ') + QString::number(fontSize_);
   if (fontBold_ || fontItalic_) {
-    info += QLatin1Char(' ') + (fontBold_ && fontItalic_ ? QStringLiteral("粗斜体")
-                                : fontBold_              ? QStringLiteral("粗体")
-                                                         : QStringLiteral("斜体"));
+    info += QLatin1Char(' ') + Tr(fontBold_ && fontItalic_ ? "粗斜体"
+                                  : fontBold_              ? "粗体"
+                                                           : "斜体");
   }
   fontInfo_->setToolTip(info);
   // A long face name is cut with an ellipsis rather than pushing the layout.
@@ -310,7 +338,7 @@ void SettingsWindow::Apply() {
 }
 
 void SettingsWindow::FitOuterSize(QSize frame) {
-  const QSize client = kOuterSize - frame;
+  const QSize client = (kOuterSize - frame).expandedTo(layout()->minimumSize());
   if (client.isValid() && client != size()) setFixedSize(client);
 }
 

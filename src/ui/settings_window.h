@@ -77,6 +77,7 @@ class SettingsWindow : public ButtonClosedDialog {
   QRadioButton* previewCount_ = nullptr;
   QRadioButton* previewAll_ = nullptr;
   NumberBox* countBox_ = nullptr;
+  QComboBox* language_ = nullptr;
   ColorPicker* backColor_ = nullptr;
   ColorPicker* textColor_ = nullptr;
   QLabel* fontInfo_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "ui/dialogs.h"
+#include "ui/language.h"
 #include "ui/site.h"
 
 SplashWindow::SplashWindow(Dialogs& dialogs, std::function<void()> enter, QWidget* parent)
@@ -25,7 +26,7 @@ SplashWindow::SplashWindow(Dialogs& dialogs, std::function<void()> enter, QWidge
   description->setReadOnly(true);
   description->setFrameShape(QFrame::NoFrame);
   description->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0); background: transparent;"));
-  description->setPlainText(QStringLiteral(
+  description->setPlainText(Tr(
       "Corvane批量修改文件名工具是一款纯绿色的免费软件，能对大批量的文件进行批量更名，"
       "使用简单，更名速度快；\n\n 提供基本的文件更名（常规方式），可单独对文件名和扩展名进行修改；"
       "\n\n 提供在原有文件名的基础上进行替换/删除操作；\n\n 提供在原有文件名的基础上进行插入操作；"
@@ -52,6 +53,7 @@ SplashWindow::SplashWindow(Dialogs& dialogs, std::function<void()> enter, QWidge
   enterButton_->setDefault(true);
   enterButton_->setFocus();
   connect(enterButton_, &QPushButton::clicked, this, &SplashWindow::EnterProgram);
+  TranslateTexts(this);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());

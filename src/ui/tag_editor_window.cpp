@@ -17,6 +17,7 @@
 #include "ui/byte_limit.h"
 #include "ui/dialogs.h"
 #include "ui/genre_combo.h"
+#include "ui/language.h"
 #include "ui/qt_text.h"
 #include "ui/site.h"
 #include "words/words.h"
@@ -25,7 +26,9 @@ namespace {
 
 using tags::TagRecord;
 
-const QString kCaption = QStringLiteral("Corvane批量修改文件名工具");
+QString Caption() {
+  return Tr("Corvane批量修改文件名工具");
+}
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kDisabledText(0x40, 0x40, 0x40);
@@ -123,6 +126,12 @@ TagEditorWindow::TagEditorWindow(const QString& path, text::LegacyCodePage legac
             [this, group](bool on) { SetGroupEnabled(group, on); });
   }
   --filling_;
+  TranslateTexts(this);
+  // The window's size is made for the Chinese captions; another language's may need
+  // more room.
+  if (words::CurrentLanguage() != text::Language::Chinese) {
+    setFixedSize(size().expandedTo(outer->minimumSize()));
+  }
 
   if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -131,8 +140,7 @@ TagEditorWindow::TagEditorWindow(const QString& path, text::LegacyCodePage legac
   // The boxes' starting texts; a file without an ID3v2 tag keeps them.
   model_.V2.Url = FromQString(SitePage("/").toString());
   if (!core::OpenTagEditor(FromQString(path), legacy, model_)) {
-    dialogs_.Message(parent, QStringLiteral("打开文件：") + path + QStringLiteral("失败！"),
-                     QStringLiteral("错误"), QMessageBox::Critical);
+    dialogs_.Message(parent, Tr("打开文件：%1失败！").arg(path), Tr("错误"), QMessageBox::Critical);
     return;
   }
   loaded_ = true;
@@ -395,7 +403,7 @@ void TagEditorWindow::UpdateTags() {
   const std::string_view why = words::TagWriteFailureText(result.Reason);
   const QString reason = QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size()));
   auto withReason = [&](const char* text) {
-    QString message = QString::fromUtf8(text);
+    QString message = Tr(text);
     if (!reason.isEmpty()) message += QLatin1Char('\n') + reason;
     return message;
   };
@@ -408,17 +416,17 @@ void TagEditorWindow::UpdateTags() {
     // Nothing was touched: one message names every change that could not be made.
     QStringList failures;
     for (int v : {0, 1}) {
-      if (const char* text = failureText(v)) failures << QString::fromUtf8(text);
+      if (const char* text = failureText(v)) failures << Tr(text);
     }
     if (!reason.isEmpty()) failures << reason;
-    dialogs_.Message(this, failures.join(QLatin1Char('\n')), kCaption, QMessageBox::Critical);
+    dialogs_.Message(this, failures.join(QLatin1Char('\n')), Caption(), QMessageBox::Critical);
     return;
   }
   for (int v : {0, 1}) {
     if (outcomes[v] == TagUpdate::Written) {
-      dialogs_.Message(this, QString::fromUtf8(texts[v].Written), kCaption, QMessageBox::NoIcon);
+      dialogs_.Message(this, Tr(texts[v].Written), Caption(), QMessageBox::NoIcon);
     } else if (const char* text = failureText(v)) {
-      dialogs_.Message(this, withReason(text), kCaption, QMessageBox::Critical);
+      dialogs_.Message(this, withReason(text), Caption(), QMessageBox::Critical);
     }
   }
 }

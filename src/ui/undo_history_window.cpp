@@ -8,21 +8,20 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ui/language.h"
 #include "ui/qt_text.h"
 
 UndoHistoryWindow::UndoHistoryWindow(const std::vector<core::Journal>& runs, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("撤消历史窗口"));
-  setWindowTitle(QStringLiteral("撤消历史"));
+  setWindowTitle(Tr("撤消历史"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(
-      QStringLiteral("选择一次更名并撤消它：仍在该次更名留下的位置的文件恢复原名，其余文件不动。"),
-      this));
+      Tr("选择一次更名并撤消它：仍在该次更名留下的位置的文件恢复原名，其余文件不动。"), this));
   list_ = new QTreeWidget(this);
   list_->setObjectName(QStringLiteral("撤消历史列表"));
   list_->setRootIsDecorated(false);
-  list_->setHeaderLabels(
-      {QStringLiteral("时间"), QStringLiteral("目录"), QStringLiteral("文件数")});
+  list_->setHeaderLabels({Tr("时间"), Tr("目录"), Tr("文件数")});
   for (const core::Journal& run : runs) {
     QString when =
         QDateTime::fromSecsSinceEpoch(run.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -38,10 +37,10 @@ UndoHistoryWindow::UndoHistoryWindow(const std::vector<core::Journal>& runs, QWi
   layout->addWidget(list_);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* undo = buttons->addButton(QStringLiteral("撤消"), QDialogButtonBox::AcceptRole);
+  QPushButton* undo = buttons->addButton(Tr("撤消"), QDialogButtonBox::AcceptRole);
   undo->setObjectName(QStringLiteral("撤消历史按钮"));
   undo->setEnabled(!runs.empty());
-  buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  buttons->addButton(Tr("取消"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     chosen_ = list_->indexOfTopLevelItem(list_->currentItem());
     accept();

@@ -1,10 +1,19 @@
-// Small pieces the windows share: the wait cursor of long commands and the colour
-// values of the settings (Windows COLORREF: red in the low byte, then green, blue).
+// Small pieces the windows share: the program's font, the wait cursor of long
+// commands and the colour values of the settings (Windows COLORREF: red in the low
+// byte, then green, blue).
 #pragma once
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <cstdint>
+
+// The font every window is laid out for; call before any window opens.
+inline void UseProgramFont() {
+  QFont font(QStringLiteral("Noto Sans CJK SC"));
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+}
 
 // Shows the wait cursor for the lifetime of one command.
 class WaitCursor {

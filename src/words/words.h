@@ -1,18 +1,32 @@
 // The program's words for what the session reports as numbers and enums: the
 // outcome marks, the tag states, the run summaries and the reasons a path was left
-// out. The window and the command line both say them (UTF-8).
+// out. The window and the command line both say them (UTF-8), in the language
+// chosen for the process; the English words come from the context "words" of the
+// program's translation file, made into a table when building.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/entry_table.h"
 #include "core/recovery.h"
 #include "core/rename_run.h"
 #include "core/session.h"
 #include "tags/write_status.h"
+#include "text/language.h"
 
 namespace words {
+
+// The language every word below is said in, for the whole process (Chinese until set).
+void SetLanguage(text::Language language);
+text::Language CurrentLanguage();
+
+// A Chinese text of the program in the current language; a text the catalogue does
+// not hold stays Chinese.
+std::string_view Translate(std::string_view chinese);
+// The same for a text with places %1 to %9, filled with args in order.
+std::string Format(std::string_view chinese, const std::vector<std::string>& args);
 
 // "更名成功", "已转换" and the like; empty for no outcome.
 std::string_view OutcomeText(core::Outcome outcome);
@@ -51,5 +65,15 @@ std::string_view TagWriteFailureText(tags::WriteStatus status);
 
 // Why adding left a path out.
 std::string_view LeftOutText(core::LeftOutReason reason);
+
+// A path as the system spells it, shown as UTF-8 text: bytes that are not UTF-8
+// are written as \xNN.
+std::string PrintablePath(std::string_view systemPath);
+// "未加入列表：path（reason）", one line of what adding left out.
+std::string LeftOutLine(const core::LeftOutPath& left);
+// Every line of what adding left out, one message for all: at most maxLines lines,
+// then how many more there were.
+std::string LeftOutReport(const std::vector<core::LeftOutPath>& leftOut, std::size_t maxLines,
+                          std::string_view lineBreak);
 
 }  // namespace words

@@ -453,3 +453,46 @@ TEST(CliTest, FailsWhenItsOutputCannotBeWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// --lang chooses the language of marks, outcomes and summaries; names stay as they are.
+TEST(CliTest, LangChoosesTheLanguageOfTheWords) {
+  struct Case {
+    std::string lang, out, errStart, reason;
+  } cases[] = {
+      {"--lang en", "a.txt\tp0.txt\tRenamed\n한글😀.txt\tp1.txt\tRenamed\nAll files renamed!\n",
+       "corvane-cli: Not added to the list: ", "does not exist"},
+      {"--lang zh", "a.txt\tp0.txt\t更名成功\n한글😀.txt\tp1.txt\t更名成功\n文件更名完毕！\n",
+       "corvane-cli: 未加入列表：", "（不存在）"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("a.txt");
+    dir.Write("한글😀.txt");
+    // The option may stand anywhere before "--".
+    Result r = Cli("--run " + c.lang + " --prefix p " + Quote(dir.Path()) + " " +
+                   Quote(dir.Path() + "没有.txt"));
+    EXPECT_EQ(r.Status, 1) << c.lang;
+    EXPECT_EQ(r.Out, c.out) << c.lang;
+    EXPECT_EQ(r.Err.rfind(c.errStart, 0), 0u) << r.Err;
+    EXPECT_NE(r.Err.find(c.reason), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find(dir.Path() + "没有.txt"), std::string::npos) << r.Err;
+  }
+}
+
+TEST(CliTest, LangRefusesOtherValuesAndEndsWithTheOptions) {
+  for (const char* args : {"--lang fr x", "--lang"}) {
+    Result r = Cli(args);
+    EXPECT_EQ(r.Status, 2) << args;
+    EXPECT_NE(r.Err.find("--lang"), std::string::npos) << r.Err;
+  }
+  // After "--", --lang is a file name like any other.
+  TempDir dir;
+  dir.Write("--lang");
+  Result r = Cli("--lang en --prefix q -- " + Quote(dir.Path() + "--lang"));
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "--lang\tq0\n");
+}
+
+}  // namespace

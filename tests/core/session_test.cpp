@@ -111,6 +111,46 @@ TEST(SessionPreviewTest, OffOnlyThePreviewCommandShowsNames) {
   EXPECT_EQ(session.Entries().NewName(4), "p4.txt");
 }
 
+// With automatic preview off, whatever changes the list or the rule empties the
+// names and marks the preview command showed: a run would give other names now.
+TEST(SessionPreviewTest, OffEveryChangeEmptiesWhatThePreviewShowed) {
+  struct Change {
+    const char* what;
+    void (*apply)(core::Session&);
+  };
+  const Change changes[] = {
+      {"remove a row", [](core::Session& s) { s.Remove({true}); }},
+      {"add a batch", [](core::Session& s) { s.AddNames("/e/", {"x.txt"}); }},
+      {"filter",
+       [](core::Session& s) {
+         core::FilterInput input;
+         input.Extension = "mp3";
+         s.Filter(input);
+       }},
+      {"change the rule", [](core::Session& s) { s.SetRule({}); }},
+      {"change the settings", [](core::Session& s) { s.SetPreviewOptions({}); }},
+  };
+  for (const Change& change : changes) {
+    core::Session session;
+    session.AddNames("/d/", {"a1.txt", "a2.txt", text::Literal("中文1.txt"),
+                             text::Literal("한글😀1.txt"), "z.mp3"});
+    core::RuleInputs inputs;
+    inputs.Tab = core::RuleTab::Replace;
+    inputs.Replace.FindText = "1";
+    inputs.Replace.ReplaceText = "2";
+    session.SetRule(inputs);
+    session.Preview();
+    ASSERT_EQ(session.Entries().NewName(0), "a2.txt") << change.what;
+    ASSERT_NE(session.Entries().Mark(0), core::Conflict::None) << change.what;
+    change.apply(session);
+    EXPECT_EQ(FilledNewNames(session), 0) << change.what;
+    EXPECT_EQ(session.Entries().MarkCount(), 0) << change.what;
+    // The preview command shows the names of the list as it is now.
+    session.Preview();
+    EXPECT_GT(FilledNewNames(session), 0) << change.what;
+  }
+}
+
 TEST(SessionPreviewTest, CountThenAllThenCountAgain) {
   core::Session session;
   session.AddNames("/d/", Numbered(25, ".txt"));

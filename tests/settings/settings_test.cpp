@@ -39,12 +39,23 @@ const std::string kHeiti = "\xBA\xDA\xCC\xE5";                         // 黑体
 const std::string kTags = "[\xB1\xEA\xC7\xA9]";                          // [标签]
 const std::string kLegacy = "\xBE\xC9\xB1\xEA\xC7\xA9\xB1\xE0\xC2\xEB";  // 旧标签编码
 
+// The interface: its language and the main window's place.
+const std::string kDisplay = "[\xCF\xD4\xCA\xBE]";                          // [显示]
+const std::string kLanguage = "\xBD\xE7\xC3\xE6\xD3\xEF\xD1\xD4";           // 界面语言
+const std::string kChinese = "\xD6\xD0\xCE\xC4";                            // 中文
+const std::string kWindowX = "\xB4\xB0\xBF\xDA\xD7\xF3";                    // 窗口左
+const std::string kWindowY = "\xB4\xB0\xBF\xDA\xC9\xCF";                    // 窗口上
+const std::string kWindowWidth = "\xB4\xB0\xBF\xDA\xBF\xED\xB6\xC8";        // 窗口宽度
+const std::string kWindowHeight = "\xB4\xB0\xBF\xDA\xB8\xDF\xB6\xC8";       // 窗口高度
+const std::string kMaximized = "\xB4\xB0\xBF\xDA\xD7\xEE\xB4\xF3\xBB\xAF";  // 窗口最大化
+
 // The file the program writes when there was none, with every value at its default.
 const std::string kDefaultFile =
     kPreview + "\r\n" + kAutoPreview + "=" + kOff + "\r\n" + kPreviewAll + "=" + kOff + "\r\n" +
     kPreviewCount + "=10\r\n" + kColor + "\r\n" + kBackColor + "=8429696\r\n" + kTextColor +
     "=8388608\r\n" + kFont + "\r\n" + kFontName + "=" + kSongti + "\r\n" + kFontSize + "=10\r\n" +
-    kFontStyle + "=" + kRegular + "\r\n" + kTags + "\r\n" + kLegacy + "=GBK\r\n";
+    kFontStyle + "=" + kRegular + "\r\n" + kTags + "\r\n" + kLegacy + "=GBK\r\n" + kDisplay +
+    "\r\n" + kLanguage + "=" + kChinese + "\r\n";
 
 Settings Defaults() {
   Settings s;
@@ -165,12 +176,18 @@ TEST_F(SettingsTest, CutsLongValuesAtACharacterBoundary) {
 // A file the program wrote, read and saved again without changes, comes back byte
 // for byte: numbers keep their sign, the style word stays, nothing moves.
 TEST_F(SettingsTest, SavesUnchangedSettingsAsTheyWereRead) {
-  const std::string file = kPreview + "\r\n" + kAutoPreview + "=" + kOn + "\r\n" + kPreviewAll +
-                           "=" + kOff + "\r\n" + kPreviewCount + "=-3\r\n" + kColor + "\r\n" +
-                           kBackColor + "=255\r\n" + kTextColor + "=0\r\n" + kFont + "\r\n" +
-                           kFontName + "=" + kHeiti + "\r\n" + kFontSize + "=12\r\n" + kFontStyle +
-                           "=" + kBoldItalic + "\r\n" + kTags + "\r\n" + kLegacy + "=Big5\r\n";
+  const std::string file =
+      kPreview + "\r\n" + kAutoPreview + "=" + kOn + "\r\n" + kPreviewAll + "=" + kOff + "\r\n" +
+      kPreviewCount + "=-3\r\n" + kColor + "\r\n" + kBackColor + "=255\r\n" + kTextColor +
+      "=0\r\n" + kFont + "\r\n" + kFontName + "=" + kHeiti + "\r\n" + kFontSize + "=12\r\n" +
+      kFontStyle + "=" + kBoldItalic + "\r\n" + kTags + "\r\n" + kLegacy + "=Big5\r\n" + kDisplay +
+      "\r\n" + kLanguage + "=English\r\n" + kWindowX + "=-20\r\n" + kWindowY + "=30\r\n" +
+      kWindowWidth + "=800\r\n" + kWindowHeight + "=500\r\n" + kMaximized + "=" + kOn + "\r\n";
   Settings s = LoadFrom(file);
+  EXPECT_EQ(s.Language, text::Language::English);
+  EXPECT_EQ(s.WindowX, -20);
+  EXPECT_EQ(s.WindowHeight, 500);
+  EXPECT_EQ(s.WindowMaximized, 1);
   EXPECT_EQ(s.PreviewCount, -3);
   EXPECT_EQ(s.LegacyCodePage, text::LegacyCodePage::Big5);
   ASSERT_TRUE(settings::SaveSettings(s, path));
@@ -189,7 +206,8 @@ TEST_F(SettingsTest, KeepsWhatItDoesNotKnow) {
                             "\n\n[other]\n" + kPreviewCount + "=77\n" + kPreview + "\n" +
                             kAutoPreview + "=" + kOff + "\n" + kPreviewAll + "=" + kOff + "\n" +
                             kPreviewCount + "=10\n" + kColor + "\n" + kBackColor + "=8429696\n" +
-                            kTextColor + "=8388608\n" + kTags + "\n" + kLegacy + "=GBK\n";
+                            kTextColor + "=8388608\n" + kTags + "\n" + kLegacy + "=GBK\n" +
+                            kDisplay + "\n" + kLanguage + "=" + kChinese + "\n";
   EXPECT_EQ(dir.Read("config.ini"), after);
 }
 
@@ -214,6 +232,52 @@ TEST_F(SettingsTest, LegacyCodePageValues) {
     EXPECT_NE(dir.Read("config.ini").find(kLegacy + "=" + c.Written + "\r\n"), std::string::npos)
         << c.Value;
   }
+}
+
+TEST_F(SettingsTest, LanguageValues) {
+  struct Case {
+    std::string Value;
+    text::Language Read;
+    std::string Written;
+  };
+  const Case cases[] = {
+      {kChinese, text::Language::Chinese, kChinese},
+      {"English", text::Language::English, "English"},
+      {"english", text::Language::English, "English"},  // ASCII case ignored
+      {"en", text::Language::Chinese, kChinese},        // unknown: the default
+      {"", text::Language::Chinese, kChinese},
+  };
+  for (const Case& c : cases) {
+    const std::string file = kDisplay + "\r\n" + kLanguage + "=" + c.Value + "\r\n";
+    Settings s = LoadFrom(file);
+    EXPECT_EQ(s.Language, c.Read) << c.Value;
+    EXPECT_EQ(settings::LoadLanguage(path), c.Read) << c.Value;
+    ASSERT_TRUE(settings::SaveSettings(s, path));
+    EXPECT_NE(dir.Read("config.ini").find(kLanguage + "=" + c.Written + "\r\n"), std::string::npos)
+        << c.Value;
+  }
+  EXPECT_EQ(settings::LoadLanguage(dir.Path() + "none.ini"), text::Language::Chinese);
+}
+
+// The window's place is kept only once a window had one; a size that cannot be a
+// window's reads as none, so the window opens at its default size.
+TEST_F(SettingsTest, WindowPlace) {
+  Settings s = LoadFrom(kDisplay + "\r\n" + kWindowX + "=10\r\n" + kWindowY + "=20\r\n" +
+                        kWindowWidth + "=700\r\n" + kWindowHeight + "=400\r\n");
+  EXPECT_EQ(s.WindowX, 10);
+  EXPECT_EQ(s.WindowY, 20);
+  EXPECT_EQ(s.WindowWidth, 700);
+  EXPECT_EQ(s.WindowHeight, 400);
+  EXPECT_EQ(s.WindowMaximized, 0);
+  for (const char* width : {"0", "-5", "abc"}) {
+    Settings none = LoadFrom(kDisplay + "\r\n" + kWindowWidth + "=" + width + "\r\n" +
+                             kWindowHeight + "=400\r\n");
+    EXPECT_EQ(none.WindowWidth, 0) << width;
+    EXPECT_EQ(none.WindowHeight, 0) << width;
+  }
+  dir.Write("config.ini", "");
+  ASSERT_TRUE(settings::SaveSettings(Defaults(), path));
+  EXPECT_EQ(dir.Read("config.ini").find(kWindowWidth), std::string::npos);
 }
 
 TEST_F(SettingsTest, ReadsJunkWithoutHarm) {

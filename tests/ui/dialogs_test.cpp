@@ -7,13 +7,15 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 
 #include "support/temp_dir.h"
-#include "ui/chinese_locale.h"
 #include "ui/dialogs.h"
+#include "ui/language.h"
 
 namespace {
 
@@ -102,6 +104,30 @@ class DialogsTest : public QObject {
     QCOMPARE(chosen->Family, picked);
   }
 
+  // Esc answers a question No, the answer that changes nothing, and closes a message.
+  void EscAnswersNoAndClosesMessages() {
+    QtDialogs dialogs;
+    for (bool yes : {false, true}) {
+      WhenOpen<QMessageBox>([yes](QMessageBox* box) {
+        if (!yes) QTest::keyClick(box, Qt::Key_Escape);
+        // A box that Esc left open is answered Yes, which the check then catches.
+        if (box->isVisible()) box->button(QMessageBox::Yes)->click();
+      });
+      QCOMPARE(dialogs.Ask(nullptr, QStringLiteral("是否真的撤消上一次操作？"),
+                           QStringLiteral("询问："), QMessageBox::Information),
+               yes);
+    }
+    bool closed = false;
+    WhenOpen<QMessageBox>([&closed](QMessageBox* box) {
+      QTest::keyClick(box, Qt::Key_Escape);
+      closed = !box->isVisible();
+      if (!closed) box->accept();
+    });
+    dialogs.Message(nullptr, QStringLiteral("한😀"), QStringLiteral("Corvane批量修改文件名工具"),
+                    QMessageBox::Information);
+    QVERIFY(closed);
+  }
+
   void CancelledFontGivesNothing() {
     WhenOpen<QFontDialog>([](QFontDialog* dialog) { dialog->reject(); });
     QtDialogs dialogs;
@@ -113,7 +139,7 @@ int main(int argc, char** argv) {
   // An environment in another language than the program's.
   qputenv("LC_ALL", "C.UTF-8");
   QApplication app(argc, argv);
-  UseChineseLocale(app);
+  UseLanguage(app, text::Language::Chinese);
   DialogsTest test;
   return QTest::qExec(&test, argc, argv);
 }

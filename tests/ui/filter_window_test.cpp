@@ -87,6 +87,16 @@ class FilterWindowTest : public QObject {
     QVERIFY(dialogs_.Messages.isEmpty());
   }
 
+  // Esc cancels as 取消 does, even with a filter typed in: the list stays whole.
+  void EscCancels() {
+    Open({"a.txt", "b.doc"});
+    Find<QComboBox>("扩展名组合框")->setCurrentText(QStringLiteral("txt"));
+    QTest::keyClick(Find<QComboBox>("扩展名组合框"), Qt::Key_Escape);
+    QVERIFY(!filter_->isVisible());
+    QCOMPARE(filter_->result(), int(QDialog::Rejected));
+    QCOMPARE(Names(), (std::vector<std::string>{"a.txt", "b.doc"}));
+  }
+
   void StaysOpenWhenAskedAndFiltersAgain() {
     Open({"a.txt", "b.txt", "c.doc"});
     Find<QCheckBox>("过滤完成后关闭对话框选择框")->setChecked(false);

@@ -23,6 +23,7 @@
 #include "support/temp_dir.h"
 #include "tags/tag_bytes.h"
 #include "ui/main_window.h"
+#include "ui/number_box.h"
 #include "ui/qt_text.h"
 
 #define ASSERT_DIR(path) QVERIFY(QDir().mkpath(QString::fromStdString(path)))
@@ -227,6 +228,80 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(2, 3), QStringLiteral("更名成功"));
     QCOMPARE(Cell(2, 1), QStringLiteral("y2.txt"));
     QCOMPARE(Pane(3), QString());
+  }
+
+  // With automatic preview off, the names and marks the preview button showed go as
+  // soon as the list changes: a run gives the names the list shows, or it shows none.
+  void NoStalePreviewAfterRemovingARow() {
+    Open(0);
+    AddFiles({QStringLiteral("1.txt"), QStringLiteral("2.txt"), QStringLiteral("3.txt"),
+              QStringLiteral("4.txt"), QStringLiteral("5.txt")});
+    files_->Write("14.txt", "in the way");
+    NumberBox* start = window_->findChild<NumberBox*>(QStringLiteral("起始量编辑框"));
+    FocusOn(start);
+    start->selectAll();
+    QTest::keyClicks(start, QStringLiteral("10"));
+    window_->DispatchToolbar(MainWindow::kPreviewButton);
+    QCOMPARE(Cell(4, 1), QStringLiteral("14.txt"));
+    QCOMPARE(Cell(4, 3), QStringLiteral("文件已存在"));
+    QCOMPARE(Pane(3), QStringLiteral("1个冲突"));
+
+    FocusOn(List());
+    List()->selectRow(0);
+    QTest::keyClick(List(), Qt::Key_Delete);
+    QCOMPARE(List()->model()->rowCount(), 4);
+    QCOMPARE(FilledNewNames(), 0);
+    for (int row = 0; row < 4; ++row) QCOMPARE(Cell(row, 3), QString());
+    QCOMPARE(Pane(3), QString());
+
+    window_->DispatchToolbar(MainWindow::kPreviewButton);
+    QCOMPARE(Cell(3, 0), QStringLiteral("5.txt"));
+    QCOMPARE(Cell(3, 1), QStringLiteral("13.txt"));
+    QCOMPARE(Cell(3, 3), QString());
+    FocusOn(List());
+    QTest::keyClick(List(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(files_->Read("13.txt"), std::string("data 5.txt"));
+    QCOMPARE(files_->Read("14.txt"), std::string("in the way"));
+    QCOMPARE(Cell(3, 0), QStringLiteral("13.txt"));
+  }
+
+  // Adding files changes the list too.
+  void NoStalePreviewAfterAddingOrARuleChange() {
+    Open(0);
+    AddFiles({QStringLiteral("a.txt"), QStringLiteral("中文.mp3"), QStringLiteral("한😀.txt")});
+    window_->DispatchToolbar(MainWindow::kPreviewButton);
+    QCOMPARE(FilledNewNames(), 3);
+    AddFiles({QStringLiteral("b.txt")});
+    QCOMPARE(FilledNewNames(), 0);
+    window_->DispatchToolbar(MainWindow::kPreviewButton);
+    QCOMPARE(FilledNewNames(), 4);
+    // A change of the rule too: the names shown were the old rule's.
+    QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("x"));
+    QCOMPARE(FilledNewNames(), 0);
+  }
+
+  // Paths that could not be added are said in one message for all of them.
+  void LeftOutPathsInOneMessage() {
+    Open(0);
+    files_->Write("a.txt");
+    files_->Write("bad\xFF.txt");
+    const QString base = QString::fromStdString(files_->Path());
+    window_->AddDroppedFiles(
+        {base, base + QStringLiteral("没有.txt"), base + QStringLiteral("gone")});
+    QCOMPARE(List()->model()->rowCount(), 1);
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    const QStringList lines = dialogs_.Messages[0].Text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0],
+             QStringLiteral("未加入列表：") + base + QStringLiteral("没有.txt（不存在）"));
+    QCOMPARE(lines[1], QStringLiteral("未加入列表：") + base + QStringLiteral("gone（不存在）"));
+    QCOMPARE(lines[2], QStringLiteral("未加入列表：") + base +
+                           QStringLiteral("bad\\xFF.txt（名称不是有效的 UTF-8 文本）"));
+    QCOMPARE(dialogs_.Messages[0].Title, kCaption);
+    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Warning);
+    // Everything taken: nothing to say.
+    window_->AddDroppedFiles({base + QStringLiteral("a.txt")});
+    QCOMPARE(dialogs_.Messages.size(), 1);
   }
 
   void PreviewButtonFillsEveryRowThenCountAgain() {
@@ -796,6 +871,38 @@ class MainWindowTest : public QObject {
     QCOMPARE(dialogs_.Questions.size(), 3);
     QCOMPARE(Cell(1, 3), QStringLiteral("需确认"));
     QCOMPARE(files_->Read("kept.mp3"), again);
+  }
+
+  // The size and place go into config.ini at exit and come back at the next start;
+  // with none stored the window opens at its default size.
+  void WindowPlaceIsRemembered() {
+    Open(0);
+    QCOMPARE(window_->size(), QSize(598, 378));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->resize(720, 450);
+    window_->move(30, 40);
+    QTRY_COMPARE(window_->size(), QSize(720, 450));
+    const QPoint place = window_->pos();
+    QVERIFY(window_->close());
+    settings::Settings s;
+    settings::LoadSettings(s, state_->ConfigPath);
+    QCOMPARE(s.WindowWidth, 720);
+    QCOMPARE(s.WindowHeight, 450);
+    QCOMPARE(QPoint(s.WindowX, s.WindowY), place);
+    QCOMPARE(s.WindowMaximized, 0);
+
+    window_.reset();
+    state_->Settings = {};
+    window_ = std::make_unique<MainWindow>(*state_, dialogs_);
+    QCOMPARE(window_->size(), QSize(720, 450));
+    QCOMPARE(window_->pos(), place);
+    // A stored size below the window's minimum gives the minimum.
+    window_.reset();
+    s.WindowWidth = 100;
+    s.WindowHeight = 50;
+    QVERIFY(settings::SaveSettings(s, state_->ConfigPath));
+    window_ = std::make_unique<MainWindow>(*state_, dialogs_);
+    QCOMPARE(window_->size(), QSize(598, 378));
   }
 
   void ExitSavesSettings() {

@@ -105,7 +105,7 @@ class SettingsWindowTest : public QObject {
     QVERIFY(!(window_->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(window_->windowFlags() & Qt::CustomizeWindowHint);
     QVERIFY(window_->isModal());
-    QCOMPARE(window_->frameGeometry().size(), QSize(411, 208));
+    QCOMPARE(window_->frameGeometry().size(), QSize(411, 236));
     QCOMPARE(window_->minimumSize(), window_->maximumSize());
   }
 
@@ -489,12 +489,26 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(applied_, 1);
   }
 
-  void OnlyItsButtonsClose() {
+  // Esc cancels as 取消 does, wherever the focus is: nothing is collected or applied.
+  void EscCancelsAsTheCancelButtonDoes() {
+    for (bool inCountBox : {false, true}) {
+      Open(Custom());
+      window_->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+      CountBox()->setFocus();
+      QTest::keyClicks(CountBox(), QStringLiteral("5"));
+      QVERIFY(ApplyEnabled());
+      QTest::keyClick(inCountBox ? static_cast<QWidget*>(CountBox()) : window_.get(),
+                      Qt::Key_Escape);
+      QVERIFY(!window_->isVisible());
+      QCOMPARE(window_->result(), int(QDialog::Rejected));
+      QCOMPARE(settings_, Custom());
+      QCOMPARE(applied_, 0);
+    }
+  }
+
+  void WindowSystemCloseRequestsAreIgnored() {
     Open(Custom());
-    QTest::keyClick(window_.get(), Qt::Key_Escape);
-    QVERIFY(window_->isVisible());
-    QTest::keyClick(CountBox(), Qt::Key_Escape);
-    QVERIFY(window_->isVisible());
     QVERIFY(!window_->close());
     QVERIFY(window_->isVisible());
     Click("取消按钮");

@@ -75,7 +75,7 @@ class SmallWindowsTest : public QObject {
   void AboutClosesOnALeftClickAnywhere() {
     AboutWindow about;
     about.show();
-    QCOMPARE(about.windowTitle(), QStringLiteral("关于Lumacor更名器"));
+    QCOMPARE(about.windowTitle(), QStringLiteral("关于Corvane批量修改文件名工具"));
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("版本标签"))->text(), QStringLiteral("1.0"));
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("软件名标签"))->text(),
              QStringLiteral("Corvane批量修改文件名工具"));
@@ -86,6 +86,11 @@ class SmallWindowsTest : public QObject {
     QTest::mouseClick(label, Qt::LeftButton);
     QVERIFY(!about.isVisible());
     QCOMPARE(about.result(), int(QDialog::Accepted));
+    // Esc closes it too.
+    AboutWindow again;
+    again.show();
+    QTest::keyClick(&again, Qt::Key_Escape);
+    QVERIFY(!again.isVisible());
   }
 };
 

@@ -480,15 +480,21 @@ class TagEditorWindowTest : public QObject {
     QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Critical);
   }
 
-  void OnlyItsButtonsCloseIt() {
-    Open(kAudio + Id3v1("Title"));
-    QTest::keyClick(editor_.get(), Qt::Key_Escape);
-    QVERIFY(editor_->isVisible());
-    // Enter in a box presses no button either.
+  void EnterPressesNoButtonAndEscClosesLikeTheCloseButton() {
+    const std::string bytes = kAudio + Id3v1("Title");
+    Open(bytes);
+    // Enter in a box presses no button.
     QTest::keyClick(Edit("歌曲名1编辑框"), Qt::Key_Return);
     QVERIFY(editor_->isVisible());
     QVERIFY(!Check("ID3v2选择框")->isChecked());
     QCOMPARE(dialogs_.Messages.size(), 0);
+    // Esc, from a box with an edit in it, closes without writing the edit.
+    QTest::keyClicks(Edit("歌曲名1编辑框"), QStringLiteral("X"));
+    QTest::keyClick(Edit("歌曲名1编辑框"), Qt::Key_Escape);
+    QVERIFY(!editor_->isVisible());
+    QCOMPARE(editor_->result(), int(QDialog::Rejected));
+    QCOMPARE(FileBytes(), bytes);
+    Open(bytes);
     Click(Button("关闭按钮"));
     QVERIFY(!editor_->isVisible());
   }

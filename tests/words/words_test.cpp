@@ -2,7 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
+
+// The words are said in one language per process; each test sets the one it needs.
+class Language {
+ public:
+  explicit Language(text::Language language) { words::SetLanguage(language); }
+  ~Language() { words::SetLanguage(text::Language::Chinese); }
+};
+
+// True when utf8 holds a character of the CJK, Hangul or full-width blocks.
+bool HasEastAsianText(const std::string& utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    // Three-byte forms from U+2E80 to U+FFEF: lead E2 (from BA) up to EF.
+    if (lead >= 0xE3 && lead <= 0xEF) return true;
+    if (lead == 0xE2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0xBA) {
+      return true;
+    }
+  }
+  return false;
+}
 
 TEST(WordsTest, RunSummaries) {
   EXPECT_EQ(words::RenameSummary({3, 3}, "\r\n"), "文件更名完毕！");
@@ -36,6 +59,83 @@ TEST(WordsTest, MarksOfTheList) {
   EXPECT_EQ(words::ConflictText(core::Conflict::Exists), "文件已存在");
   EXPECT_EQ(words::ConflictText(core::Conflict::Invalid), "名称无效");
   EXPECT_EQ(words::ConflictText(core::Conflict::None), "");
+}
+
+TEST(WordsTest, WhatAddingLeftOutIsOneMessage) {
+  const std::vector<core::LeftOutPath> leftOut = {
+      {"/d/gone.txt", core::LeftOutReason::Missing},
+      {"/d/\xE4\xB8\xAD\xE6\x96\x87/", core::LeftOutReason::Unreadable},  // 中文
+      {"/d/\xED\x95\x9C\xF0\x9F\x98\x80"
+       "bad\xFF.txt",
+       core::LeftOutReason::NotText},
+  };
+  EXPECT_EQ(words::LeftOutLine(leftOut[0]), "未加入列表：/d/gone.txt（不存在）");
+  EXPECT_EQ(words::LeftOutReport(leftOut, 5, "\n"),
+            "未加入列表：/d/gone.txt（不存在）\n"
+            "未加入列表：/d/中文/（无法读取的目录）\n"
+            "未加入列表：/d/\\xED\\x95\\x9C\\xF0\\x9F\\x98\\x80bad\\xFF.txt（名称不是有效的 UTF-8 "
+            "文本）");
+  EXPECT_EQ(words::LeftOutReport(leftOut, 1, "\r\n"),
+            "未加入列表：/d/gone.txt（不存在）\r\n另有 2 个路径未加入列表。");
+  EXPECT_EQ(words::LeftOutReport({}, 5, "\n"), "");
+  // A path that is UTF-8 stays as it is, four-byte characters included.
+  EXPECT_EQ(words::PrintablePath("/d/\xED\x95\x9C\xF0\x9F\x98\x80.txt"),
+            "/d/\xED\x95\x9C\xF0\x9F\x98\x80.txt");
+}
+
+TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
+  Language english(text::Language::English);
+  EXPECT_EQ(words::OutcomeText(core::Outcome::Renamed), "Renamed");
+  EXPECT_EQ(words::RenameSummary({2, 1, 1}, "\n"),
+            "Files in all: 2\n\nRenamed: 1\nNot renamed: 1");
+  EXPECT_EQ(words::LeftOutLine({"/d/\xE4\xB8\xAD.txt", core::LeftOutReason::Missing}),
+            "Not added to the list: /d/\xE4\xB8\xAD.txt (does not exist)");
+  // Every word of every kind: none stays Chinese.
+  std::vector<std::string> said;
+  for (auto outcome : {core::Outcome::Renamed, core::Outcome::RenameFailed, core::Outcome::Restored,
+                       core::Outcome::RestoreFailed, core::Outcome::Converted,
+                       core::Outcome::AlreadyUnicode, core::Outcome::ConvertFailed}) {
+    said.emplace_back(words::OutcomeText(outcome));
+  }
+  for (auto tag : {core::TagState::NotMp3, core::TagState::NoTag}) {
+    said.emplace_back(words::TagStateText(tag));
+  }
+  for (auto conflict :
+       {core::Conflict::Duplicate, core::Conflict::Exists, core::Conflict::Invalid}) {
+    said.emplace_back(words::ConflictText(conflict));
+  }
+  for (auto conversion :
+       {core::Conversion::NotMp3, core::Conversion::CannotOpen, core::Conversion::NotText,
+        core::Conversion::DamagedTag, core::Conversion::WriteFailed}) {
+    said.emplace_back(words::ConversionFailureText(conversion));
+  }
+  for (auto reason : {core::LeftOutReason::Missing, core::LeftOutReason::NotText,
+                      core::LeftOutReason::Unreadable}) {
+    said.emplace_back(words::LeftOutText(reason));
+  }
+  for (const core::RunResult& run : {core::RunResult{3, 3}, core::RunResult{3, 1, 2}}) {
+    said.push_back(words::RenameSummary(run, "\n"));
+    said.push_back(words::UndoSummary(run, "\n"));
+  }
+  said.push_back(words::ConversionSummary({5, 2, 1}, "\n"));
+  said.push_back(words::LeftOutReport(
+      std::vector<core::LeftOutPath>(3, {"/d/a", core::LeftOutReason::Missing}), 1, "\n"));
+  said.push_back(words::Format("%1 个文件无法更名", {"7"}));
+  for (const std::string& text : said) {
+    EXPECT_FALSE(text.empty());
+    EXPECT_FALSE(HasEastAsianText(text)) << text;
+  }
+}
+
+TEST(WordsTest, FormatFillsPlacesInTheirOrder) {
+  EXPECT_EQ(words::Format("未加入列表：%1（%2）", {"a", "b"}), "未加入列表：a（b）");
+  // A place without its value is left empty; a lone % stays.
+  EXPECT_EQ(words::Format("%2-%1-%3 100%", {"x", "y"}), "y-x- 100%");
+  Language english(text::Language::English);
+  EXPECT_EQ(words::Format("未加入列表：%1（%2）", {"한글😀", "중"}),
+            "Not added to the list: 한글😀 (중)");
+  // A text the catalogue does not hold stays Chinese.
+  EXPECT_EQ(words::Translate("没有这个词"), "没有这个词");
 }
 
 }  // namespace

@@ -1,0 +1,833 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>Corvane</name>
+    <message>
+        <source>Corvane批量修改文件名工具</source>
+        <translation>Corvane Batch File Renamer</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>选择目录(&amp;D)...</source>
+        <translation>Choose &amp;Directory...</translation>
+    </message>
+    <message>
+        <source>添加文件(&amp;N)...</source>
+        <translation>Add Files (&amp;N)...</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>选项(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>设置(&amp;S)...</source>
+        <translation>&amp;Settings...</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>使用帮助(&amp;D)...</source>
+        <translation>User Guide (&amp;D)...</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Context Menu</translation>
+    </message>
+    <message>
+        <source>预览(&amp;V)</source>
+        <translation>Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>添加整个目录(&amp;O)</source>
+        <translation>Add a Wh&amp;ole Directory</translation>
+    </message>
+    <message>
+        <source>加入文件(&amp;F)</source>
+        <translation>Add &amp;Files</translation>
+    </message>
+    <message>
+        <source>过滤(&amp;L)...</source>
+        <translation>Fi&amp;lter...</translation>
+    </message>
+    <message>
+        <source>删除选择的项目(&amp;D)</source>
+        <translation>&amp;Delete Selected Entries</translation>
+    </message>
+    <message>
+        <source>清空列表(&amp;E)</source>
+        <translation>&amp;Empty the List</translation>
+    </message>
+    <message>
+        <source>MP3标签信息(&amp;I)...</source>
+        <translation>MP3 Tag &amp;Info...</translation>
+    </message>
+    <message>
+        <source>删除无MP3标签项目(M)</source>
+        <translation>Delete Entries Without MP3 Tags (M)</translation>
+    </message>
+    <message>
+        <source>标签转为Unicode</source>
+        <translation>Convert Tags to Unicode</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>工具条</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>选择目录</source>
+        <translation>Choose a directory</translation>
+    </message>
+    <message>
+        <source>加入多个文件</source>
+        <translation>Add files</translation>
+    </message>
+    <message>
+        <source>撤消</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>开始命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>文件个数</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>自动预览</source>
+        <translation>Auto preview</translation>
+    </message>
+    <message>
+        <source>%1个文件</source>
+        <translation>Files: %1</translation>
+    </message>
+    <message>
+        <source>自动预览－开</source>
+        <translation>Auto preview: on</translation>
+    </message>
+    <message>
+        <source>自动预览－关</source>
+        <translation>Auto preview: off</translation>
+    </message>
+    <message>
+        <source>%1个冲突</source>
+        <translation>Conflicts: %1</translation>
+    </message>
+    <message>
+        <source>请选择文件(可多选)：</source>
+        <translation>Choose files (several at once if you like):</translation>
+    </message>
+    <message>
+        <source>所有文件(*.*) (*);;音乐文件(*.mp3;wav;wma) (*.mp3 *.wav *.wma);;图片文件(*.gif;*.jpg;*.jpeg;*.bmp;*.png) (*.gif *.jpg *.jpeg *.bmp *.png);;文本文件(*.txt) (*.txt)</source>
+        <translation>All files (*.*) (*);;Music files (*.mp3;wav;wma) (*.mp3 *.wav *.wma);;Image files (*.gif;*.jpg;*.jpeg;*.bmp;*.png) (*.gif *.jpg *.jpeg *.bmp *.png);;Text files (*.txt) (*.txt)</translation>
+    </message>
+    <message>
+        <source>请选择一个目录</source>
+        <translation>Choose a directory</translation>
+    </message>
+    <message>
+        <source>是否真的撤消上一次操作？</source>
+        <translation>Really undo the last run?</translation>
+    </message>
+    <message>
+        <source>询问：</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>抱歉，该文件不是MP3文件！</source>
+        <translation>Sorry, this file is not an MP3 file!</translation>
+    </message>
+    <message>
+        <source>旧文件名</source>
+        <translation>Old name</translation>
+    </message>
+    <message>
+        <source>新文件名</source>
+        <translation>New name</translation>
+    </message>
+    <message>
+        <source>路径</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>命名状态</source>
+        <translation>Renaming</translation>
+    </message>
+    <message>
+        <source>MP3标签状态</source>
+        <translation>MP3 tag</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>常规</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>作用于：</source>
+        <translation>Scope:</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>扩展名</source>
+        <translation>Extension</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>Both</translation>
+    </message>
+    <message>
+        <source>起始量：</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>增量</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>前缀</source>
+        <translation>Prefix</translation>
+    </message>
+    <message>
+        <source>主文件名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>位数</source>
+        <translation>Len.</translation>
+    </message>
+    <message>
+        <source>后缀</source>
+        <translation>Suffix</translation>
+    </message>
+    <message>
+        <source>新扩展名</source>
+        <translation>New ext.</translation>
+    </message>
+    <message>
+        <source>替换/删除</source>
+        <translation>Replace/Delete</translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>查找内容</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>替换为</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>（为空时表示删除‘查找内容’的内容）</source>
+        <translation>(empty: what is found is deleted)</translation>
+    </message>
+    <message>
+        <source>应用于：</source>
+        <translation>Apply to:</translation>
+    </message>
+    <message>
+        <source>仅文件名</source>
+        <translation>Name only</translation>
+    </message>
+    <message>
+        <source>仅扩展名</source>
+        <translation>Extension only</translation>
+    </message>
+    <message>
+        <source>插入</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>欲插入的字符：</source>
+        <translation>Text to insert:</translation>
+    </message>
+    <message>
+        <source>文件名：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>扩展名：</source>
+        <translation>Ext.:</translation>
+    </message>
+    <message>
+        <source>保持一致</source>
+        <translation>Keep equal</translation>
+    </message>
+    <message>
+        <source>插入到文件名：</source>
+        <translation>Into the name:</translation>
+    </message>
+    <message>
+        <source>插入到第</source>
+        <translation>At place</translation>
+    </message>
+    <message>
+        <source>个位置</source>
+        <translation>(1: at the start)</translation>
+    </message>
+    <message>
+        <source>文件名尾</source>
+        <translation>At the end</translation>
+    </message>
+    <message>
+        <source>插入到扩展名：</source>
+        <translation>Into the ext.:</translation>
+    </message>
+    <message>
+        <source>扩展名尾</source>
+        <translation>At the end</translation>
+    </message>
+    <message>
+        <source>大小写</source>
+        <translation>Case</translation>
+    </message>
+    <message>
+        <source>全部大写</source>
+        <translation>All upper</translation>
+    </message>
+    <message>
+        <source>全部小写</source>
+        <translation>All lower</translation>
+    </message>
+    <message>
+        <source>首字母大写</source>
+        <translation>First upper</translation>
+    </message>
+    <message>
+        <source>首字母小写</source>
+        <translation>First lower</translation>
+    </message>
+    <message>
+        <source>MP3标签</source>
+        <translation>MP3 tags</translation>
+    </message>
+    <message>
+        <source>预定义方案：</source>
+        <translation>Presets:</translation>
+    </message>
+    <message>
+        <source>艺术家-歌曲名</source>
+        <translation>Artist-Title</translation>
+    </message>
+    <message>
+        <source>艺术家-专辑-歌曲名</source>
+        <translation>Artist-Album-Title</translation>
+    </message>
+    <message>
+        <source>艺术家-专辑-年代-歌曲名</source>
+        <translation>Artist-Album-Year-Title</translation>
+    </message>
+    <message>
+        <source>艺术家-专辑-年代-歌曲名-音轨</source>
+        <translation>Artist-Album-Year-Title-Track</translation>
+    </message>
+    <message>
+        <source>ID3v1.x优先</source>
+        <translation>ID3v1.x first</translation>
+    </message>
+    <message>
+        <source>ID3v2.x优先</source>
+        <translation>ID3v2.x first</translation>
+    </message>
+    <message>
+        <source>命名规则：</source>
+        <translation>Pattern:</translation>
+    </message>
+    <message>
+        <source>艺术家</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>歌曲名</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>专辑</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>音轨</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>年代</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>流派</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>预览的项目数：</source>
+        <translation>Entries to preview:</translation>
+    </message>
+    <message>
+        <source>预览全部</source>
+        <translation>Preview all</translation>
+    </message>
+    <message>
+        <source>字体...</source>
+        <translation>Font...</translation>
+    </message>
+    <message>
+        <source>预览框背景的颜色</source>
+        <translation>List background color</translation>
+    </message>
+    <message>
+        <source>预览框字体的颜色</source>
+        <translation>List text color</translation>
+    </message>
+    <message>
+        <source>预览框字体的大小</source>
+        <translation>List font</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>GBK（简体中文）</source>
+        <translation>GBK (Simplified Chinese)</translation>
+    </message>
+    <message>
+        <source>Big5（繁体中文）</source>
+        <translation>Big5 (Traditional Chinese)</translation>
+    </message>
+    <message>
+        <source>Shift_JIS（日文）</source>
+        <translation>Shift_JIS (Japanese)</translation>
+    </message>
+    <message>
+        <source>Windows-1252（西欧）</source>
+        <translation>Windows-1252 (Western)</translation>
+    </message>
+    <message>
+        <source>ID3v1标签和标为ISO-8859-1的ID3v2文字按此编码读取</source>
+        <translation>ID3v1 tags and ID3v2 text marked ISO-8859-1 are read in this encoding</translation>
+    </message>
+    <message>
+        <source>旧标签编码</source>
+        <translation>Old tag encoding</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>（重新启动后生效）</source>
+        <translation>(after a restart)</translation>
+    </message>
+    <message>
+        <source>粗斜体</source>
+        <translation>bold italic</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>bold</translation>
+    </message>
+    <message>
+        <source>斜体</source>
+        <translation>italic</translation>
+    </message>
+    <message>
+        <source>过滤设置</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>操作方式：</source>
+        <translation>Action:</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>保留</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>包含内容</source>
+        <translation>Containing</translation>
+    </message>
+    <message>
+        <source>过滤完成后关闭对话框</source>
+        <translation>Close after filtering</translation>
+    </message>
+    <message>
+        <source>请选择操作方式！</source>
+        <translation>Please choose an action!</translation>
+    </message>
+    <message>
+        <source>扩展名不能空！</source>
+        <translation>The extension must not be empty!</translation>
+    </message>
+    <message>
+        <source>&apos;包含内容&apos;不能空！</source>
+        <translation>&apos;Containing&apos; must not be empty!</translation>
+    </message>
+    <message>
+        <source>关于Corvane批量修改文件名工具</source>
+        <translation>About Corvane Batch File Renamer</translation>
+    </message>
+    <message>
+        <source>软件名称：</source>
+        <translation>Program:</translation>
+    </message>
+    <message>
+        <source>版本：</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>本软件为免费软件，欢迎使用和传播。
+单击本窗口任意处关闭。</source>
+        <translation>Free software: use it and pass it on.
+Click anywhere on this window to close it.</translation>
+    </message>
+    <message>
+        <source>Corvane批量修改文件名工具是一款纯绿色的免费软件，能对大批量的文件进行批量更名，使用简单，更名速度快；
+
+ 提供基本的文件更名（常规方式），可单独对文件名和扩展名进行修改；
+
+ 提供在原有文件名的基础上进行替换/删除操作；
+
+ 提供在原有文件名的基础上进行插入操作；
+
+ 支持MP3标签更名（ID3 V1.0 ID3 V1.1 ID3 V2.3）；
+
+ 支持MP3标签写入和删除；
+
+ 支持自动预览；
+
+ 支持过滤功能；
+
+ 支持拖放操作；
+
+ 支持撤消；   
+
+</source>
+        <translation>Corvane Batch File Renamer is a free program that needs no installation. It renames large numbers of files in one run, is simple to use and renames quickly.
+
+ Basic renaming (General): the name and the extension can be changed separately;
+
+ Replacing or deleting text in the existing names;
+
+ Inserting text into the existing names;
+
+ Naming by MP3 tags (ID3 V1.0 ID3 V1.1 ID3 V2.3);
+
+ Writing and removing MP3 tags;
+
+ Automatic preview;
+
+ Filtering;
+
+ Drag and drop;
+
+ Undo.
+
+</translation>
+    </message>
+    <message>
+        <source>访问官网</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>进入软件</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>MP3标签信息</source>
+        <translation>MP3 Tag Info</translation>
+    </message>
+    <message>
+        <source>文件：</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>ID3v1 复制到 ID3v2</source>
+        <translation>Copy ID3v1 to ID3v2</translation>
+    </message>
+    <message>
+        <source>ID3v2 复制到 ID3v1</source>
+        <translation>Copy ID3v2 to ID3v1</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>打开文件：%1失败！</source>
+        <translation>Cannot open the file %1!</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>ID3v1 标签</source>
+        <translation>ID3v1 tag</translation>
+    </message>
+    <message>
+        <source>ID3v2 标签</source>
+        <translation>ID3v2 tag</translation>
+    </message>
+    <message>
+        <source>音轨 #</source>
+        <translation>Track #</translation>
+    </message>
+    <message>
+        <source>注释</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>作曲家</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>原创者</source>
+        <translation>Orig. artist</translation>
+    </message>
+    <message>
+        <source>版权</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>编码者</source>
+        <translation>Encoded by</translation>
+    </message>
+    <message>
+        <source>ID3v1标签更新成功！</source>
+        <translation>ID3v1 tag updated!</translation>
+    </message>
+    <message>
+        <source>ID3v1标签更新失败！</source>
+        <translation>Updating the ID3v1 tag failed!</translation>
+    </message>
+    <message>
+        <source>删除ID3v1标签失败！</source>
+        <translation>Removing the ID3v1 tag failed!</translation>
+    </message>
+    <message>
+        <source>ID3v2标签更新成功！</source>
+        <translation>ID3v2 tag updated!</translation>
+    </message>
+    <message>
+        <source>ID3v2标签更新失败！</source>
+        <translation>Updating the ID3v2 tag failed!</translation>
+    </message>
+    <message>
+        <source>删除ID3v2标签失败！</source>
+        <translation>Removing the ID3v2 tag failed!</translation>
+    </message>
+    <message>
+        <source>宋体</source>
+        <translation>SimSun</translation>
+    </message>
+    <message>
+        <source>扩展名</source>
+        <comment>常规扩展名单选框</comment>
+        <translation>Ext.</translation>
+    </message>
+</context>
+<context>
+    <name>words</name>
+    <message>
+        <source>更名成功</source>
+        <translation>Renamed</translation>
+    </message>
+    <message>
+        <source>更名失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>撤消成功</source>
+        <translation>Undone</translation>
+    </message>
+    <message>
+        <source>撤消失败</source>
+        <translation>Not undone</translation>
+    </message>
+    <message>
+        <source>已转换</source>
+        <translation>Converted</translation>
+    </message>
+    <message>
+        <source>无需转换</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <source>转换失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>非MP3文件</source>
+        <translation>Not MP3</translation>
+    </message>
+    <message>
+        <source>无标签</source>
+        <translation>No tag</translation>
+    </message>
+    <message>
+        <source>重名</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>名称无效</source>
+        <translation>Invalid name</translation>
+    </message>
+    <message>
+        <source>文件总数：%1 个文件</source>
+        <translation>Files in all: %1</translation>
+    </message>
+    <message>
+        <source>文件更名完毕！</source>
+        <translation>All files renamed!</translation>
+    </message>
+    <message>
+        <source>%1 个文件更名成功！</source>
+        <translation>Renamed: %1</translation>
+    </message>
+    <message>
+        <source>%1 个文件更名失败！</source>
+        <translation>Not renamed: %1</translation>
+    </message>
+    <message>
+        <source>上一次的操作已经成功撤消！</source>
+        <translation>The last run has been undone!</translation>
+    </message>
+    <message>
+        <source>%1 个文件撤消成功！</source>
+        <translation>Undone: %1</translation>
+    </message>
+    <message>
+        <source>%1 个文件撤消失败！</source>
+        <translation>Not undone: %1</translation>
+    </message>
+    <message>
+        <source>%1 个文件已转换！</source>
+        <translation>Converted: %1</translation>
+    </message>
+    <message>
+        <source>%1 个文件无需转换！</source>
+        <translation>Unchanged (already Unicode): %1</translation>
+    </message>
+    <message>
+        <source>%1 个文件转换失败！</source>
+        <translation>Not converted: %1</translation>
+    </message>
+    <message>
+        <source>无法打开文件</source>
+        <translation>cannot open the file</translation>
+    </message>
+    <message>
+        <source>标签文字不是所选旧标签编码的文字</source>
+        <translation>the tag text is not text of the chosen old tag encoding</translation>
+    </message>
+    <message>
+        <source>ID3v2标签已损坏</source>
+        <translation>the ID3v2 tag is damaged</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>cannot write the file</translation>
+    </message>
+    <message>
+        <source>不存在</source>
+        <translation>does not exist</translation>
+    </message>
+    <message>
+        <source>名称不是有效的 UTF-8 文本</source>
+        <translation>the name is not valid UTF-8 text</translation>
+    </message>
+    <message>
+        <source>无法读取的目录</source>
+        <translation>a directory that cannot be read</translation>
+    </message>
+    <message>
+        <source>未加入列表：%1（%2）</source>
+        <translation>Not added to the list: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>另有 %1 个路径未加入列表。</source>
+        <translation>Further paths not added: %1</translation>
+    </message>
+    <message>
+        <source>%1 个文件无法更名</source>
+        <translation>Cannot be renamed: %1</translation>
+    </message>
+</context>
+</TS>
