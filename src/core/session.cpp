@@ -99,8 +99,9 @@ void Session::ShowPreview(bool all) {
     NameKind kind = names.KindOf(i);
     switch (kind) {
       case NameKind::NoDate:
+        // The source column says there is no date; the run would fail on it.
         entries_.SetNewName(i, {});
-        entries_.SetMark(i, Conflict::None);
+        entries_.SetMark(i, Conflict::Invalid);
         break;
       case NameKind::Named:
         entries_.SetNewName(i, std::move(names.Names[i]));

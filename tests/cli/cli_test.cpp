@@ -350,10 +350,11 @@ TEST_F(DateCliTest, ASourceLeftOutGivesNoDateAndNoName) {
   EXPECT_EQ(r.Out,
             "cam.jpg\t2025.jpg\tEXIF\n"
             "clip.mp4\t2025.mp4\t视频\n"
-            "mmexport1737700000000.jpg\t\t无日期\n"
-            "plain.txt\t\t无日期\n");
-  // As with an MP3 file without a tag, an entry without a name is no conflict.
-  EXPECT_EQ(r.Status, 0);
+            "mmexport1737700000000.jpg\t\t无日期\t名称无效\n"
+            "plain.txt\t\t无日期\t名称无效\n");
+  // As with an MP3 file without a tag, an entry without a name would fail in a run:
+  // it is marked, and the preview says so in its status.
+  EXPECT_EQ(r.Status, 1);
 }
 
 TEST(CliTest, DateOptionsAreChecked) {

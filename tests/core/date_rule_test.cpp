@@ -280,9 +280,10 @@ TEST(DateRuleSessionTest, TheSourceColumnFollowsTheRuleAndThePreviewCount) {
   const core::EntryTable& entries = session.Entries();
   EXPECT_EQ(coretest::NewNamesOf(session), (std::vector<std::string>{"20250125.jpg", "", ""}));
   EXPECT_EQ(entries.DateFrom(0), DateSource::Exif);
-  // No date anywhere: no name, no conflict mark, and the column says so.
+  // No date anywhere: no name, the column says so, and the mark says the run would
+  // fail on it.
   EXPECT_EQ(entries.DateFrom(1), DateSource::Missing);
-  EXPECT_EQ(entries.Mark(1), core::Conflict::None);
+  EXPECT_EQ(entries.Mark(1), core::Conflict::Invalid);
   EXPECT_EQ(entries.DateFrom(2), DateSource::None) << "beyond the preview count";
 
   session.Preview();
