@@ -22,6 +22,8 @@ packages=("$@")
   kid3-cli eyed3 libtag1-dev
   clang libclang-rt-14-dev
   librsvg2-bin libqt6svg6
+  # regular expressions of the replace rule
+  libpcre2-dev
   # renames tested on real FUSE volumes: exFAT, FAT and NTFS images
   exfat-fuse exfatprogs fusefat dosfstools ntfs-3g util-linux
   # the checks of the installed tree and of the Debian package

@@ -15,6 +15,7 @@
 #include "app/cli_common.h"
 #include "app/cli_journal.h"
 #include "app/cli_tags.h"
+#include "core/rules.h"
 #include "core/session.h"
 #include "platform/file.h"
 #include "platform/process.h"
@@ -53,6 +54,8 @@ const char kUsage[] =
     "         --suffix T --ext-prefix T --ext-text T --ext-digits N (\"\") --ext-suffix T\n"
     "         --start N (\"0\") --step N (\"1\")\n"
     "replace: --find T --replace T --case-sensitive --scope name|ext|both (default name)\n"
+    "         --regex: --find is a Perl-compatible regular expression and --replace may\n"
+    "         name $0, $1...$9 and ${name}; every match is replaced\n"
     "insert:  --name-text T --ext-text T --name-pos N|end (\"1\") --ext-pos N|end (\"1\")\n"
     "case:    --name upper|lower|first-upper|first-lower (upper) --ext ... (upper)\n"
     "mp3:     --pattern T (#1 artist, #2 title, #3 album, #4 track, #5 year, #6 genre)\n"
@@ -132,6 +135,7 @@ const OptionSpec kOptions[] = {
     {"--find", true, {kReplace}},
     {"--replace", true, {kReplace}},
     {"--case-sensitive", false, {kReplace}},
+    {"--regex", false, {kReplace}},
     {"--name-text", true, {kInsert}},
     {"--name-pos", true, {kInsert}},
     {"--ext-pos", true, {kInsert}},
@@ -285,6 +289,8 @@ void Apply(Command& command, std::string_view name, const std::string& value) {
     in.Replace.ReplaceText = Internal(value);
   } else if (name == "--case-sensitive") {
     in.Replace.CaseSensitive = true;
+  } else if (name == "--regex") {
+    in.Replace.Regex = true;
   } else if (name == "--name-text") {
     in.Insert.NameInsertText = Internal(value);
   } else if (name == "--name-pos") {
@@ -454,6 +460,9 @@ int Main(const std::vector<std::string>& args) {
   // list one by one would only delay the exit.
   static core::Session* const kept = new core::Session(&reader);
   core::Session& session = *kept;
+  if (std::optional<core::RegexProblem> problem = core::RuleProblem(command.Inputs)) {
+    Fail(words::RegexProblemText(*problem));
+  }
   session.SetRule(command.Inputs);
   core::AddResult added = session.AddPaths(command.Paths);
   for (const core::LeftOutPath& left : added.LeftOut) {

@@ -24,7 +24,7 @@ enum class Outcome : std::uint8_t {
   Converted,
   AlreadyUnicode,
   ConvertFailed,
-  NotRun,  // a cancelled run or undo stopped before this entry
+  NotRun,        // a cancelled run or undo stopped before this entry
   NeedsConfirm,  // its tag text may be legacy or Western text: the user decides
 };
 

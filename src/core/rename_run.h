@@ -30,6 +30,8 @@ struct RunResult {
   bool NoJournal = false;
   // A run of one of the directories did not finish and must be recovered first.
   bool Refused = false;
+  // The rule cannot name anything (a regular expression that does not compile).
+  bool BadRule = false;
 };
 
 // How a command is run: where its journal goes (none: not journaled, for tests of

@@ -1,3 +1,4 @@
+#include "core/regex_replace.h"
 #include "core/rule_frame.h"
 #include "core/rules.h"
 #include "text/text.h"
@@ -22,7 +23,38 @@ std::string ReplaceAll(const std::string& text, const std::string& find,
   return result;
 }
 
+namespace {
+
+std::vector<std::string> ApplyRegex(const ReplaceRuleInput& input, const OldNames& oldNames) {
+  RegexReplacer regex(input.FindText, input.ReplaceText, input.CaseSensitive);
+  // A pattern that does not compile previews nothing: every name stays as it is.
+  if (regex.Problem()) return std::vector<std::string>(oldNames.begin(), oldNames.end());
+  SplitNames parts = SplitForRule(oldNames);
+  if (input.Scope != Scope::Extension) {
+    for (std::string& base : parts.Bases) base = regex.ReplaceAll(base);
+  }
+  if (input.Scope != Scope::Name) {
+    for (std::string& part : parts.Extensions) {
+      // The pattern sees the extension without its dot.
+      if (part.empty()) continue;
+      part = "." + regex.ReplaceAll(std::string_view(part).substr(1));
+      if (part == ".") part.clear();
+    }
+  }
+  return JoinParts(std::move(parts));
+}
+
+}  // namespace
+
+std::optional<RegexProblem> RuleProblem(const RuleInputs& inputs) {
+  if (inputs.Tab != RuleTab::Replace || !inputs.Replace.Regex) return std::nullopt;
+  RegexReplacer regex(inputs.Replace.FindText, inputs.Replace.ReplaceText,
+                      inputs.Replace.CaseSensitive);
+  return regex.Problem();
+}
+
 std::vector<std::string> ApplyReplaceRule(const ReplaceRuleInput& input, const OldNames& oldNames) {
+  if (input.Regex) return ApplyRegex(input, oldNames);
   SplitNames parts = SplitForRule(oldNames);
   if (input.Scope != Scope::Extension) {
     for (std::string& base : parts.Bases) {

@@ -41,6 +41,8 @@ struct ReplaceRuleInput {
   std::string ReplaceText;
   bool CaseSensitive = false;
   core::Scope Scope = core::Scope::Name;
+  // FindText is a Perl-compatible pattern; ReplaceText may name $0, $1…$9, ${name}.
+  bool Regex = false;
 };
 
 enum class InsertWhere { AtPosition, AtEnd };

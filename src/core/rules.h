@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/regex_replace.h"
 #include "core/rule_frame.h"
 #include "core/rule_inputs.h"
 
@@ -15,6 +17,9 @@ std::vector<std::string> ApplyGeneralRule(const GeneralRuleInput& input, const O
 std::string ZeroFill(std::int32_t digits, std::int32_t value);
 
 std::vector<std::string> ApplyReplaceRule(const ReplaceRuleInput& input, const OldNames& oldNames);
+// Why the rule in use cannot name anything (a regular expression that does not
+// compile); nothing when it can. The preview shows nothing and a run does not start.
+std::optional<RegexProblem> RuleProblem(const RuleInputs& inputs);
 // Replaces every occurrence of find from byte position start (from 1) on, left to right.
 std::string ReplaceAll(const std::string& text, const std::string& find,
                        const std::string& replacement, int start, bool caseSensitive);

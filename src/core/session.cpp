@@ -6,6 +6,7 @@
 #include "core/preview.h"
 #include "core/recovery.h"
 #include "core/rename_plan.h"
+#include "core/rules.h"
 #include "platform/files.h"
 #include "platform/journal_file.h"
 #include "text/encoding.h"
@@ -76,6 +77,15 @@ std::string_view Session::TargetOf(const NewNames& names, int i) const {
 
 void Session::ShowPreview(bool all) {
   if (entries_.Count() == 0) return;
+  if (RuleProblem(rule_)) {
+    // A pattern that does not compile names nothing: nothing is shown.
+    for (int i = 0; i < std::min(shownEnd_, entries_.Count()); ++i) {
+      entries_.SetNewName(i, {});
+      entries_.SetMark(i, Conflict::None);
+    }
+    shownEnd_ = 0;
+    return;
+  }
   int count = entries_.Count();
   if (!all && !options_.PreviewAll && rule_.Tab != RuleTab::Mp3) {
     // A negative count from a hand-edited config previews nothing rather than failing.
@@ -240,6 +250,12 @@ RunResult Session::Run(const ProgressFn& progress) {
     RunResult refused;
     refused.Total = entries_.Count();
     refused.Refused = true;
+    return refused;
+  }
+  if (RuleProblem(rule_)) {
+    RunResult refused;
+    refused.Total = entries_.Count();
+    refused.BadRule = true;
     return refused;
   }
   cancel_.store(false);

@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "core/recovery.h"
+#include "core/rules.h"
 #include "core/session.h"
 #include "platform/files.h"
 #include "settings/last_directory.h"
@@ -404,8 +405,17 @@ void MainWindow::OnRuleChanged() {
       state_.Session.Options().AutoPreview) {
     wait.emplace();
   }
-  state_.Session.SetRule(panel_->ReadInputs());
+  core::RuleInputs inputs = panel_->ReadInputs();
+  state_.Session.SetRule(inputs);
   FinishCommand();
+  // A regular expression that does not compile says why, with the place of the fault.
+  if (std::optional<core::RegexProblem> problem = core::RuleProblem(inputs)) {
+    panes_[1]->setText(Word(words::RegexProblemText(*problem)));
+    ruleProblemShown_ = true;
+  } else if (ruleProblemShown_) {
+    panes_[1]->clear();
+    ruleProblemShown_ = false;
+  }
 }
 
 void MainWindow::Preview() {

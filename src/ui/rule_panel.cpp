@@ -362,6 +362,11 @@ void RulePanel::BuildReplacePage() {
   caseSensitive_->setObjectName(QStringLiteral("区分大小写选择框"));
   Place(caseSensitive_, {291, 17, 88, 12}, false);
   connect(caseSensitive_, &QCheckBox::clicked, this, &RulePanel::RequestPreview);
+  regex_ = new QCheckBox(QStringLiteral("正则表达式"), options);
+  regex_->setObjectName(QStringLiteral("正则表达式选择框"));
+  regex_->setToolTip(QStringLiteral("查找内容为正则表达式，替换为中可用 $0、$1…$9、${名称}"));
+  Place(regex_, {385, 17, 90, 12}, false);
+  connect(regex_, &QCheckBox::clicked, this, &RulePanel::RequestPreview);
   AddLabel({options, {27, 45, 47, 12}, false}, QStringLiteral("替换为标签"),
            QStringLiteral("替换为"));
   replaceText_ = AddEdit({options, {89, 44, 191, 18}, false}, QStringLiteral("替换为编辑框"));
@@ -588,6 +593,7 @@ core::RuleInputs RulePanel::ReadInputs() const {
   replace.FindText = FromQString(findText_->text());
   replace.ReplaceText = FromQString(replaceText_->text());
   replace.CaseSensitive = caseSensitive_->isChecked();
+  replace.Regex = regex_->isChecked();
   replace.Scope = ScopeOf(replaceName_, replaceExt_);
 
   core::InsertRuleInput& insert = inputs.Insert;

@@ -119,6 +119,7 @@ class RulePanel : public QTabWidget {
   QLineEdit* findText_ = nullptr;
   QLineEdit* replaceText_ = nullptr;
   QCheckBox* caseSensitive_ = nullptr;
+  QCheckBox* regex_ = nullptr;
   QRadioButton* replaceName_ = nullptr;
   QRadioButton* replaceExt_ = nullptr;
   QRadioButton* replaceBoth_ = nullptr;

@@ -169,6 +169,8 @@ std::string WithCancelled(std::string text, int notRun, std::string_view what,
 
 std::string RenameSummary(const core::RunResult& result, std::string_view lineBreak) {
   if (result.Refused) return RefusedText();
+  if (result.BadRule)
+    return std::string(Translate("查找内容不是有效的正则表达式，没有更改任何文件名。"));
   if (result.NoJournal) return NoJournalText();
   if (result.Done == result.Total) return std::string(Translate("文件更名完毕！"));
   return WithCancelled(
@@ -219,6 +221,11 @@ std::string KeptRunUndoSummary(const core::RecoveryResult& result, std::string_v
     return std::string(Translate("该次更名已经成功撤消！"));
   }
   return RecoveryCounts(result, "%1 个文件撤消成功！", "%1 个文件撤消失败！", lineBreak);
+}
+
+std::string RegexProblemText(const core::RegexProblem& problem) {
+  return Format("正则表达式有误（第 %1 个字符）：%2",
+                {std::to_string(problem.Position), problem.Message});
 }
 
 std::string RefusedText() {

@@ -11,6 +11,7 @@
 
 #include "core/entry_table.h"
 #include "core/recovery.h"
+#include "core/regex_replace.h"
 #include "core/rename_run.h"
 #include "core/session.h"
 #include "tags/write_status.h"
@@ -54,6 +55,8 @@ std::string KeptRunUndoSummary(const core::RecoveryResult& result, std::string_v
 // Why a run did not start: an unfinished run of one of its directories waits to be
 // recovered.
 std::string RefusedText();
+// Why a regular expression cannot be used, with the place of the fault.
+std::string RegexProblemText(const core::RegexProblem& problem);
 
 // The summary after converting tags to Unicode, in the same style.
 std::string ConversionSummary(const core::ConversionResult& result, std::string_view lineBreak);

@@ -497,3 +497,23 @@ TEST(CliTest, LangRefusesOtherValuesAndEndsWithTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// --regex swaps the parts of a name; a pattern that does not compile is a usage
+// error that says where, and nothing is renamed.
+TEST(CliTest, RegularExpressionsSwapPartsAndRefuseBadPatterns) {
+  TempDir dir;
+  dir.Write("01_晴天.mp3", "a");
+  Result r = Cli("--run --rule replace --regex --find '^(\\d+)_(.*)$' --replace '$2_$1' " +
+                 Quote(dir.Path()));
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(dir.Read("晴天_01.mp3"), "a");
+  Result bad = Cli("--run --rule replace --regex --find '(晴' --replace x " + Quote(dir.Path()));
+  EXPECT_EQ(bad.Status, 2);
+  EXPECT_NE(bad.Err.find("正则表达式有误（第 3 个字符）"), std::string::npos) << bad.Err;
+  EXPECT_TRUE(dir.Exists("晴天_01.mp3"));
+  EXPECT_EQ(Cli("--regex --find a " + Quote(dir.Path())).Status, 2) << "--regex belongs to replace";
+}
+
+}  // namespace

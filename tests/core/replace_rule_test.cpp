@@ -78,3 +78,59 @@ TEST(ReplaceAllTest, StartsAtTheGivenByte) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Internal(const std::string& utf8) {
+  return *text::FromUtf8(utf8);
+}
+
+// Regular expressions over each name's UTF-8 form: capture groups, named groups,
+// letter case, scope, and four-byte characters as one character each.
+TEST(ReplaceRuleTest, RegularExpressions) {
+  struct Case {
+    const char* find;
+    const char* replacement;
+    bool caseSensitive;
+    Scope scope;
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"^(\\d+)_(.*)$", "$2_$1", false, Scope::Name, "01_晴天.mp3", "晴天_01.mp3"},
+      {"^(?<n>\\d+)-(?<t>.+)$", "${t} (${n})", false, Scope::Name, "7-한😀.txt", "한😀 (7).txt"},
+      {"\\s+", "_", false, Scope::Name, "a  b c.txt", "a_b_c.txt"},
+      {"$", "!", false, Scope::Name, "中.txt", "中!.txt"},
+      // One character of the pattern is one character of the name, four bytes or not.
+      {"^.", "X", false, Scope::Name, "😀a.txt", "Xa.txt"},
+      {"^..$", "$0$0", false, Scope::Name, "한😀.txt", "한😀한😀.txt"},
+      {"ABC", "x", false, Scope::Name, "abc.txt", "x.txt"},
+      {"ABC", "x", true, Scope::Name, "abc.txt", "abc.txt"},
+      // The extension is matched without its dot; every match is replaced.
+      {"^jpe?g$", "jpg", false, Scope::Extension, "a.JPEG", "a.jpg"},
+      {"a", "b", false, Scope::Both, "aa.aa", "bb.bb"},
+      // $0 is the whole match, $1 its first group.
+      {"(a)", "[$0$1]", false, Scope::Name, "xa.txt", "x[aa].txt"},
+  };
+  for (const Case& c : cases) {
+    ReplaceRuleInput input{Internal(c.find), Internal(c.replacement), c.caseSensitive, c.scope,
+                           true};
+    EXPECT_EQ(ReplaceOne(input, Internal(c.name)), Internal(c.expected))
+        << c.find << " on " << c.name;
+  }
+}
+
+// A pattern that does not compile names nothing and says why, with the place.
+TEST(ReplaceRuleTest, AnInvalidPatternIsAProblem) {
+  core::RuleInputs inputs;
+  inputs.Tab = core::RuleTab::Replace;
+  inputs.Replace = {"^(\\d+", "x", false, Scope::Name, true};
+  std::optional<core::RegexProblem> problem = core::RuleProblem(inputs);
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->Position, 6);
+  EXPECT_FALSE(problem->Message.empty());
+  EXPECT_EQ(ReplaceOne(inputs.Replace, "12.txt"), "12.txt");
+  inputs.Replace.Regex = false;
+  EXPECT_FALSE(core::RuleProblem(inputs));
+}
+
+}  // namespace
