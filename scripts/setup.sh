@@ -11,10 +11,10 @@ packages=("$@")
   fonts-noto-cjk
   xvfb xauth
   python3 python3-mutagen
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   librsvg2-bin libqt6svg6
   # the checks of the installed tree and of the Debian package
-  desktop-file-utils appstream groff-base dpkg-dev file
+  desktop-file-utils appstream groff-base dpkg-dev file lintian libxml2-utils
 )
 missing=()
 for p in "${packages[@]}"; do
