@@ -1,10 +1,11 @@
-// What both commands of corvane-cli share: the legacy code page option and paths
-// written for a terminal.
+// What both commands of corvane-cli share: the legacy code page option, paths and
+// names written for a terminal or as JSON, and lists of paths read from a file.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/encoding.h"
 
@@ -14,3 +15,15 @@ inline constexpr const char* kLegacyChoices = "gbk|big5|sjis|western";
 
 // A path as the system spells it, for a terminal: bytes that are no UTF-8 as \xNN.
 std::string Printable(const std::string& systemPath);
+
+// Internal text as a JSON string, quotes included.
+std::string JsonString(std::string_view internal);
+
+// A name (UTF-8) as one unambiguous line: a backslash becomes \\, a tab, line feed
+// or carriage return \t, \n, \r, any other control character \xNN. Other text
+// stays as it is.
+void EscapeControlsInto(std::string_view utf8, std::string& out);
+
+// The paths in the text of a --files-from file: one a line, or NUL-separated with
+// nulSeparated. Empty items are skipped; nothing else is changed.
+std::vector<std::string> SplitPathList(std::string_view list, bool nulSeparated);

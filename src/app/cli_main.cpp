@@ -1,6 +1,8 @@
 // corvane-cli: the naming rules and the rename run without a window.
+#include <fstream>
 #include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ namespace {
 
 const char kUsage[] =
     "Usage: corvane-cli [OPTIONS] [--] PATH...\n"
+    "       corvane-cli [OPTIONS] --files-from FILE [-0]\n"
     "       corvane-cli tags FILE [--set-v1 FIELD=VALUE]... [--set-v2 FIELD=VALUE]...\n"
     "                             [--remove-v1] [--remove-v2] [--legacy CODEPAGE]\n"
     "       corvane-cli tags --to-unicode [--legacy CODEPAGE] FILE...\n"
@@ -28,13 +31,23 @@ const char kUsage[] =
     "name, and when that rename would fail, TAB and the reason (重名, 文件已存在,\n"
     "名称无效). With --run the files are renamed (chains, shifts and swaps in the order\n"
     "that lets them succeed), each line ends with TAB and the outcome, and a summary\n"
-    "follows.\n"
+    "follows. Summaries and counts go to standard error. In a name, a backslash is\n"
+    "printed as \\\\ and a control character as \\t, \\n, \\r or \\xNN.\n"
     "Values are read as the window's boxes read them (1.9, -3, abc or an empty text);\n"
     "numbers beyond what the boxes hold are refused. Options of another rule than the\n"
-    "chosen one are refused. -- ends the options.\n"
+    "chosen one are refused. -- ends the options; --option=value is --option value.\n"
     "\n"
     "  --rule general|replace|insert|case|mp3  the naming rule (default general)\n"
     "  --run                                rename on disk\n"
+    "  --json                               one JSON object a line: per file old, new,\n"
+    "                                       mark (preview) or outcome (--run) in words\n"
+    "                                       and code (none duplicate exists invalid;\n"
+    "                                       renamed failed), then {\"summary\": ...}\n"
+    "  --files-from FILE                    read PATHs from FILE (- for standard input),\n"
+    "                                       one a line, after those given as arguments\n"
+    "  -0, --null                           the --files-from list is NUL-separated\n"
+    "                                       (find -print0)\n"
+    "  --version                            the version\n"
     "  --help                               this text\n"
     "general: --scope name|ext|both (default name) --prefix T --text T --digits N (\"1\")\n"
     "         --suffix T --ext-prefix T --ext-text T --ext-digits N (\"\") --ext-suffix T\n"
@@ -49,8 +62,9 @@ const char kUsage[] =
     "\n"
     "Files that cannot be added (missing, or named in bytes that are not UTF-8) are\n"
     "reported on stderr and the others go on.\n"
-    "Exit status: 0 all succeeded, 1 some entries failed, would fail or were left out,\n"
-    "2 bad usage.\n";
+    "Exit status: 0 every file previewed clean or renamed; 1 some files failed, would\n"
+    "fail or were left out; 2 bad usage; 3 nothing could be done (no file in the list,\n"
+    "or none of them could be renamed).\n";
 
 struct UsageError {
   std::string Message;
@@ -78,6 +92,11 @@ const OptionSpec kOptions[] = {
     {"--run", false, {}},
     {"--help", false, {}},
     {"-h", false, {}},
+    {"--version", false, {}},
+    {"--json", false, {}},
+    {"--files-from", true, {}},
+    {"-0", false, {}},
+    {"--null", false, {}},
     {"--scope", true, {kGeneral, kReplace}},
     {"--prefix", true, {kGeneral}},
     {"--text", true, {kGeneral}},
@@ -163,6 +182,10 @@ struct Command {
   text::LegacyCodePage Legacy = text::LegacyCodePage::Gbk;
   bool Run = false;
   bool Help = false;
+  bool Version = false;
+  bool Json = false;
+  bool NulSeparated = false;
+  std::vector<std::string> FilesFrom;
   std::vector<std::string> Paths;
 };
 
@@ -247,10 +270,16 @@ Command ParseArguments(const std::vector<std::string>& args) {
       optionsEnded = true;
       continue;
     }
-    const OptionSpec* spec = FindOption(arg);
-    if (!spec) Fail("unknown option: " + arg);
+    // --option=value: the value is everything after the first '='.
+    std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const OptionSpec* spec = FindOption(name);
+    if (!spec) Fail("unknown option: " + name);
     std::string value;
-    if (spec->TakesValue) {
+    if (equals != std::string::npos) {
+      if (!spec->TakesValue) Fail(name + " takes no value");
+      value = arg.substr(equals + 1);
+    } else if (spec->TakesValue) {
       if (i + 1 >= args.size()) Fail("missing value for " + arg);
       value = args[++i];
     }
@@ -269,6 +298,14 @@ Command ParseArguments(const std::vector<std::string>& args) {
       command.Run = true;
     } else if (spec->Name == "--help" || spec->Name == "-h") {
       command.Help = true;
+    } else if (spec->Name == "--version") {
+      command.Version = true;
+    } else if (spec->Name == "--json") {
+      command.Json = true;
+    } else if (spec->Name == "--files-from") {
+      command.FilesFrom.push_back(value);
+    } else if (spec->Name == "-0" || spec->Name == "--null") {
+      command.NulSeparated = true;
     }
   }
   for (const auto& [spec, value] : options) {
@@ -280,7 +317,22 @@ Command ParseArguments(const std::vector<std::string>& args) {
     }
     Apply(command, spec->Name, value);
   }
-  if (!command.Help && command.Paths.empty()) Fail("no PATH given");
+  if (command.NulSeparated && command.FilesFrom.empty()) Fail("-0 needs --files-from");
+  for (const std::string& from : command.FilesFrom) {
+    std::string list;
+    if (from == "-") {
+      list.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+      std::ifstream file(from, std::ios::binary);
+      if (!file) Fail("cannot read --files-from " + Printable(from));
+      list.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    for (std::string& path : SplitPathList(list, command.NulSeparated)) {
+      command.Paths.push_back(std::move(path));
+    }
+  }
+  bool pathsExpected = !command.Help && !command.Version && command.FilesFrom.empty();
+  if (pathsExpected && command.Paths.empty()) Fail("no PATH given");
   return command;
 }
 
@@ -296,7 +348,8 @@ class Output {
   ~Output() { Flush(); }
   Output& Name(std::string_view internal) {
     text::ToUtf8LossyInto(internal, buffer_);
-    return Text(buffer_);
+    EscapeControlsInto(buffer_, escaped_);
+    return Text(escaped_);
   }
   Output& Text(std::string_view utf8) {
     block_.append(utf8);
@@ -316,8 +369,34 @@ class Output {
     block_.clear();
   }
   std::string buffer_;
+  std::string escaped_;
   std::string block_;
 };
+
+// The codes of --json beside the words.
+std::string_view MarkCode(core::Conflict mark) {
+  switch (mark) {
+    case core::Conflict::None:
+      return "none";
+    case core::Conflict::Duplicate:
+      return "duplicate";
+    case core::Conflict::Exists:
+      return "exists";
+    case core::Conflict::Invalid:
+      return "invalid";
+  }
+  return {};
+}
+
+// One JSON object of an entry: its names, then the mark's or outcome's key, its words
+// (null when there are none) and its code.
+std::string JsonEntry(std::string_view before, std::string_view after, std::string_view key,
+                      std::string_view words, std::string_view code) {
+  std::string line = "{\"old\": " + JsonString(before) + ", \"new\": " + JsonString(after);
+  line += ", \"" + std::string(key) + "\": ";
+  line += words.empty() ? std::string("null") : JsonString(text::Literal(words));
+  return line + ", \"code\": \"" + std::string(code) + "\"}\n";
+}
 
 int Main(const std::vector<std::string>& args) {
   Command command = ParseArguments(args);
@@ -328,6 +407,10 @@ int Main(const std::vector<std::string>& args) {
               << (settingsDir.empty() ? "none (no writable directory)"
                                       : text::ToUtf8Lossy(settingsDir) + " (config.ini, dir.txt)")
               << '\n';
+    return 0;
+  }
+  if (command.Version) {
+    std::cout << "corvane-cli " CORVANE_VERSION "\n";
     return 0;
   }
   core::FileTagReader reader(command.Legacy);
@@ -341,38 +424,71 @@ int Main(const std::vector<std::string>& args) {
     std::cerr << "corvane-cli: 未加入列表：" << Printable(left.Path) << "（"
               << words::LeftOutText(left.Reason) << "）\n";
   }
-  int status = added.LeftOut.empty() ? 0 : 1;
+  const int leftOut = static_cast<int>(added.LeftOut.size());
   const core::EntryTable& entries = session.Entries();
+  if (entries.Count() == 0) {
+    std::cerr << "corvane-cli: 列表中没有文件\n";
+    if (command.Json)
+      std::cout << "{\"summary\": {\"total\": 0, \"left_out\": " << leftOut << "}}\n";
+    return 3;
+  }
   if (!command.Run) {
     core::PreviewOptions all;
     all.AutoPreview = true;
     all.PreviewAll = true;
     session.SetPreviewOptions(all);
     // A rename that would fail says why in a third column.
-    Output out;
-    for (int i = 0; i < entries.Count(); ++i) {
-      out.Name(entries.OldName(i)).Char('\t').Name(entries.NewName(i));
-      if (entries.Mark(i) != core::Conflict::None) {
-        out.Char('\t').Text(words::ConflictText(entries.Mark(i)));
+    {
+      Output out;
+      for (int i = 0; i < entries.Count(); ++i) {
+        core::Conflict mark = entries.Mark(i);
+        if (command.Json) {
+          out.Text(JsonEntry(entries.OldName(i), entries.NewName(i), "mark",
+                             words::ConflictText(mark), MarkCode(mark)));
+          continue;
+        }
+        out.Name(entries.OldName(i)).Char('\t').Name(entries.NewName(i));
+        if (mark != core::Conflict::None) out.Char('\t').Text(words::ConflictText(mark));
+        out.Char('\n');
       }
-      out.Char('\n');
+      if (command.Json) {
+        out.Text("{\"summary\": {\"total\": " + std::to_string(entries.Count()) +
+                 ", \"marked\": " + std::to_string(entries.MarkCount()) +
+                 ", \"left_out\": " + std::to_string(leftOut) + "}}\n");
+      }
     }
     if (entries.MarkCount() > 0) {
       std::cerr << "corvane-cli: " << entries.MarkCount() << " 个文件无法更名\n";
-      status = 1;
     }
-    return status;
+    if (entries.MarkCount() == entries.Count()) return 3;
+    return entries.MarkCount() > 0 || leftOut > 0 ? 1 : 0;
   }
   core::RunResult result = session.Run();
   // The run's record holds each file's name before and the name tried.
   const core::UndoRecord& run = session.LastRun();
-  Output out;
-  for (int i = 0; i < entries.Count(); ++i) {
-    out.Name(run.Entries[i].Before).Char('\t').Name(run.Entries[i].After).Char('\t');
-    out.Text(words::OutcomeText(entries.Status(i))).Char('\n');
+  {
+    Output out;
+    for (int i = 0; i < entries.Count(); ++i) {
+      const core::Outcome outcome = entries.Status(i);
+      const std::string_view code = outcome == core::Outcome::Renamed ? "renamed" : "failed";
+      if (command.Json) {
+        out.Text(JsonEntry(run.Entries[i].Before, run.Entries[i].After, "outcome",
+                           words::OutcomeText(outcome), code));
+        continue;
+      }
+      out.Name(run.Entries[i].Before).Char('\t').Name(run.Entries[i].After).Char('\t');
+      out.Text(words::OutcomeText(outcome)).Char('\n');
+    }
+    if (command.Json) {
+      out.Text("{\"summary\": {\"total\": " + std::to_string(result.Total) +
+               ", \"renamed\": " + std::to_string(result.Done) +
+               ", \"failed\": " + std::to_string(result.Total - result.Done) +
+               ", \"left_out\": " + std::to_string(leftOut) + "}}\n");
+    }
   }
-  out.Text(words::RenameSummary(result, "\n")).Char('\n');
-  return result.Done == result.Total ? status : 1;
+  std::cerr << words::RenameSummary(result, "\n") << '\n';
+  if (result.Done == 0 && result.Total > 0) return 3;
+  return result.Done == result.Total && leftOut == 0 ? 0 : 1;
 }
 
 }  // namespace

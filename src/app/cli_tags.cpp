@@ -34,6 +34,7 @@ constexpr const char* kUsage =
     "  --to-unicode  rewrites such ID3v2 text as UTF-16, and gives a file with only a\n"
     "                non-ASCII ID3v1 tag an ID3v2 tag of its fields; prints each FILE\n"
     "                with 已转换, 无需转换 or 转换失败 and the reason, then a summary\n"
+    "                on standard error\n"
     "                (-- ends the options)\n";
 
 int Usage(const std::string& problem) {
@@ -42,46 +43,6 @@ int Usage(const std::string& problem) {
 }
 
 // ---- JSON output
-
-std::string JsonString(std::string_view internal) {
-  auto utf8 = text::ToUtf8(internal);
-  std::string s = utf8 ? *utf8 : text::ToUtf8Lossy(internal);
-  std::string out = "\"";
-  for (char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
 
 // The fields of one version in the order they are printed: ID3v1 in the order of
 // its block, ID3v2 in table order.
@@ -128,7 +89,7 @@ int PrintTags(platform::DiskFile& file, text::LegacyCodePage legacy) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// One line per file (the reason after a failure) and the summary.
+// One line per file (the reason after a failure), and the summary on stderr.
 int ConvertToUnicode(const std::vector<std::string>& files, text::LegacyCodePage legacy) {
   core::ConversionResult result;
   for (const std::string& path : files) {
@@ -153,8 +114,10 @@ int ConvertToUnicode(const std::vector<std::string>& files, text::LegacyCodePage
     std::printf("%s\n", line.c_str());
   }
   result.Total = static_cast<int>(files.size());
-  std::printf("%s\n", words::ConversionSummary(result, "\n").c_str());
-  if (std::fflush(stdout) != 0) return 1;
+  // Standard output holds only the files' lines; the summary is for the reader.
+  bool written = std::fflush(stdout) == 0;
+  std::fprintf(stderr, "%s\n", words::ConversionSummary(result, "\n").c_str());
+  if (!written) return 1;
   return result.Converted + result.Unneeded == result.Total ? 0 : 1;
 }
 

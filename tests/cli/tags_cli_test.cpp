@@ -273,10 +273,11 @@ TEST_F(TagsCliTest, ToUnicodeSaysWhatHappenedToEachFile) {
   Result r = Tags({"--to-unicode", a, b, c, d});
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Out, a + "\t已转换\n" + b + "\t转换失败\t标签文字不是所选旧标签编码的文字\n" + c +
-                       "\t转换失败\t非MP3文件\n" + d +
-                       "\t转换失败\t无法打开文件\n"
-                       "文件总数：4 个文件\n\n1 个文件已转换！\n0 个文件无需转换！\n"
-                       "3 个文件转换失败！\n");
+                       "\t转换失败\t非MP3文件\n" + d + "\t转换失败\t无法打开文件\n");
+  EXPECT_NE(r.Err.find("文件总数：4 个文件\n\n1 个文件已转换！\n0 个文件无需转换！\n"
+                       "3 个文件转换失败！\n"),
+            std::string::npos)
+      << r.Err;
   EXPECT_EQ(dir_.Read("b.mp3"), latin1);
   EXPECT_EQ(dir_.Read("c.txt"), gbk);
   // Options may follow the files; after "--" every word is a file.
