@@ -288,7 +288,7 @@ TEST(CliTest, AnOptionTakesItsValueAfterAnEqualsSignToo) {
     EXPECT_EQ(withEquals.Out, apart.Out) << c.WithEquals;
     EXPECT_NE(withEquals.Out, "x.txt\t0.txt\n") << c.WithEquals << ": the option did nothing";
   }
-  for (const std::string& bad : {"--run=yes", "--bogus=1", "--json=", "-0=x"}) {
+  for (const char* bad : {"--run=yes", "--bogus=1", "--json=", "-0=x"}) {
     Result r = Cli(bad + file);
     EXPECT_EQ(r.Status, 2) << bad;
     EXPECT_EQ(r.Out, "") << bad;
