@@ -6,8 +6,13 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
+# A failing command in a pipe fails its recipe: make test filters ctest's output.
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
+# cmake --build runs make again; its directory changes say nothing to the reader.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: setup configure build run test install package sanitize fuzz bench format format-check clean
+.PHONY: setup configure build run test install uninstall package sanitize fuzz bench format format-check clean
 
 setup:
 	@./scripts/setup.sh
@@ -21,13 +26,29 @@ build: configure
 run: build
 	./$(BUILD)/corvane
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# The build's progress and every passing test are left out: what is shown is what
+# needs reading (compiler messages, failing tests with their output) and the summary.
+test: configure
+	@echo "Building in $(BUILD) with $(JOBS) jobs"
+	@cmake --build $(BUILD) -j $(JOBS) 2>&1 | { grep -Ev '^(\[ *[0-9]+%\] |Consolidate compiler generated dependencies)' || true; }
+	@cd $(BUILD) && ctest --output-on-failure --no-label-summary -j $(JOBS) 2>&1 | \
+	  { grep -Ev '^(Test project |Constructing a list of tests|Updating test list|Checking test dependency graph|Checking test dependency graph end| *Start +[0-9]+: | *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$$|$$)' || true; }
 
-# The programs, desktop entry, icons, catalogue entry and manual pages below
-# $(DESTDIR)$(PREFIX).
+# The programs, desktop entry, icons, catalogue entry, manual pages, file-manager
+# actions and the licence below $(DESTDIR)$(PREFIX). Run by root (sudo make install),
+# what it writes into the build directory is handed back to the checkout's owner,
+# so that the next make test or make package of that user still works.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@if [ "$$(id -u)" -eq 0 ]; then chown -R "$$(stat -c %u:%g .)" $(BUILD); fi
+
+# Removes what make install put below $(DESTDIR)$(PREFIX) (the same PREFIX and
+# DESTDIR), and the documentation directory when it is left empty.
+uninstall:
+	@grep -v '^#' tests/install/installed_files.txt | while read -r f; do \
+	  rm -fv "$(DESTDIR)$(PREFIX)/$$f"; done
+	@[ ! -d "$(DESTDIR)$(PREFIX)/share/doc/corvane" ] || \
+	  rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(PREFIX)/share/doc/corvane"
 
 # A Debian package of the same files below /usr, written into $(BUILD).
 package: build

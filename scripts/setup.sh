@@ -20,14 +20,14 @@ packages=("$@")
   libexiv2-dev exiv2 ffmpeg libheif-examples tzdata
   # other programs that read back the tags corvane-cli writes
   kid3-cli eyed3 libtag1-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   librsvg2-bin libqt6svg6
   # regular expressions of the replace rule
   libpcre2-dev
   # renames tested on real FUSE volumes: exFAT, FAT and NTFS images
   exfat-fuse exfatprogs fusefat dosfstools ntfs-3g util-linux
   # the checks of the installed tree and of the Debian package
-  desktop-file-utils appstream groff-base dpkg-dev file
+  desktop-file-utils appstream groff-base dpkg-dev file lintian libxml2-utils
 )
 missing=()
 for p in "${packages[@]}"; do

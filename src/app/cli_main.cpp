@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ namespace {
 
 const char kUsage[] =
     "Usage: corvane-cli [OPTIONS] [--] PATH...\n"
+    "       corvane-cli [OPTIONS] --files-from FILE [-0]\n"
     "       corvane-cli tags FILE [--set-v1 FIELD=VALUE]... [--set-v2 FIELD=VALUE]...\n"
     "                             [--remove-v1] [--remove-v2] [--legacy CODEPAGE]\n"
     "       corvane-cli tags --to-unicode [--legacy CODEPAGE] FILE...\n"
@@ -39,14 +42,24 @@ const char kUsage[] =
     "name, and when that rename would fail, TAB and the reason (重名, 文件已存在,\n"
     "名称无效). With --run the files are renamed (chains, shifts and swaps in the order\n"
     "that lets them succeed), each line ends with TAB and the outcome, and a summary\n"
-    "follows.\n"
+    "follows. Summaries and counts go to standard error. In a name, a backslash is\n"
+    "printed as \\\\ and a control character as \\t, \\n, \\r or \\xNN.\n"
     "Values are read as the window's boxes read them (1.9, -3, abc or an empty text);\n"
     "numbers beyond what the boxes hold are refused. Options of another rule than the\n"
-    "chosen one are refused. -- ends the options.\n"
+    "chosen one are refused. -- ends the options; --option=value is --option value.\n"
     "\n"
     "  --rule general|replace|insert|case|mp3|chinese|date  the naming rule\n"
     "                                       (default general)\n"
     "  --run                                rename on disk\n"
+    "  --json                               one JSON object a line: per file old, new,\n"
+    "                                       mark (preview) or outcome (--run) in words\n"
+    "                                       and code (none duplicate exists invalid;\n"
+    "                                       renamed failed), then {\"summary\": ...}\n"
+    "  --files-from FILE                    read PATHs from FILE (- for standard input),\n"
+    "                                       one a line, after those given as arguments\n"
+    "  -0, --null                           the --files-from list is NUL-separated\n"
+    "                                       (find -print0)\n"
+    "  --version                            the version\n"
     "  --help                               this text\n"
     "  --lang en|zh                         the language of marks, outcomes and\n"
     "                                       summaries (default: config.ini's 界面语言)\n"
@@ -91,8 +104,9 @@ const char kUsage[] =
     "\n"
     "Files that cannot be added (missing, or named in bytes that are not UTF-8) are\n"
     "reported on stderr and the others go on.\n"
-    "Exit status: 0 all succeeded, 1 some entries failed, would fail or were left out,\n"
-    "2 bad usage, 3 nothing could be done.\n";
+    "Exit status: 0 every file previewed clean or renamed; 1 some files failed, would\n"
+    "fail or were left out; 2 bad usage; 3 nothing could be done (no file in the list,\n"
+    "none of them could be renamed, or a run waits to be recovered).\n";
 
 struct UsageError {
   std::string Message;
@@ -121,6 +135,11 @@ const OptionSpec kOptions[] = {
     {"--run", false, {}},
     {"--help", false, {}},
     {"-h", false, {}},
+    {"--version", false, {}},
+    {"--json", false, {}},
+    {"--files-from", true, {}},
+    {"-0", false, {}},
+    {"--null", false, {}},
     {"--scope", true, {kGeneral, kReplace, kChinese}},
     {"--prefix", true, {kGeneral}},
     {"--text", true, {kGeneral}},
@@ -240,6 +259,10 @@ struct Command {
   bool Run = false;
   bool Help = false;
   bool ScriptChosen = false;  // --convert was given
+  bool Version = false;
+  bool Json = false;
+  bool NulSeparated = false;
+  std::vector<std::string> FilesFrom;
   std::vector<std::string> Paths;
 };
 
@@ -361,10 +384,16 @@ Command ParseArguments(const std::vector<std::string>& args) {
       optionsEnded = true;
       continue;
     }
-    const OptionSpec* spec = FindOption(arg);
-    if (!spec) Fail("unknown option: " + arg);
+    // --option=value: the value is everything after the first '='.
+    std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const OptionSpec* spec = FindOption(name);
+    if (!spec) Fail("unknown option: " + name);
     std::string value;
-    if (spec->TakesValue) {
+    if (equals != std::string::npos) {
+      if (!spec->TakesValue) Fail(name + " takes no value");
+      value = arg.substr(equals + 1);
+    } else if (spec->TakesValue) {
       if (i + 1 >= args.size()) Fail("missing value for " + arg);
       value = args[++i];
     }
@@ -385,6 +414,14 @@ Command ParseArguments(const std::vector<std::string>& args) {
       command.Run = true;
     } else if (spec->Name == "--help" || spec->Name == "-h") {
       command.Help = true;
+    } else if (spec->Name == "--version") {
+      command.Version = true;
+    } else if (spec->Name == "--json") {
+      command.Json = true;
+    } else if (spec->Name == "--files-from") {
+      command.FilesFrom.push_back(value);
+    } else if (spec->Name == "-0" || spec->Name == "--null") {
+      command.NulSeparated = true;
     }
   }
   for (const auto& [spec, value] : options) {
@@ -397,7 +434,22 @@ Command ParseArguments(const std::vector<std::string>& args) {
     Apply(command, spec->Name, value);
   }
   if (in.Date.PerDay && !in.Date.Counter) Fail("--per-day needs --counter");
-  if (!command.Help && command.Paths.empty()) Fail("no PATH given");
+  if (command.NulSeparated && command.FilesFrom.empty()) Fail("-0 needs --files-from");
+  for (const std::string& from : command.FilesFrom) {
+    std::string list;
+    if (from == "-") {
+      list.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+      std::ifstream file(from, std::ios::binary);
+      if (!file) Fail("cannot read --files-from " + words::PrintablePath(from));
+      list.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    for (std::string& path : SplitPathList(list, command.NulSeparated)) {
+      command.Paths.push_back(std::move(path));
+    }
+  }
+  bool pathsExpected = !command.Help && !command.Version && command.FilesFrom.empty();
+  if (pathsExpected && command.Paths.empty()) Fail("no PATH given");
   return command;
 }
 
@@ -413,7 +465,8 @@ class Output {
   ~Output() { Flush(); }
   Output& Name(std::string_view internal) {
     text::ToUtf8LossyInto(internal, buffer_);
-    return Text(buffer_);
+    EscapeControlsInto(buffer_, escaped_);
+    return Text(escaped_);
   }
   Output& Text(std::string_view utf8) {
     block_.append(utf8);
@@ -433,72 +486,88 @@ class Output {
     block_.clear();
   }
   std::string buffer_;
+  std::string escaped_;
   std::string block_;
 };
 
-int Main(const std::vector<std::string>& args) {
-  Command command = ParseArguments(args);
-  if (command.Help) {
-    // The window program's settings; this program reads only the language, but says
-    // where they are.
-    std::string settingsDir = settings::SettingsFilePath("");
-    std::cout << kUsage << "Settings: "
-              << (settingsDir.empty() ? "none (no writable directory)"
-                                      : text::ToUtf8Lossy(settingsDir) + " (config.ini, dir.txt)")
-              << '\n';
-    return 0;
+// The codes of --json beside the words.
+std::string_view MarkCode(core::Conflict mark) {
+  switch (mark) {
+    case core::Conflict::None:
+      return "none";
+    case core::Conflict::Duplicate:
+      return "duplicate";
+    case core::Conflict::Exists:
+      return "exists";
+    case core::Conflict::Invalid:
+      return "invalid";
   }
-  const core::ChineseRuleInput& chinese = command.Inputs.Chinese;
-  if (command.Inputs.Tab == kChinese && chinese.Kind == core::ChineseKind::Script &&
-      !core::ScriptConverter::Shared(chinese.Conversion)) {
-    std::cerr << "corvane-cli: OpenCC 的 " << core::ScriptConversionName(chinese.Conversion)
-              << " 转换无法载入（未安装 OpenCC 的数据？）\n";
-    return 3;
-  }
-  core::FileTagReader reader(command.Legacy);
-  // The session lives until the process ends: taking apart the entries of a long
-  // list one by one would only delay the exit.
-  static core::Session* const kept = new core::Session(&reader);
-  core::Session& session = *kept;
-  if (std::optional<core::RegexProblem> problem = core::RuleProblem(command.Inputs)) {
-    Fail(words::RegexProblemText(*problem));
-  }
-  session.SetRule(command.Inputs);
-  core::AddResult added = session.AddPaths(command.Paths);
-  for (const core::LeftOutPath& left : added.LeftOut) {
-    std::cerr << "corvane-cli: " << words::LeftOutLine(left) << '\n';
-  }
-  if (added.AlreadyListed > 0) {
-    std::cerr << "corvane-cli: " << added.AlreadyListed << " 个文件已在列表中，未重复加入\n";
-  }
-  int status = added.LeftOut.empty() ? 0 : 1;
+  return {};
+}
+
+// One JSON object of an entry: its names, then the mark's or outcome's key, its words
+// (null when there are none) and its code.
+std::string JsonEntry(std::string_view before, std::string_view after, std::string_view key,
+                      std::string_view words, std::string_view code) {
+  std::string line = "{\"old\": " + JsonString(before) + ", \"new\": " + JsonString(after);
+  line += ", \"" + std::string(key) + "\": ";
+  line += words.empty() ? std::string("null") : JsonString(text::Literal(words));
+  return line + ", \"code\": \"" + std::string(code) + "\"}\n";
+}
+
+// The preview: one line (or JSON object) per file, the count of marked files on
+// stderr.
+int PrintPreview(core::Session& session, const Command& command, int leftOut) {
+  core::PreviewOptions all;
+  all.AutoPreview = true;
+  all.PreviewAll = true;
+  session.SetPreviewOptions(all);
   const core::EntryTable& entries = session.Entries();
-  if (!command.Run) {
-    core::PreviewOptions all;
-    all.AutoPreview = true;
-    all.PreviewAll = true;
-    session.SetPreviewOptions(all);
-    // A rename that would fail says why in a third column.
+  {
     Output out;
     for (int i = 0; i < entries.Count(); ++i) {
+      core::Conflict mark = entries.Mark(i);
+      if (command.Json) {
+        out.Text(JsonEntry(entries.OldName(i), entries.NewName(i), "mark",
+                           words::ConflictText(mark), MarkCode(mark)));
+        continue;
+      }
       out.Name(entries.OldName(i)).Char('\t').Name(entries.NewName(i));
       if (command.Inputs.Tab == kDate) {
         out.Char('\t').Text(words::DateSourceText(entries.DateFrom(i)));
       }
-      if (entries.Mark(i) != core::Conflict::None) {
-        out.Char('\t').Text(words::ConflictText(entries.Mark(i)));
-      }
+      // A rename that would fail says why in the last column.
+      if (mark != core::Conflict::None) out.Char('\t').Text(words::ConflictText(mark));
       out.Char('\n');
     }
-    if (entries.MarkCount() > 0) {
-      std::cerr << "corvane-cli: "
-                << words::Format("%1 个文件无法更名", {std::to_string(entries.MarkCount())})
-                << '\n';
-      status = 1;
+    if (command.Json) {
+      out.Text("{\"summary\": {\"total\": " + std::to_string(entries.Count()) +
+               ", \"marked\": " + std::to_string(entries.MarkCount()) +
+               ", \"left_out\": " + std::to_string(leftOut) + "}}\n");
     }
-    return status;
   }
-  // SIGINT and SIGTERM stop the run after the move it is making, never inside a cycle.
+  if (entries.MarkCount() > 0) {
+    std::cerr << "corvane-cli: "
+              << words::Format("%1 个文件无法更名", {std::to_string(entries.MarkCount())}) << '\n';
+  }
+  if (entries.MarkCount() == entries.Count()) return 3;
+  return entries.MarkCount() > 0 || leftOut > 0 ? 1 : 0;
+}
+
+std::string_view OutcomeCode(core::Outcome outcome) {
+  switch (outcome) {
+    case core::Outcome::Renamed:
+      return "renamed";
+    case core::Outcome::NotRun:
+      return "cancelled";
+    default:
+      return "failed";
+  }
+}
+
+// The run: SIGINT and SIGTERM stop it after the move it is making, never inside a
+// cycle; one line (or JSON object) per file, the summary on stderr.
+int RunAndPrint(core::Session& session, const Command& command, int leftOut) {
   static std::atomic<core::Session*> running{nullptr};
   running = &session;
   struct sigaction stop {};
@@ -519,13 +588,84 @@ int Main(const std::vector<std::string>& args) {
   }
   // The run's record holds each file's name before and the name tried.
   const core::UndoRecord& run = session.LastRun();
-  Output out;
-  for (int i = 0; i < entries.Count(); ++i) {
-    out.Name(run.Entries[i].Before).Char('\t').Name(run.Entries[i].After).Char('\t');
-    out.Text(words::OutcomeText(entries.Status(i))).Char('\n');
+  const core::EntryTable& entries = session.Entries();
+  {
+    Output out;
+    for (int i = 0; i < entries.Count(); ++i) {
+      const core::Outcome outcome = entries.Status(i);
+      if (command.Json) {
+        out.Text(JsonEntry(run.Entries[i].Before, run.Entries[i].After, "outcome",
+                           words::OutcomeText(outcome), OutcomeCode(outcome)));
+        continue;
+      }
+      out.Name(run.Entries[i].Before).Char('\t').Name(run.Entries[i].After).Char('\t');
+      out.Text(words::OutcomeText(outcome)).Char('\n');
+    }
+    if (command.Json) {
+      out.Text("{\"summary\": {\"total\": " + std::to_string(result.Total) + ", \"renamed\": " +
+               std::to_string(result.Done) + ", \"failed\": " + std::to_string(result.Failed) +
+               ", \"cancelled\": " + std::to_string(result.Total - result.Done - result.Failed) +
+               ", \"left_out\": " + std::to_string(leftOut) + "}}\n");
+    }
   }
-  out.Text(words::RenameSummary(result, "\n")).Char('\n');
-  return result.Done == result.Total ? status : 1;
+  std::cerr << words::RenameSummary(result, "\n") << '\n';
+  if (result.Done == 0 && result.Total > 0) return 3;
+  return result.Done == result.Total && leftOut == 0 ? 0 : 1;
+}
+
+int Main(const std::vector<std::string>& args) {
+  Command command = ParseArguments(args);
+  if (command.Help) {
+    // The window program's settings; this program reads only the language, but says
+    // where they are.
+    std::string settingsDir = settings::SettingsFilePath("");
+    std::cout << kUsage << "Settings: "
+              << (settingsDir.empty() ? "none (no writable directory)"
+                                      : text::ToUtf8Lossy(settingsDir) + " (config.ini, dir.txt)")
+              << '\n';
+    return 0;
+  }
+  if (command.Version) {
+    std::cout << "corvane-cli " CORVANE_VERSION "\n";
+    return 0;
+  }
+  const core::ChineseRuleInput& chinese = command.Inputs.Chinese;
+  if (command.Inputs.Tab == kChinese && chinese.Kind == core::ChineseKind::Script &&
+      !core::ScriptConverter::Shared(chinese.Conversion)) {
+    std::cerr << "corvane-cli: OpenCC 的 " << core::ScriptConversionName(chinese.Conversion)
+              << " 转换无法载入（未安装 OpenCC 的数据？）\n";
+    return 3;
+  }
+  if (std::optional<core::RegexProblem> problem = core::RuleProblem(command.Inputs)) {
+    Fail(words::RegexProblemText(*problem));
+  }
+  core::FileTagReader reader(command.Legacy);
+  // The session lives until the process ends: taking apart the entries of a long
+  // list one by one would only delay the exit.
+  static core::Session* const kept = new core::Session(&reader);
+  core::Session& session = *kept;
+  session.SetRule(command.Inputs);
+  core::AddResult added = session.AddPaths(command.Paths);
+  for (const core::LeftOutPath& left : added.LeftOut) {
+    std::cerr << "corvane-cli: " << words::LeftOutLine(left) << '\n';
+  }
+  if (added.AlreadyListed > 0) {
+    std::cerr << "corvane-cli: "
+              << words::Format("%1 个文件已在列表中，未重复加入",
+                               {std::to_string(added.AlreadyListed)})
+              << '\n';
+  }
+  const int leftOut = static_cast<int>(added.LeftOut.size());
+  const core::EntryTable& entries = session.Entries();
+  if (entries.Count() == 0) {
+    std::cerr << "corvane-cli: " << words::Translate("列表中没有文件") << '\n';
+    if (command.Json) {
+      std::cout << "{\"summary\": {\"total\": 0, \"left_out\": " << leftOut << "}}\n";
+    }
+    return 3;
+  }
+  if (!command.Run) return PrintPreview(session, command, leftOut);
+  return RunAndPrint(session, command, leftOut);
 }
 
 }  // namespace

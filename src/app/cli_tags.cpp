@@ -38,8 +38,8 @@ constexpr const char* kUsage =
     "  --to-unicode  rewrites such ID3v2 text as UTF-16, and gives a file with only a\n"
     "                legacy ID3v1 tag an ID3v2 tag of its fields; prints each FILE\n"
     "                with 已转换, 无需转换, 需确认 (text that may be either, left as\n"
-    "                it is) or 转换失败 and the reason, then a summary\n"
-    "                (-- ends the options)\n"
+    "                it is) or 转换失败 and the reason, then a summary on standard\n"
+    "                error (-- ends the options)\n"
     "  --legacy-only with --to-unicode: text that may be either is taken as text in\n"
     "                the legacy code page and converted\n"
     "  --convert-chinese  converts the text of every field of both tags between\n"
@@ -55,46 +55,6 @@ int Usage(const std::string& problem) {
 }
 
 // ---- JSON output
-
-std::string JsonString(std::string_view internal) {
-  auto utf8 = text::ToUtf8(internal);
-  std::string s = utf8 ? *utf8 : text::ToUtf8Lossy(internal);
-  std::string out = "\"";
-  for (char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
 
 // The fields of one version in the order they are printed: ID3v1 in the order of
 // its block, ID3v2 in table order.
@@ -141,7 +101,7 @@ int PrintTags(platform::DiskFile& file, text::LegacyCodePage legacy) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// One line per file (the reason after a failure) and the summary.
+// One line per file (the reason after a failure), and the summary on stderr.
 int ConvertFiles(const std::vector<std::string>& files,
                  const std::function<core::Conversion(std::string_view)>& convert) {
   core::ConversionResult result;
@@ -169,8 +129,10 @@ int ConvertFiles(const std::vector<std::string>& files,
     std::printf("%s\n", line.c_str());
   }
   result.Total = static_cast<int>(files.size());
-  std::printf("%s\n", words::ConversionSummary(result, "\n").c_str());
-  if (std::fflush(stdout) != 0) return 1;
+  // Standard output holds only the files' lines; the summary is for the reader.
+  bool written = std::fflush(stdout) == 0;
+  std::fprintf(stderr, "%s\n", words::ConversionSummary(result, "\n").c_str());
+  if (!written) return 1;
   return result.Converted + result.Unneeded == result.Total ? 0 : 1;
 }
 

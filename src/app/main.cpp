@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "app/file_manager_actions.h"
 #include "platform/file.h"
 #include "platform/process.h"
 #include "settings/last_directory.h"
@@ -28,9 +31,27 @@ QStringList StartPaths() {
   return paths;
 }
 
+// corvane --install-file-manager-actions: Thunar's and Nautilus' actions in the user's
+// home, one line per file manager. Needs no window system.
+int InstallActions() {
+  bool failed = false;
+  for (const app::ActionReport& report : app::InstallFileManagerActions()) {
+    const char* outcome = report.Outcome == app::ActionOutcome::Written        ? "written"
+                          : report.Outcome == app::ActionOutcome::AlreadyThere ? "already there"
+                                                                               : "failed";
+    failed = failed || report.Outcome == app::ActionOutcome::Failed;
+    std::printf("%s: %s: %s\n", report.FileManager,
+                report.Path.empty() ? "(no home directory)" : report.Path.c_str(), outcome);
+  }
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--install-file-manager-actions") == 0) {
+    return InstallActions();
+  }
   platform::IgnoreFileSizeLimitSignal();
   platform::KeepFreedMemoryForReuse();
   // The icon lives in the static ui library, whose resources the linker would drop.

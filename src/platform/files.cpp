@@ -259,6 +259,15 @@ bool IsWritableDirectory(const std::string& path) {
   return sys && IsDirectory(path) && access(sys->c_str(), W_OK | X_OK) == 0;
 }
 
+bool MakeExecutable(const std::string& path) {
+  std::optional<std::string> sys = SystemPath(path);
+  struct stat st;
+  if (!sys || stat(sys->c_str(), &st) != 0) return false;
+  // Each read bit (0444) brings the execute bit of the same class (0111).
+  mode_t mode = st.st_mode & 07777;
+  return chmod(sys->c_str(), mode | ((mode & 0444) >> 2)) == 0;
+}
+
 bool CreateDirectories(const std::string& path) {
   std::optional<std::string> sys = SystemPath(path);
   if (!sys) return false;

@@ -64,6 +64,9 @@ bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 // Whether the path is a directory in which the running user may create files.
 bool IsWritableDirectory(const std::string& path);
+// Lets whoever may read the file also run it (a script the user asked for). False
+// when the file cannot be reached or changed.
+bool MakeExecutable(const std::string& path);
 // Creates the directory and every missing directory above it, each one private to
 // the user (mode 0700) as a home for the user's own files. True when the directory
 // exists afterwards, whether or not it had to be made.

@@ -24,35 +24,44 @@ bool IsAbsolute(const std::string& path) {
   return !path.empty() && path.front() == '/';
 }
 
+bool IsPortableDirectory(const SettingsPlaces& places) {
+  if (places.ProgramDirectory.empty()) return false;
+  std::string program = platform::JoinPath(places.ProgramDirectory, "");
+  // "/opt/corvane/bin/", "~/.local/bin/", "~/bin/": whatever the prefix, its programs
+  // sit in a directory of this name.
+  constexpr std::string_view kProgramsName = "/bin/";
+  bool installed = program.ends_with(kProgramsName) ||
+                   std::find(places.InstallDirectories.begin(), places.InstallDirectories.end(),
+                             program) != places.InstallDirectories.end();
+  return !installed && platform::IsWritableDirectory(program);
+}
+
 }  // namespace
 
 SettingsPlaces CurrentPlaces() {
   return {platform::ProgramDirectory(),
           Environment("XDG_CONFIG_HOME"),
           Environment("HOME"),
-          {"/usr/bin/", "/usr/local/bin/", "/bin/", CORVANE_INSTALL_BINDIR "/"}};
+          {"/usr/games/", "/usr/local/games/", "/usr/sbin/", "/sbin/", CORVANE_INSTALL_BINDIR "/"}};
 }
 
 std::string PickSettingsDirectory(const SettingsPlaces& places) {
-  if (!places.ProgramDirectory.empty()) {
-    std::string program = platform::JoinPath(places.ProgramDirectory, "");
-    bool installed = std::find(places.InstallDirectories.begin(), places.InstallDirectories.end(),
-                               program) != places.InstallDirectories.end();
-    if (platform::PathExists(program + "config.ini") ||
-        (!installed && platform::IsWritableDirectory(program))) {
-      return program;
-    }
-  }
-  // A relative $XDG_CONFIG_HOME is invalid and ignored, as the base directory rules say.
-  std::string base;
-  if (IsAbsolute(places.XdgConfigHome)) {
-    base = places.XdgConfigHome;
-  } else if (IsAbsolute(places.Home)) {
-    base = platform::JoinPath(places.Home, ".config");
-  } else {
-    return std::string();
-  }
+  if (IsPortableDirectory(places)) return platform::JoinPath(places.ProgramDirectory, "");
+  std::string base = UserBaseDirectory(places.XdgConfigHome, places.Home, ".config");
+  if (base.empty()) return std::string();
   return platform::JoinPath(platform::JoinPath(base, "corvane"), "");
+}
+
+std::string UserBaseDirectory(const std::string& value, const std::string& home,
+                              std::string_view underHome) {
+  // A relative value is invalid and ignored, as the base directory rules say.
+  if (IsAbsolute(value)) return value;
+  if (IsAbsolute(home)) return platform::JoinPath(home, underHome);
+  return std::string();
+}
+
+std::string CurrentUserBaseDirectory(const char* variable, std::string_view underHome) {
+  return UserBaseDirectory(Environment(variable), Environment("HOME"), underHome);
 }
 
 std::string SettingsFilePath(std::string_view name) {

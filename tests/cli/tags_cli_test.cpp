@@ -280,9 +280,11 @@ TEST_F(TagsCliTest, ToUnicodeSaysWhatHappenedToEachFile) {
   EXPECT_EQ(r.Status, 1);
   // Latin-1 text is plain Western text: it stays as it is.
   EXPECT_EQ(r.Out, a + "\t已转换\n" + b + "\t无需转换\n" + c + "\t转换失败\t非MP3文件\n" + d +
-                       "\t转换失败\t无法打开文件\n"
-                       "文件总数：4 个文件\n\n1 个文件已转换！\n1 个文件无需转换！\n"
-                       "2 个文件转换失败！\n");
+                       "\t转换失败\t无法打开文件\n");
+  EXPECT_NE(r.Err.find("文件总数：4 个文件\n\n1 个文件已转换！\n1 个文件无需转换！\n"
+                       "2 个文件转换失败！\n"),
+            std::string::npos)
+      << r.Err;
   EXPECT_EQ(dir_.Read("b.mp3"), latin1);
   EXPECT_EQ(dir_.Read("c.txt"), gbk);
   // Options may follow the files; after "--" every word is a file.

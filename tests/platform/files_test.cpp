@@ -264,6 +264,32 @@ TEST_F(FilesTest, CreatesMissingDirectoriesPrivateToTheUser) {
   EXPECT_EQ(fs::status(dir.Path() + "open").permissions(), fs::perms(0755));
 }
 
+TEST_F(FilesTest, MakesAFileExecutableForWhoeverMayReadIt) {
+  const std::string emojiInternal = *text::FromUtf8(kEmojiUtf8);
+  struct Case {
+    std::string Name;  // internal text
+    fs::perms Before;
+    fs::perms After;
+  };
+  const Case cases[] = {
+      {"script", fs::perms(0644), fs::perms(0755)},
+      {kZhongInternal + ".sh", fs::perms(0600), fs::perms(0700)},
+      {emojiInternal, fs::perms(0640), fs::perms(0750)},
+      {"ab", fs::perms(0755), fs::perms(0755)},
+      {"read-only", fs::perms(0444), fs::perms(0555)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string utf8 = *text::ToUtf8(c.Name);
+    dir.Write(utf8);
+    fs::permissions(dir.Path() + utf8, c.Before);
+    EXPECT_TRUE(platform::MakeExecutable(dir.Path() + c.Name));
+    EXPECT_EQ(fs::status(dir.Path() + utf8).permissions(), c.After);
+  }
+  EXPECT_FALSE(platform::MakeExecutable(dir.Path() + "missing"));
+  EXPECT_FALSE(platform::MakeExecutable(dir.Path() + "bad\xD6"));
+}
+
 TEST(JoinPathTest, PutsOneSlashBetween) {
   EXPECT_EQ(platform::JoinPath("/", "config.ini"), "/config.ini");
   EXPECT_EQ(platform::JoinPath("/opt/corvane", "config.ini"), "/opt/corvane/config.ini");

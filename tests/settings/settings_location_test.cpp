@@ -51,10 +51,13 @@ class SettingsLocationTest : public ::testing::Test {
  protected:
   SettingsLocationTest() {
     fs::permissions(root.Path(), fs::perms(0755));
-    for (const std::string& name : {std::string("writable"), kProgramUtf8}) {
-      fs::create_directory(root.Path() + name);
+    for (const std::string& name :
+         {std::string("writable"), kProgramUtf8, std::string("prefix/bin"), std::string("old/bin"),
+          std::string("prefix/robin"), std::string("prefix/bin/\xE7\xA8\x8B\xE5\xBA\x8F")}) {
+      fs::create_directories(root.Path() + name);
       fs::permissions(root.Path() + name, fs::perms::all);
     }
+    root.Write("old/bin/config.ini");
     fs::create_directory(root.Path() + "readonly");
     fs::create_directory(root.Path() + "portable");
     root.Write("portable/config.ini");
@@ -75,7 +78,7 @@ class SettingsLocationTest : public ::testing::Test {
   std::string base = Internal(root.Path());
 };
 
-TEST_F(SettingsLocationTest, KeepsSettingsBesideAWritableOrPortableProgramElseInTheUserConfig) {
+TEST_F(SettingsLocationTest, KeepsSettingsBesideAPortableCopyElseInTheUserConfig) {
   const std::string xdg = base + "\xC5\xE4\xD6\xC3";  // 配置
   const std::string home = base + "home";
   const std::string program = Internal(root.Path() + kProgramUtf8) + "/";
@@ -89,7 +92,8 @@ TEST_F(SettingsLocationTest, KeepsSettingsBesideAWritableOrPortableProgramElseIn
       {"no trailing slash", {base + "writable", xdg, home}, base + "writable/"},
       {"Chinese and emoji", {program, xdg, home}, program},
       {"read-only", {base + "readonly/", xdg, home}, xdg + "/corvane/"},
-      {"read-only, config.ini", {base + "portable/", xdg, home}, base + "portable/"},
+      // A copy that cannot keep its settings does not read them from beside itself.
+      {"read-only, config.ini", {base + "portable/", xdg, home}, xdg + "/corvane/"},
       {"missing", {base + "missing/", xdg, home}, xdg + "/corvane/"},
       {"unknown", {"", xdg, home}, xdg + "/corvane/"},
       {"no XDG_CONFIG_HOME", {base + "readonly/", "", home}, home + "/.config/corvane/"},
@@ -101,9 +105,15 @@ TEST_F(SettingsLocationTest, KeepsSettingsBesideAWritableOrPortableProgramElseIn
       {"writable install directory",
        {base + "writable/", xdg, home, {"/usr/bin/", base + "writable/"}},
        xdg + "/corvane/"},
-      {"install directory with config.ini",
-       {base + "portable/", xdg, home, {base + "portable/"}},
-       base + "portable/"},
+      // Whatever the prefix, its programs are in a directory named bin: ~/.local/bin,
+      // /opt/corvane/bin, written to by the user or by root.
+      {"writable bin", {base + "prefix/bin/", xdg, home}, xdg + "/corvane/"},
+      {"writable bin, no trailing slash", {base + "prefix/bin", xdg, home}, xdg + "/corvane/"},
+      {"writable bin with config.ini", {base + "old/bin/", xdg, home}, xdg + "/corvane/"},
+      {"named like bin", {base + "prefix/robin/", xdg, home}, base + "prefix/robin/"},
+      {"inside bin",
+       {base + "prefix/bin/\xB3\xCC\xD0\xF2/", xdg, home},  // 程序
+       base + "prefix/bin/\xB3\xCC\xD0\xF2/"},
       {"relative home", {base + "readonly/", "", "home"}, ""},
   };
   for (const Case& c : cases) {
