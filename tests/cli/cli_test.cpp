@@ -426,7 +426,7 @@ TEST(CliTest, AFileListedTwiceIsOneEntry) {
     // Quote('d/')+'name' is 'd/'name for the shell: one word.
     Result r = Cli("--run " + args);
     EXPECT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Out.substr(0, r.Out.rfind('\n', r.Out.size() - 2) + 1), c.Out);
+    EXPECT_EQ(r.Out, c.Out);
     EXPECT_NE(r.Err.find(std::to_string(c.Skipped) + " 个文件已在列表中"), std::string::npos)
         << r.Err;
     EXPECT_EQ(NamesIn(dir.Path()), c.After);
@@ -462,12 +462,12 @@ namespace {
 // --lang chooses the language of marks, outcomes and summaries; names stay as they are.
 TEST(CliTest, LangChoosesTheLanguageOfTheWords) {
   struct Case {
-    std::string lang, out, errStart, reason;
+    std::string lang, out, errStart, reason, summary;
   } cases[] = {
-      {"--lang en", "a.txt\tp0.txt\tRenamed\n한글😀.txt\tp1.txt\tRenamed\nAll files renamed!\n",
-       "corvane-cli: Not added to the list: ", "does not exist"},
-      {"--lang zh", "a.txt\tp0.txt\t更名成功\n한글😀.txt\tp1.txt\t更名成功\n文件更名完毕！\n",
-       "corvane-cli: 未加入列表：", "（不存在）"},
+      {"--lang en", "a.txt\tp0.txt\tRenamed\n한글😀.txt\tp1.txt\tRenamed\n",
+       "corvane-cli: Not added to the list: ", "does not exist", "All files renamed!\n"},
+      {"--lang zh", "a.txt\tp0.txt\t更名成功\n한글😀.txt\tp1.txt\t更名成功\n",
+       "corvane-cli: 未加入列表：", "（不存在）", "文件更名完毕！\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -481,6 +481,7 @@ TEST(CliTest, LangChoosesTheLanguageOfTheWords) {
     EXPECT_EQ(r.Err.rfind(c.errStart, 0), 0u) << r.Err;
     EXPECT_NE(r.Err.find(c.reason), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find(dir.Path() + "没有.txt"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find(c.summary), std::string::npos) << r.Err;
   }
 }
 
@@ -516,151 +517,154 @@ TEST(CliTest, RegularExpressionsSwapPartsAndRefuseBadPatterns) {
   EXPECT_NE(bad.Err.find("正则表达式有误（第 3 个字符）"), std::string::npos) << bad.Err;
   EXPECT_TRUE(dir.Exists("晴天_01.mp3"));
   EXPECT_EQ(Cli("--regex --find a " + Quote(dir.Path())).Status, 2) << "--regex belongs to replace";
-  TEST(CliTest, SaysItsVersion) {
-    Result r = Cli("--version");
-    EXPECT_EQ(r.Status, 0);
-    EXPECT_TRUE(std::regex_match(r.Out, std::regex("corvane-cli [0-9]+(\\.[0-9]+)+\n"))) << r.Out;
-  }
+}
 
-  TEST(CliTest, AnOptionTakesItsValueAfterAnEqualsSignToo) {
-    TempDir dir;
-    dir.Write("x.txt");
-    const std::string file = " " + Quote(dir.Path() + "x.txt");
-    struct Case {
-      std::string WithEquals, Apart;
-    } cases[] = {
-        {"--prefix=IMG_ --digits=3", "--prefix IMG_ --digits 3"},
-        {"--text=a=b", "--text a=b"},  // the first '=' ends the name
-        {"--rule=replace --find=x --replace=", "--rule replace --find x --replace ''"},
-        {"--rule=insert --name-text=" + Quote("가😀中") + " --name-pos=end",
-         "--rule insert --name-text " + Quote("가😀中") + " --name-pos end"},
-    };
-    for (const Case& c : cases) {
-      Result withEquals = Cli(c.WithEquals + file);
-      Result apart = Cli(c.Apart + file);
-      EXPECT_EQ(withEquals.Status, 0) << c.WithEquals << withEquals.Err;
-      EXPECT_EQ(withEquals.Out, apart.Out) << c.WithEquals;
-      EXPECT_NE(withEquals.Out, "x.txt\t0.txt\n") << c.WithEquals << ": the option did nothing";
-    }
-    for (const char* bad : {"--run=yes", "--bogus=1", "--json=", "-0=x"}) {
-      Result r = Cli(bad + file);
-      EXPECT_EQ(r.Status, 2) << bad;
-      EXPECT_EQ(r.Out, "") << bad;
-    }
-    EXPECT_TRUE(dir.Exists("x.txt"));
-  }
+TEST(CliTest, SaysItsVersion) {
+  Result r = Cli("--version");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_TRUE(std::regex_match(r.Out, std::regex("corvane-cli [0-9]+(\\.[0-9]+)+\n"))) << r.Out;
+}
 
-  TEST(CliTest, ReadsPathsFromAFileOrStandardInput) {
-    TempDir dir;
-    const std::string d = dir.Path();
-    // A name with a line feed can only come through a NUL-separated list.
-    for (const char* name : {"a.txt", "b c.txt", "中文.txt", "가😀.txt", "new\nline.txt"}) {
-      dir.Write(name);
-    }
-    dir.Write("list.txt", d + "b c.txt\n" + d + "中文.txt\n\n");
-    dir.Write("nul.list", d + "가😀.txt" + '\0' + d + "new\nline.txt" + '\0');
-    ASSERT_EQ(
-        system(("find " + Quote(d) + " -name '*😀*' -print0 > " + Quote(d + "found.list")).c_str()),
-        0);
-    struct Case {
-      std::string Args, Expected;
-    } cases[] = {
-        // After the paths given as arguments, in the order of the list; empty lines skipped.
-        {Quote(d + "a.txt") + " --files-from " + Quote(d + "list.txt"),
-         "a.txt\t0.txt\nb c.txt\t1.txt\n中文.txt\t2.txt\n"},
-        {"--files-from - < " + Quote(d + "list.txt"), "b c.txt\t0.txt\n中文.txt\t1.txt\n"},
-        {"--files-from=- -0 < " + Quote(d + "nul.list"), "가😀.txt\t0.txt\nnew\\nline.txt\t1.txt\n"},
-        {"--null --files-from " + Quote(d + "found.list"), "가😀.txt\t0.txt\n"},
-    };
-    for (const Case& c : cases) {
-      Result r = Cli("--text '' " + c.Args);
-      EXPECT_EQ(r.Status, 0) << c.Args << r.Err;
-      EXPECT_EQ(r.Out, c.Expected) << c.Args;
-    }
-    for (const std::string& bad :
-         {"-0 " + Quote(d + "a.txt"), "--files-from " + Quote(d + "missing.txt")}) {
-      Result r = Cli(bad);
-      EXPECT_EQ(r.Status, 2) << bad;
-      EXPECT_EQ(r.Out, "") << bad;
-    }
+TEST(CliTest, AnOptionTakesItsValueAfterAnEqualsSignToo) {
+  TempDir dir;
+  dir.Write("x.txt");
+  const std::string file = " " + Quote(dir.Path() + "x.txt");
+  struct Case {
+    std::string WithEquals, Apart;
+  } cases[] = {
+      {"--prefix=IMG_ --digits=3", "--prefix IMG_ --digits 3"},
+      {"--text=a=b", "--text a=b"},  // the first '=' ends the name
+      {"--rule=replace --find=x --replace=", "--rule replace --find x --replace ''"},
+      {"--rule=insert --name-text=" + Quote("가😀中") + " --name-pos=end",
+       "--rule insert --name-text " + Quote("가😀中") + " --name-pos end"},
+  };
+  for (const Case& c : cases) {
+    Result withEquals = Cli(c.WithEquals + file);
+    Result apart = Cli(c.Apart + file);
+    EXPECT_EQ(withEquals.Status, 0) << c.WithEquals << withEquals.Err;
+    EXPECT_EQ(withEquals.Out, apart.Out) << c.WithEquals;
+    EXPECT_NE(withEquals.Out, "x.txt\t0.txt\n") << c.WithEquals << ": the option did nothing";
   }
-
-  TEST(CliTest, NamesWithControlCharactersArePrintedEscaped) {
-    TempDir dir;
-    struct Case {
-      std::string Name, Printed;
-    } cases[] = {
-        {"tab\there.txt", "tab\\there.txt"},
-        {"两\n行.txt", "两\\n行.txt"},
-        {"cr\r😀.txt", "cr\\r😀.txt"},
-        {"back\\slash가.txt", "back\\\\slash가.txt"},
-        {"bell\x07\x7F.txt", "bell\\x07\\x7F.txt"},
-    };
-    for (const Case& c : cases) {
-      dir.Write(c.Name);
-      // A rule that leaves the name as it is: old and new are the same escaped text.
-      Result r = Cli("--rule replace --find zzz --replace y " + Quote(dir.Path() + c.Name));
-      EXPECT_EQ(r.Status, 0) << c.Printed;
-      EXPECT_EQ(r.Out, c.Printed + "\t" + c.Printed + "\n");
-    }
+  for (const char* bad : {"--run=yes", "--bogus=1", "--json=", "-0=x"}) {
+    Result r = Cli(bad + file);
+    EXPECT_EQ(r.Status, 2) << bad;
+    EXPECT_EQ(r.Out, "") << bad;
   }
+  EXPECT_TRUE(dir.Exists("x.txt"));
+}
 
-  TEST(CliTest, JsonGivesEachFileAndASummary) {
-    TempDir dir;
-    dir.Write("1.txt", "1");
-    dir.Write("\xE4\xB8\xAD\"q\".txt", "2");  // 中"q".txt
-    dir.Write("taken😀.txt", "other");
-    const std::string files = Quote(dir.Path() + "1.txt") + " " + Quote(dir.Path() + "中\"q\".txt");
-    Result preview = Cli("--json --rule replace --find 1 --replace 'taken😀' " + files);
-    EXPECT_EQ(preview.Status, 1);
-    EXPECT_EQ(preview.Out,
-              "{\"old\": \"1.txt\", \"new\": \"taken😀.txt\", \"mark\": \"文件已存在\", \"code\": "
-              "\"exists\"}\n"
-              "{\"old\": \"中\\\"q\\\".txt\", \"new\": \"中\\\"q\\\".txt\", \"mark\": null, "
-              "\"code\": \"none\"}\n"
-              "{\"summary\": {\"total\": 2, \"marked\": 1, \"left_out\": 0}}\n");
-    EXPECT_NE(preview.Err.find("1 个文件无法更名"), std::string::npos) << preview.Err;
-
-    Result run = Cli("--json --run --rule replace --find 1 --replace 'taken😀' " + files + " " +
-                     Quote(dir.Path() + "missing"));
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Out,
-              "{\"old\": \"1.txt\", \"new\": \"taken😀.txt\", \"outcome\": \"更名失败\", \"code\": "
-              "\"failed\"}\n"
-              "{\"old\": \"中\\\"q\\\".txt\", \"new\": \"中\\\"q\\\".txt\", \"outcome\": "
-              "\"更名成功\", \"code\": \"renamed\"}\n"
-              "{\"summary\": {\"total\": 2, \"renamed\": 1, \"failed\": 1, \"left_out\": 1}}\n");
-    EXPECT_NE(run.Err.find("1 个文件更名失败"), std::string::npos) << run.Err;
-    EXPECT_EQ(dir.Read("taken😀.txt"), "other");
+TEST(CliTest, ReadsPathsFromAFileOrStandardInput) {
+  TempDir dir;
+  const std::string d = dir.Path();
+  // A name with a line feed can only come through a NUL-separated list.
+  for (const char* name : {"a.txt", "b c.txt", "中文.txt", "가😀.txt", "new\nline.txt"}) {
+    dir.Write(name);
   }
-
-  TEST(CliTest, ExitStatusTellsNothingDoneFromPartlyDone) {
-    TempDir dir;
-    dir.Write("a.txt", "a");
-    dir.Write("b.txt", "b");
-    dir.Write("0.txt", "taken");
-    const std::string a = " " + Quote(dir.Path() + "a.txt");
-    const std::string b = " " + Quote(dir.Path() + "b.txt");
-    const std::string missing = " " + Quote(dir.Path() + "missing.txt");
-    struct Case {
-      std::string Args;
-      int Status;
-    } cases[] = {
-        {"--text r" + b, 0},                  // previewed clean
-        {"--text ''" + missing, 3},           // no file in the list
-        {"--text ''" + a + b, 1},             // a would become 0.txt, which is taken
-        {"--text ''" + a, 3},                 // the only file would fail
-        {"--run --text ''" + a, 3},           // and fails: nothing renamed
-        {"--run --text x" + a + missing, 1},  // renamed, but a path was left out
-        {"--run --text r" + b, 0},            // renamed
-    };
-    for (const Case& c : cases) {
-      Result r = Cli(c.Args);
-      EXPECT_EQ(r.Status, c.Status) << c.Args << "\n" << r.Out << r.Err;
-    }
-    EXPECT_EQ(dir.Read("x0.txt"), "a");
-    EXPECT_EQ(dir.Read("r0.txt"), "b");
-    EXPECT_EQ(dir.Read("0.txt"), "taken");
+  dir.Write("list.txt", d + "b c.txt\n" + d + "中文.txt\n\n");
+  dir.Write("nul.list", d + "가😀.txt" + '\0' + d + "new\nline.txt" + '\0');
+  ASSERT_EQ(
+      system(("find " + Quote(d) + " -name '*😀*' -print0 > " + Quote(d + "found.list")).c_str()),
+      0);
+  struct Case {
+    std::string Args, Expected;
+  } cases[] = {
+      // After the paths given as arguments, in the order of the list; empty lines skipped.
+      {Quote(d + "a.txt") + " --files-from " + Quote(d + "list.txt"),
+       "a.txt\t0.txt\nb c.txt\t1.txt\n中文.txt\t2.txt\n"},
+      {"--files-from - < " + Quote(d + "list.txt"), "b c.txt\t0.txt\n中文.txt\t1.txt\n"},
+      {"--files-from=- -0 < " + Quote(d + "nul.list"), "가😀.txt\t0.txt\nnew\\nline.txt\t1.txt\n"},
+      {"--null --files-from " + Quote(d + "found.list"), "가😀.txt\t0.txt\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = Cli("--text '' " + c.Args);
+    EXPECT_EQ(r.Status, 0) << c.Args << r.Err;
+    EXPECT_EQ(r.Out, c.Expected) << c.Args;
   }
+  for (const std::string& bad :
+       {"-0 " + Quote(d + "a.txt"), "--files-from " + Quote(d + "missing.txt")}) {
+    Result r = Cli(bad);
+    EXPECT_EQ(r.Status, 2) << bad;
+    EXPECT_EQ(r.Out, "") << bad;
+  }
+}
+
+TEST(CliTest, NamesWithControlCharactersArePrintedEscaped) {
+  TempDir dir;
+  struct Case {
+    std::string Name, Printed;
+  } cases[] = {
+      {"tab\there.txt", "tab\\there.txt"},
+      {"两\n行.txt", "两\\n行.txt"},
+      {"cr\r😀.txt", "cr\\r😀.txt"},
+      {"back\\slash가.txt", "back\\\\slash가.txt"},
+      {"bell\x07\x7F.txt", "bell\\x07\\x7F.txt"},
+  };
+  for (const Case& c : cases) {
+    dir.Write(c.Name);
+    // A rule that leaves the name as it is: old and new are the same escaped text.
+    Result r = Cli("--rule replace --find zzz --replace y " + Quote(dir.Path() + c.Name));
+    EXPECT_EQ(r.Status, 0) << c.Printed;
+    EXPECT_EQ(r.Out, c.Printed + "\t" + c.Printed + "\n");
+  }
+}
+
+TEST(CliTest, JsonGivesEachFileAndASummary) {
+  TempDir dir;
+  dir.Write("1.txt", "1");
+  dir.Write("\xE4\xB8\xAD\"q\".txt", "2");  // 中"q".txt
+  dir.Write("taken😀.txt", "other");
+  const std::string files = Quote(dir.Path() + "1.txt") + " " + Quote(dir.Path() + "中\"q\".txt");
+  Result preview = Cli("--json --rule replace --find 1 --replace 'taken😀' " + files);
+  EXPECT_EQ(preview.Status, 1);
+  EXPECT_EQ(preview.Out,
+            "{\"old\": \"1.txt\", \"new\": \"taken😀.txt\", \"mark\": \"文件已存在\", \"code\": "
+            "\"exists\"}\n"
+            "{\"old\": \"中\\\"q\\\".txt\", \"new\": \"中\\\"q\\\".txt\", \"mark\": null, "
+            "\"code\": \"none\"}\n"
+            "{\"summary\": {\"total\": 2, \"marked\": 1, \"left_out\": 0}}\n");
+  EXPECT_NE(preview.Err.find("1 个文件无法更名"), std::string::npos) << preview.Err;
+
+  Result run = Cli("--json --run --rule replace --find 1 --replace 'taken😀' " + files + " " +
+                   Quote(dir.Path() + "missing"));
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out,
+            "{\"old\": \"1.txt\", \"new\": \"taken😀.txt\", \"outcome\": \"更名失败\", \"code\": "
+            "\"failed\"}\n"
+            "{\"old\": \"中\\\"q\\\".txt\", \"new\": \"中\\\"q\\\".txt\", \"outcome\": "
+            "\"更名成功\", \"code\": \"renamed\"}\n"
+            "{\"summary\": {\"total\": 2, \"renamed\": 1, \"failed\": 1, \"cancelled\": 0, "
+            "\"left_out\": 1}}\n");
+  EXPECT_NE(run.Err.find("1 个文件更名失败"), std::string::npos) << run.Err;
+  EXPECT_EQ(dir.Read("taken😀.txt"), "other");
+}
+
+TEST(CliTest, ExitStatusTellsNothingDoneFromPartlyDone) {
+  TempDir dir;
+  dir.Write("a.txt", "a");
+  dir.Write("b.txt", "b");
+  dir.Write("0.txt", "taken");
+  const std::string a = " " + Quote(dir.Path() + "a.txt");
+  const std::string b = " " + Quote(dir.Path() + "b.txt");
+  const std::string missing = " " + Quote(dir.Path() + "missing.txt");
+  struct Case {
+    std::string Args;
+    int Status;
+  } cases[] = {
+      {"--text r" + b, 0},                  // previewed clean
+      {"--text ''" + missing, 3},           // no file in the list
+      {"--text ''" + a + b, 1},             // a would become 0.txt, which is taken
+      {"--text ''" + a, 3},                 // the only file would fail
+      {"--run --text ''" + a, 3},           // and fails: nothing renamed
+      {"--run --text x" + a + missing, 1},  // renamed, but a path was left out
+      {"--run --text r" + b, 0},            // renamed
+  };
+  for (const Case& c : cases) {
+    Result r = Cli(c.Args);
+    EXPECT_EQ(r.Status, c.Status) << c.Args << "\n" << r.Out << r.Err;
+  }
+  EXPECT_EQ(dir.Read("x0.txt"), "a");
+  EXPECT_EQ(dir.Read("r0.txt"), "b");
+  EXPECT_EQ(dir.Read("0.txt"), "taken");
+}
 
 }  // namespace

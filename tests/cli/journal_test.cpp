@@ -122,7 +122,7 @@ TEST(JournalCliTest, SigintStopsTheRunBetweenMoves) {
   EXPECT_EQ(r.Status, 1) << r.Err;
   EXPECT_NE(r.Out.find("9\t8\t更名成功"), std::string::npos) << r.Out;
   EXPECT_NE(r.Out.find("2\t1\t已取消"), std::string::npos) << r.Out;
-  EXPECT_NE(r.Out.find("未更名（已取消）"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Err.find("未更名（已取消）"), std::string::npos) << r.Err;
   std::map<std::string, std::string> expected = OldNames();
   expected["8"] = "7";
   expected["9"] = "8";

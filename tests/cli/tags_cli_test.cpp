@@ -463,10 +463,10 @@ TEST_F(TagsCliMutagenTest, ConvertChineseRewritesTheFieldsAsUnicode) {
   std::string text = dir_.Write("a.txt", "周杰倫");
   Result r = Tags({"--convert-chinese", "t2s", both, v1, text});
   EXPECT_EQ(r.Status, 1);
-  EXPECT_EQ(r.Out, both + "\t已转换\n" + v1 + "\t已转换\n" + text +
-                       "\t转换失败\t非MP3文件\n"
-                       "文件总数：3 个文件\n\n2 个文件已转换！\n0 个文件无需转换！\n"
-                       "1 个文件转换失败！\n");
+  EXPECT_EQ(r.Out, both + "\t已转换\n" + v1 + "\t已转换\n" + text + "\t转换失败\t非MP3文件\n");
+  EXPECT_EQ(r.Err,
+            "文件总数：3 个文件\n\n2 个文件已转换！\n0 个文件无需转换！\n"
+            "1 个文件转换失败！\n");
   auto mutagen = MutagenRead(both, false);
   EXPECT_EQ(mutagen["artist"], "周杰伦");
   EXPECT_EQ(mutagen["title"], "后来的头发 한😀");
@@ -695,7 +695,7 @@ TEST_F(TagsInteropTest, MixedLibraryToUnicode) {
   Result r = Tags(words);
   EXPECT_EQ(r.Status, 1);  // one file is left for the user
   EXPECT_EQ(r.Out.substr(0, expected.size()), expected);
-  EXPECT_SHOWS(r.Out, "1 个文件需确认！");
+  EXPECT_SHOWS(r.Err, "1 个文件需确认！");
   for (const File& file : files) {
     if (std::string(file.Outcome) == "需确认") continue;
     SCOPED_TRACE(file.Name);

@@ -221,7 +221,8 @@ TEST_P(VolumeTest, MarksNamesTheVolumeRefuses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Args);
     Result preview = Cli(c.Args + " " + Quote(volume.Path() + "x.txt"));
-    EXPECT_EQ(preview.Status, 1);
+    // Its only file marked, the preview has nothing it could do.
+    EXPECT_EQ(preview.Status, 3);
     EXPECT_NE(preview.Out.find("\t" + c.Mark + "\n"), std::string::npos) << preview.Out;
   }
   EXPECT_EQ(volume.Names(), (std::set<std::string>{"x.txt"}));
