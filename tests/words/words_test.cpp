@@ -86,8 +86,7 @@ TEST(WordsTest, WhatAddingLeftOutIsOneMessage) {
 TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
   Language english(text::Language::English);
   EXPECT_EQ(words::OutcomeText(core::Outcome::Renamed), "Renamed");
-  EXPECT_EQ(words::RenameSummary({2, 1, 1}, "\n"),
-            "Files in all: 2\n\nRenamed: 1\nNot renamed: 1");
+  EXPECT_EQ(words::RenameSummary({2, 1, 1}, "\n"), "Files in all: 2\n\nRenamed: 1\nNot renamed: 1");
   EXPECT_EQ(words::LeftOutLine({"/d/\xE4\xB8\xAD.txt", core::LeftOutReason::Missing}),
             "Not added to the list: /d/\xE4\xB8\xAD.txt (does not exist)");
   // Every word of every kind: none stays Chinese.
