@@ -237,13 +237,17 @@ TEST(UnicodeConversionTest, EachFileByWhatItsTextIs) {
     const std::string bytes = Tag(3, Frame23("TIT2", Latin(c.Title))) + audio;
     MemoryFile judged(bytes);
     EXPECT_EQ(Convert(judged, c.Page), c.Judged);
-    if (c.Judged != UnicodeConversion::Converted) EXPECT_EQ(judged.Bytes(), bytes);
+    if (c.Judged != UnicodeConversion::Converted) {
+      EXPECT_EQ(judged.Bytes(), bytes);
+    }
     TagRecord record;
     ASSERT_TRUE(ReadId3v2(judged, record, c.Page));
     EXPECT_EQ(text::ToUtf16(record.Title), c.ReadAfter);
     MemoryFile legacy(bytes);
     EXPECT_EQ(Convert(legacy, c.Page, LegacyChoice::Legacy), c.Legacy);
-    if (c.Legacy != UnicodeConversion::Converted) EXPECT_EQ(legacy.Bytes(), bytes);
+    if (c.Legacy != UnicodeConversion::Converted) {
+      EXPECT_EQ(legacy.Bytes(), bytes);
+    }
   }
 }
 
