@@ -18,7 +18,13 @@ constexpr std::string_view kMagic = "corvane-journal 1\n";
 
 // A name as one field: UTF-8 with the backslash, tab and newline escaped.
 void AppendField(std::string& out, std::string_view internal) {
-  std::string utf8 = text::ToUtf8Lossy(internal);
+  // A run writes two names a file: one buffer, and no escaping where none is needed.
+  thread_local std::string utf8;
+  text::ToUtf8LossyInto(internal, utf8);
+  if (utf8.find_first_of("\\\t\n") == std::string::npos) {
+    out += utf8;
+    return;
+  }
   for (char c : utf8) {
     if (c == '\\') {
       out += "\\\\";
@@ -129,6 +135,7 @@ bool ParseLine(std::string_view line, Journal& journal, bool& ended) {
 
 std::string FormatJournal(const Journal& journal) {
   std::string out(kMagic);
+  out.reserve(journal.Moves.size() * 64 + 256);
   out += "kind\t";
   out += KindName(journal.Kind);
   out += "\ntime\t" + std::to_string(journal.Time) + "\n";
@@ -205,19 +212,43 @@ void JournalStore::MarkUndoneAt(const std::string& path) {
   platform::AppendToFile(path, "undone\n");
 }
 
-std::vector<Journal> JournalStore::All() const {
+std::vector<JournalStore::FileEnd> JournalStore::Files() const {
   std::vector<std::string> names = platform::NamesIn(directory_);
   std::sort(names.begin(), names.end());
-  std::vector<Journal> journals;
+  std::vector<FileEnd> files;
   for (const std::string& name : names) {
     if (name.size() < 8 || name.substr(name.size() - 8) != ".journal") continue;
-    std::string path = directory_ + name;
-    std::optional<std::string> bytes = platform::ReadWholeFile(path);
-    if (!bytes) continue;
-    std::optional<Journal> journal = ParseJournal(*bytes);
-    if (!journal) continue;
-    journal->Path = path;
-    journals.push_back(std::move(*journal));
+    FileEnd file{directory_ + name, false};
+    // "finished" is the first line after the plan; "undone" may follow it.
+    std::optional<std::string> tail = platform::ReadFileTail(file.Path, 32);
+    file.Finished = tail && tail->find("\nfinished\n") != std::string::npos;
+    files.push_back(std::move(file));
+  }
+  return files;
+}
+
+std::optional<Journal> JournalStore::Read(const std::string& path) {
+  std::optional<std::string> bytes = platform::ReadWholeFile(path, std::size_t{1} << 31);
+  if (!bytes) return std::nullopt;
+  std::optional<Journal> journal = ParseJournal(*bytes);
+  if (journal) journal->Path = path;
+  return journal;
+}
+
+std::vector<Journal> JournalStore::All() const {
+  std::vector<Journal> journals;
+  for (const FileEnd& file : Files()) {
+    if (std::optional<Journal> journal = Read(file.Path)) journals.push_back(std::move(*journal));
+  }
+  return journals;
+}
+
+std::vector<Journal> JournalStore::Unfinished() const {
+  std::vector<Journal> journals;
+  for (const FileEnd& file : Files()) {
+    if (file.Finished) continue;
+    std::optional<Journal> journal = Read(file.Path);
+    if (journal && !journal->Finished) journals.push_back(std::move(*journal));
   }
   return journals;
 }

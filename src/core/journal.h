@@ -65,10 +65,22 @@ class JournalStore {
 
   // Every journal kept, oldest first.
   std::vector<Journal> All() const;
+  // The journals whose runs did not finish, oldest first. Only their ends are read
+  // for the others, so that asking costs little however long the kept runs are.
+  std::vector<Journal> Unfinished() const;
   // Keeps the newest `keep` finished journals; unfinished ones stay until recovered.
   void Prune(std::size_t keep);
 
  private:
+  // The journal files, oldest first, each with whether its run finished (read from
+  // its end).
+  struct FileEnd {
+    std::string Path;
+    bool Finished = false;
+  };
+  std::vector<FileEnd> Files() const;
+  static std::optional<Journal> Read(const std::string& path);
+
   std::string directory_;
 };
 

@@ -107,9 +107,7 @@ std::vector<Place> LocateMoves(const Journal& journal) {
 }
 
 std::vector<Journal> UnfinishedRuns(const JournalStore& store) {
-  std::vector<Journal> all = store.All();
-  std::erase_if(all, [](const Journal& j) { return j.Finished; });
-  return all;
+  return store.Unfinished();
 }
 
 std::vector<Journal> UndoableRuns(const JournalStore& store) {

@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/files.h"
 #include "platform/safe_write.h"
@@ -66,6 +69,21 @@ std::vector<std::string> NamesIn(const std::string& dir) {
     if (internal) names.push_back(std::move(*internal));
   });
   return names;
+}
+
+std::optional<std::string> ReadFileTail(const std::string& path, std::size_t bytes) {
+  std::optional<std::string> sys = text::ToUtf8(path);
+  if (!sys) return std::nullopt;
+  FileDescriptor fd(open(sys->c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (fd.Get() < 0 || fstat(fd.Get(), &st) != 0) return std::nullopt;
+  std::size_t size = static_cast<std::size_t>(st.st_size);
+  std::size_t want = std::min(bytes, size);
+  std::string tail(want, '\0');
+  ssize_t n = pread(fd.Get(), tail.data(), want, static_cast<off_t>(size - want));
+  if (n < 0) return std::nullopt;
+  tail.resize(static_cast<std::size_t>(n));
+  return tail;
 }
 
 bool RemoveFile(const std::string& path) {

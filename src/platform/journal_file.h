@@ -26,4 +26,8 @@ std::vector<std::string> NamesIn(const std::string& dir);
 
 bool RemoveFile(const std::string& path);
 
+// The last bytes of a file (all of it when it is shorter); nullopt when it cannot be
+// read.
+std::optional<std::string> ReadFileTail(const std::string& path, std::size_t bytes);
+
 }  // namespace platform
