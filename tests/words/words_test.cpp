@@ -86,15 +86,20 @@ TEST(WordsTest, WhatAddingLeftOutIsOneMessage) {
 TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
   Language english(text::Language::English);
   EXPECT_EQ(words::OutcomeText(core::Outcome::Renamed), "Renamed");
-  EXPECT_EQ(words::RenameSummary({2, 1, 1}, "\n"),
-            "Files in all: 2\n\nRenamed: 1\nNot renamed: 1");
+  EXPECT_EQ(words::RenameSummary({2, 1, 1}, "\n"), "Files in all: 2\n\nRenamed: 1\nNot renamed: 1");
+  EXPECT_EQ(words::RenameSummary({5, 2, 1, true}, "\n"),
+            "Files in all: 5\n\nRenamed: 2\nNot renamed: 1\nNot renamed (cancelled): 2");
+  EXPECT_EQ(words::RecoverySummary({4, 2, 1, 1}, false, "\n"),
+            "Back to the old names: 2\nCould not be moved: 1\n"
+            "No longer where that run left them, left alone: 1");
   EXPECT_EQ(words::LeftOutLine({"/d/\xE4\xB8\xAD.txt", core::LeftOutReason::Missing}),
             "Not added to the list: /d/\xE4\xB8\xAD.txt (does not exist)");
   // Every word of every kind: none stays Chinese.
   std::vector<std::string> said;
-  for (auto outcome : {core::Outcome::Renamed, core::Outcome::RenameFailed, core::Outcome::Restored,
-                       core::Outcome::RestoreFailed, core::Outcome::Converted,
-                       core::Outcome::AlreadyUnicode, core::Outcome::ConvertFailed}) {
+  for (auto outcome :
+       {core::Outcome::Renamed, core::Outcome::RenameFailed, core::Outcome::Restored,
+        core::Outcome::RestoreFailed, core::Outcome::Converted, core::Outcome::AlreadyUnicode,
+        core::Outcome::ConvertFailed, core::Outcome::NotRun, core::Outcome::NeedsConfirm}) {
     said.emplace_back(words::OutcomeText(outcome));
   }
   for (auto tag : {core::TagState::NotMp3, core::TagState::NoTag}) {
@@ -106,8 +111,19 @@ TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
   }
   for (auto conversion :
        {core::Conversion::NotMp3, core::Conversion::CannotOpen, core::Conversion::NotText,
-        core::Conversion::DamagedTag, core::Conversion::WriteFailed}) {
+        core::Conversion::DamagedTag, core::Conversion::WriteFailed, core::Conversion::NoConverter,
+        core::Conversion::NotInCodePage}) {
     said.emplace_back(words::ConversionFailureText(conversion));
+  }
+  for (auto source : {core::DateSource::Exif, core::DateSource::Video, core::DateSource::FileName,
+                      core::DateSource::Modified, core::DateSource::Missing}) {
+    said.emplace_back(words::DateSourceText(source));
+  }
+  for (auto status :
+       {tags::WriteStatus::DamagedTag, tags::WriteStatus::EncryptedFrame,
+        tags::WriteStatus::TooLarge, tags::WriteStatus::NoSpace, tags::WriteStatus::NoPermission,
+        tags::WriteStatus::NotFound, tags::WriteStatus::Failed}) {
+    said.emplace_back(words::TagWriteFailureText(status));
   }
   for (auto reason : {core::LeftOutReason::Missing, core::LeftOutReason::NotText,
                       core::LeftOutReason::Unreadable}) {
@@ -117,7 +133,19 @@ TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
     said.push_back(words::RenameSummary(run, "\n"));
     said.push_back(words::UndoSummary(run, "\n"));
   }
+  said.push_back(words::RenameSummary({5, 2, 1, true}, "\n"));
+  said.push_back(words::UndoSummary({5, 2, 1, true}, "\n"));
   said.push_back(words::ConversionSummary({5, 2, 1}, "\n"));
+  said.push_back(words::ConversionSummary({5, 2, 1, 1}, "\n"));
+  // Every line a recovery or the undo of a kept run can say: moved, failed, left
+  // where they were, cancelled.
+  const core::RecoveryResult cut{6, 3, 1, 1, 0, true};
+  said.push_back(words::RecoverySummary(cut, true, "\n"));
+  said.push_back(words::RecoverySummary(cut, false, "\n"));
+  said.push_back(words::KeptRunUndoSummary(cut, "\n"));
+  said.push_back(words::KeptRunUndoSummary({3, 3}, "\n"));
+  said.push_back(words::RefusedText());
+  said.push_back(words::NoJournalText());
   said.push_back(words::LeftOutReport(
       std::vector<core::LeftOutPath>(3, {"/d/a", core::LeftOutReason::Missing}), 1, "\n"));
   said.push_back(words::Format("%1 个文件无法更名", {"7"}));
