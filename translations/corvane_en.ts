@@ -900,6 +900,11 @@ Convert this file, reading it in the old tag encoding?</translation>
         <source>yyyy年 MM月 dd日 HH时 mm分 ss秒，yy M d 不补零；同一时刻的文件加 _1、_2</source>
         <translation>yyyy MM dd HH mm ss: year month day hour min sec; yy M d: no leading 0; same moment: _1, _2</translation>
     </message>
+    <message>
+        <source>扩展名</source>
+        <comment>中文扩展名单选框</comment>
+        <translation>Ext.</translation>
+    </message>
 </context>
 <context>
     <name>words</name>
@@ -917,7 +922,7 @@ Convert this file, reading it in the old tag encoding?</translation>
     </message>
     <message>
         <source>撤消失败</source>
-        <translation>Not undone</translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <source>已转换</source>
@@ -925,7 +930,7 @@ Convert this file, reading it in the old tag encoding?</translation>
     </message>
     <message>
         <source>无需转换</source>
-        <translation>Unchanged</translation>
+        <translation>Unneeded</translation>
     </message>
     <message>
         <source>转换失败</source>
@@ -949,7 +954,7 @@ Convert this file, reading it in the old tag encoding?</translation>
     </message>
     <message>
         <source>名称无效</source>
-        <translation>Invalid name</translation>
+        <translation>Invalid</translation>
     </message>
     <message>
         <source>文件总数：%1 个文件</source>

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -151,6 +152,32 @@ QStringList CutOffControls(QWidget* root, const QString& where) {
     }
   }
   return faults;
+}
+
+// The room a cell of the list leaves text, beside an icon or not, as the list's style
+// lays the cell out and elides the text.
+int TextRoom(QTableView* list, int column, bool withIcon, const QString& text) {
+  QStyleOptionViewItem option;
+  option.initFrom(list);
+  option.font = list->font();
+  option.fontMetrics = QFontMetrics(list->font());
+  option.rect =
+      QRect(0, 0, list->columnWidth(column), list->verticalHeader()->defaultSectionSize());
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.text = text;
+  QStyle* style = list->style();
+  if (withIcon) {
+    // A view without an icon size of its own draws them in the style's small size.
+    const int small = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    const QSize size = list->iconSize().isValid() ? list->iconSize() : QSize(small, small);
+    QPixmap icon(size);
+    icon.fill(Qt::black);
+    option.features |= QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = size;
+    option.icon = QIcon(icon);
+  }
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+  return style->subElementRect(QStyle::SE_ItemViewItemText, &option, list).width() - 2 * margin;
 }
 
 const std::string kAudio = tagtest::Audio(4000, 3);
@@ -396,8 +423,6 @@ class LanguageTest : public QObject {
       MainWindow main(state, dialogs_);
       auto* list = main.findChild<QTableView*>(QStringLiteral("显示超级列表框"));
       const QFontMetrics metrics(list->font());
-      // The icon, and the cell's margins around icon and text.
-      const int room = list->columnWidth(3) - list->iconSize().width() - 12;
       std::vector<std::string_view> marks;
       for (auto outcome :
            {core::Outcome::Renamed, core::Outcome::RenameFailed, core::Outcome::Restored,
@@ -411,19 +436,22 @@ class LanguageTest : public QObject {
       }
       for (std::string_view mark : marks) {
         const QString text = QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
-        QVERIFY2(metrics.horizontalAdvance(text) <= room, qPrintable(text));
+        QVERIFY2(metrics.horizontalAdvance(text) <= TextRoom(list, 3, true, text),
+                 qPrintable(text));
       }
       for (auto tag : {core::TagState::NotMp3, core::TagState::NoTag}) {
         const std::string_view mark = words::TagStateText(tag);
         const QString text = QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
-        QVERIFY2(metrics.horizontalAdvance(text) <= list->columnWidth(4) - 12, qPrintable(text));
+        QVERIFY2(metrics.horizontalAdvance(text) <= TextRoom(list, 4, false, text),
+                 qPrintable(text));
       }
       for (auto source :
            {core::DateSource::Exif, core::DateSource::Video, core::DateSource::FileName,
             core::DateSource::Modified, core::DateSource::Missing}) {
         const std::string_view mark = words::DateSourceText(source);
         const QString text = QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
-        QVERIFY2(metrics.horizontalAdvance(text) <= list->columnWidth(5) - 12, qPrintable(text));
+        QVERIFY2(metrics.horizontalAdvance(text) <= TextRoom(list, 5, false, text),
+                 qPrintable(text));
       }
     }
   }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +168,44 @@ TEST(WordsTest, FormatFillsPlacesInTheirOrder) {
             "Not added to the list: 한글😀 (중)");
   // A text the catalogue does not hold stays Chinese.
   EXPECT_EQ(words::Translate("没有这个词"), "没有这个词");
+}
+
+// The places %1 to %9 a text has.
+std::multiset<char> Places(const std::string& text) {
+  std::multiset<char> places;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') places.insert(text[i + 1]);
+  }
+  return places;
+}
+
+// Every entry of the translation file, the window's and the words': English, with the
+// places of its Chinese text, so no number or name a message carries is lost.
+TEST(WordsTest, EveryTranslationIsEnglishWithItsPlaces) {
+  std::ifstream file(std::string(CORVANE_SOURCE_DIR) + "/translations/corvane_en.ts");
+  ASSERT_TRUE(file);
+  const std::string ts((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto between = [&ts](const std::string& open, const std::string& close, std::size_t from,
+                       std::size_t end) -> std::optional<std::string> {
+    const std::size_t start = ts.find(open, from);
+    if (start == std::string::npos || start >= end) return std::nullopt;
+    const std::size_t stop = ts.find(close, start);
+    return ts.substr(start + open.size(), stop - start - open.size());
+  };
+  int messages = 0;
+  for (std::size_t at = ts.find("<message>"); at != std::string::npos;
+       at = ts.find("<message>", at + 1)) {
+    const std::size_t end = ts.find("</message>", at);
+    const std::optional<std::string> source = between("<source>", "</source>", at, end);
+    const std::optional<std::string> translation =
+        between("<translation>", "</translation>", at, end);
+    ASSERT_TRUE(source && translation) << ts.substr(at, end - at);
+    EXPECT_FALSE(translation->empty()) << *source;
+    EXPECT_FALSE(HasEastAsianText(*translation)) << *source << " -> " << *translation;
+    EXPECT_EQ(Places(*source), Places(*translation)) << *source << " -> " << *translation;
+    ++messages;
+  }
+  EXPECT_GT(messages, 0);
 }
 
 }  // namespace
