@@ -698,6 +698,213 @@ Click anywhere on this window to close it.</translation>
         <comment>常规扩展名单选框</comment>
         <translation>Ext.</translation>
     </message>
+    <message>
+        <source>撤消历史(&amp;H)...</source>
+        <translation>Undo &amp;History...</translation>
+    </message>
+    <message>
+        <source>标签简繁转换</source>
+        <translation>Convert Tags Simplified/Traditional</translation>
+    </message>
+    <message>
+        <source>在当前文件之后停止 (Esc)</source>
+        <translation>Stop after the current file (Esc)</translation>
+    </message>
+    <message>
+        <source>%1个文件已在列表中</source>
+        <translation>Already in the list: %1</translation>
+    </message>
+    <message>
+        <source>上一次在 %1 中的更名（%2 个文件）没有完成。&#xd;
+请选择完成更名，或撤消已完成的部分。</source>
+        <translation>The last run in %1 (files: %2) was not finished.&#xd;
+Finish the run, or undo the part of it already done.</translation>
+    </message>
+    <message>
+        <source>完成更名</source>
+        <translation>Finish the run</translation>
+    </message>
+    <message>
+        <source>撤消已完成的部分</source>
+        <translation>Undo the part done</translation>
+    </message>
+    <message>
+        <source>文件：%1&#xd;
+&#xd;
+西文读法：%2&#xd;
+旧标签编码读法：%3&#xd;
+&#xd;
+按旧标签编码转换这个文件吗？</source>
+        <translation>File: %1&#xd;
+&#xd;
+Read as Western text: %2&#xd;
+Read in the old tag encoding: %3&#xd;
+&#xd;
+Convert this file, reading it in the old tag encoding?</translation>
+    </message>
+    <message>
+        <source>日期来源</source>
+        <translation>Date from</translation>
+    </message>
+    <message>
+        <source>撤消历史</source>
+        <translation>Undo History</translation>
+    </message>
+    <message>
+        <source>选择一次更名并撤消它：仍在该次更名留下的位置的文件恢复原名，其余文件不动。</source>
+        <translation>Choose a run to undo: the files still where it left them get their old names back; the others stay as they are.</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>Directory</translation>
+    </message>
+    <message>
+        <source>文件数</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>拍摄日期</source>
+        <translation>Date Taken</translation>
+    </message>
+    <message>
+        <source>简繁转换</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>简体 → 繁体</source>
+        <translation>Simplified → Traditional</translation>
+    </message>
+    <message>
+        <source>繁体 → 简体</source>
+        <translation>Traditional → Simplified</translation>
+    </message>
+    <message>
+        <source>简体 → 台湾正体</source>
+        <translation>Simplified → Taiwan Traditional</translation>
+    </message>
+    <message>
+        <source>台湾正体 → 简体</source>
+        <translation>Taiwan Traditional → Simplified</translation>
+    </message>
+    <message>
+        <source>简体 → 香港繁体</source>
+        <translation>Simplified → Hong Kong Traditional</translation>
+    </message>
+    <message>
+        <source>香港繁体 → 简体</source>
+        <translation>Hong Kong Traditional → Simplified</translation>
+    </message>
+    <message>
+        <source>简体 → 台湾正体（含台湾用词）</source>
+        <translation>Simplified → Taiwan Traditional (Taiwan phrases)</translation>
+    </message>
+    <message>
+        <source>台湾正体（含台湾用词）→ 简体</source>
+        <translation>Taiwan Traditional (Taiwan phrases) → Simplified</translation>
+    </message>
+    <message>
+        <source>拼音</source>
+        <translation>Pinyin</translation>
+    </message>
+    <message>
+        <source>声调符号</source>
+        <translation>Tone marks</translation>
+    </message>
+    <message>
+        <source>声调数字</source>
+        <translation>Tone numbers</translation>
+    </message>
+    <message>
+        <source>不带声调</source>
+        <translation>No tones</translation>
+    </message>
+    <message>
+        <source>首字母</source>
+        <translation>Initials</translation>
+    </message>
+    <message>
+        <source>分隔符</source>
+        <translation>Sep.</translation>
+    </message>
+    <message>
+        <source>仅在词间</source>
+        <translation>Words only</translation>
+    </message>
+    <message>
+        <source>每词首字母大写</source>
+        <translation>Title case</translation>
+    </message>
+    <message>
+        <source>命名格式：</source>
+        <translation>Pattern:</translation>
+    </message>
+    <message>
+        <source>预设：</source>
+        <translation>Presets:</translation>
+    </message>
+    <message>
+        <source>yyyy年MM月dd日_HHmmss</source>
+        <translation>yyyy.MM.dd_HHmmss</translation>
+    </message>
+    <message>
+        <source>yyyy年M月d日</source>
+        <translation>yyyy.M.d</translation>
+    </message>
+    <message>
+        <source>日期来源：</source>
+        <translation>Date from:</translation>
+    </message>
+    <message>
+        <source>视频</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <comment>文件名来源选择框</comment>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>（按此顺序取第一个有日期的来源）</source>
+        <translation>(the first with a date, in this order)</translation>
+    </message>
+    <message>
+        <source>加序号</source>
+        <translation>Counter</translation>
+    </message>
+    <message>
+        <source>位数</source>
+        <comment>日期序号位数标签</comment>
+        <translation>Digits</translation>
+    </message>
+    <message>
+        <source>每天从1开始</source>
+        <translation>From 1 each day</translation>
+    </message>
+    <message>
+        <source>RAW与JPEG同名</source>
+        <translation>RAW and JPEG alike</translation>
+    </message>
+    <message>
+        <source>同一文件夹中主文件名相同的文件（如 RAW 与 JPEG）取同一个新文件名</source>
+        <translation>Files of one folder whose names differ only in the extension (such as RAW and JPEG) get one new name</translation>
+    </message>
+    <message>
+        <source>yyyy年 MM月 dd日 HH时 mm分 ss秒，yy M d 不补零；同一时刻的文件加 _1、_2</source>
+        <translation>yyyy MM dd HH mm ss: year month day hour min sec; yy M d: no leading 0; same moment: _1, _2</translation>
+    </message>
+    <message>
+        <source>扩展名</source>
+        <comment>中文扩展名单选框</comment>
+        <translation>Ext.</translation>
+    </message>
 </context>
 <context>
     <name>words</name>
@@ -715,7 +922,7 @@ Click anywhere on this window to close it.</translation>
     </message>
     <message>
         <source>撤消失败</source>
-        <translation>Not undone</translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <source>已转换</source>
@@ -723,7 +930,7 @@ Click anywhere on this window to close it.</translation>
     </message>
     <message>
         <source>无需转换</source>
-        <translation>Unchanged</translation>
+        <translation>Unneeded</translation>
     </message>
     <message>
         <source>转换失败</source>
@@ -747,7 +954,7 @@ Click anywhere on this window to close it.</translation>
     </message>
     <message>
         <source>名称无效</source>
-        <translation>Invalid name</translation>
+        <translation>Invalid</translation>
     </message>
     <message>
         <source>文件总数：%1 个文件</source>
@@ -828,6 +1035,142 @@ Click anywhere on this window to close it.</translation>
     <message>
         <source>%1 个文件无法更名</source>
         <translation>Cannot be renamed: %1</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>需确认</source>
+        <translation>To confirm</translation>
+    </message>
+    <message>
+        <source>视频</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>无日期</source>
+        <translation>No date</translation>
+    </message>
+    <message>
+        <source>%1 个文件未更名（已取消）！</source>
+        <translation>Not renamed (cancelled): %1</translation>
+    </message>
+    <message>
+        <source>%1 个文件未撤消（已取消）！</source>
+        <translation>Not undone (cancelled): %1</translation>
+    </message>
+    <message>
+        <source>%1 个文件已不在该次更名留下的位置，未动！</source>
+        <translation>No longer where that run left them, left alone: %1</translation>
+    </message>
+    <message>
+        <source>已取消。</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>%1 个文件完成更名！</source>
+        <translation>Renamed to the new names: %1</translation>
+    </message>
+    <message>
+        <source>%1 个文件恢复原名！</source>
+        <translation>Back to the old names: %1</translation>
+    </message>
+    <message>
+        <source>%1 个文件无法移动！</source>
+        <translation>Could not be moved: %1</translation>
+    </message>
+    <message>
+        <source>该次更名已经成功撤消！</source>
+        <translation>That run has been undone!</translation>
+    </message>
+    <message>
+        <source>列表中的目录里有一次更名没有完成，请先恢复它，再开始新的更名。</source>
+        <translation>A run in a directory of the list was not finished: recover it first, then start a new run.</translation>
+    </message>
+    <message>
+        <source>无法写入更名记录，没有更改任何文件名。</source>
+        <translation>Cannot write the record of the run; no file name was changed.</translation>
+    </message>
+    <message>
+        <source>%1 个文件需确认！</source>
+        <translation>To confirm: %1</translation>
+    </message>
+    <message>
+        <source>无法载入 OpenCC 的简繁转换数据</source>
+        <translation>cannot load OpenCC's data for converting between Simplified and Traditional</translation>
+    </message>
+    <message>
+        <source>转换后的文字超出所选旧标签编码</source>
+        <translation>the converted text does not fit the chosen old tag encoding</translation>
+    </message>
+    <message>
+        <source>ID3v2标签已损坏，无法完整保留</source>
+        <translation>the ID3v2 tag is damaged and cannot be kept whole</translation>
+    </message>
+    <message>
+        <source>该字段在加密的帧中，无法修改</source>
+        <translation>the field is in an encrypted frame and cannot be changed</translation>
+    </message>
+    <message>
+        <source>文件超过大小限制</source>
+        <translation>the file is larger than the size limit</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>not enough space on the disk</translation>
+    </message>
+    <message>
+        <source>没有写入权限</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>读写文件出错</source>
+        <translation>an error reading or writing the file</translation>
+    </message>
+    <message>
+        <source>%1 个文件</source>
+        <translation>%1 file(s)</translation>
+    </message>
+    <message>
+        <source>有 %1 次更名没有完成，请用 corvane-cli recover --finish 完成更名，或 corvane-cli recover --undo 撤消已完成的部分</source>
+        <translation>Unfinished runs: %1. Finish them with corvane-cli recover --finish, or undo what they did with corvane-cli recover --undo</translation>
+    </message>
+    <message>
+        <source>没有可撤消的第 %1 次更名（共 %2 次，见 corvane-cli undo --list）</source>
+        <translation>No run %1 to undo (there are %2; see corvane-cli undo --list)</translation>
+    </message>
+    <message>
+        <source>没有未完成的更名</source>
+        <translation>No unfinished run</translation>
+    </message>
+    <message>
+        <source>OpenCC 的 %1 转换无法载入（未安装 OpenCC 的数据？）</source>
+        <translation>OpenCC's %1 conversion cannot be loaded (is OpenCC's data not installed?)</translation>
+    </message>
+    <message>
+        <source>%1 个文件已在列表中，未重复加入</source>
+        <translation>Already in the list, not added again: %1</translation>
+    </message>
+    <message>
+        <source>%1（corvane-cli recover --finish 或 --undo）</source>
+        <translation>%1 (corvane-cli recover --finish or --undo)</translation>
+    </message>
+    <message>
+        <source>无法写出结果（%1）</source>
+        <translation>cannot write the output (%1)</translation>
     </message>
 </context>
 </TS>

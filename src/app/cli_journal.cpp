@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <string>
 
 #include "core/recovery.h"
 #include "platform/journal_file.h"
@@ -34,7 +35,7 @@ std::string WhereText(const core::Journal& journal) {
 
 void PrintRun(int number, const core::Journal& journal) {
   std::cout << number << '\t' << TimeText(journal.Time) << '\t' << WhereText(journal) << '\t'
-            << journal.Moves.size() << " 个文件\n";
+            << words::Format("%1 个文件", {std::to_string(journal.Moves.size())}) << '\n';
 }
 
 int Usage(const std::string& message, const char* usage) {
@@ -55,9 +56,12 @@ void WarnOfUnfinishedRuns() {
   core::JournalStore store(platform::StateDirectory());
   std::size_t count = core::UnfinishedRuns(store).size();
   if (count > 0) {
-    std::cerr << "corvane-cli: 有 " << count
-              << " 次更名没有完成，请用 corvane-cli recover --finish 完成更名，"
-                 "或 corvane-cli recover --undo 撤消已完成的部分\n";
+    std::cerr << "corvane-cli: "
+              << words::Format(
+                     "有 %1 次更名没有完成，请用 corvane-cli recover --finish 完成更名，"
+                     "或 corvane-cli recover --undo 撤消已完成的部分",
+                     {std::to_string(count)})
+              << '\n';
   }
 }
 
@@ -78,8 +82,10 @@ int RunUndoCommand(const std::vector<std::string>& args) {
     }
   }
   if (number > runs.size()) {
-    std::cerr << "corvane-cli: 没有可撤消的第 " << number << " 次更名（共 " << runs.size()
-              << " 次，见 corvane-cli undo --list）\n";
+    std::cerr << "corvane-cli: "
+              << words::Format("没有可撤消的第 %1 次更名（共 %2 次，见 corvane-cli undo --list）",
+                               {std::to_string(number), std::to_string(runs.size())})
+              << '\n';
     return 3;
   }
   core::Journal& run = runs[number - 1];
@@ -94,7 +100,7 @@ int RunRecoverCommand(const std::vector<std::string>& args) {
   std::vector<core::Journal> runs = core::UnfinishedRuns(store);
   if (args.empty()) {
     for (std::size_t k = 0; k < runs.size(); ++k) PrintRun(static_cast<int>(k + 1), runs[k]);
-    if (runs.empty()) std::cerr << "corvane-cli: 没有未完成的更名\n";
+    if (runs.empty()) std::cerr << "corvane-cli: " << words::Translate("没有未完成的更名") << '\n';
     return 0;
   }
   if (args.size() != 1 || (args[0] != "--finish" && args[0] != "--undo")) {
@@ -107,6 +113,6 @@ int RunRecoverCommand(const std::vector<std::string>& args) {
     std::cerr << "corvane-cli: " << words::RecoverySummary(result, finish, "\n") << '\n';
     status = std::max(status, StatusOf(result));
   }
-  if (runs.empty()) std::cerr << "corvane-cli: 没有未完成的更名\n";
+  if (runs.empty()) std::cerr << "corvane-cli: " << words::Translate("没有未完成的更名") << '\n';
   return status;
 }

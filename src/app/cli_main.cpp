@@ -578,8 +578,10 @@ int RunAndPrint(core::Session& session, const Command& command, int leftOut) {
   sigaction(SIGTERM, &stop, nullptr);
   core::RunResult result = session.Run();
   if (result.Refused) {
-    std::cerr << "corvane-cli: " << words::RefusedText()
-              << "（corvane-cli recover --finish 或 --undo）\n";
+    std::cerr << "corvane-cli: "
+              << words::Format("%1（corvane-cli recover --finish 或 --undo）",
+                               {words::RefusedText()})
+              << '\n';
     return 3;
   }
   if (result.NoJournal) {
@@ -632,8 +634,10 @@ int Main(const std::vector<std::string>& args) {
   const core::ChineseRuleInput& chinese = command.Inputs.Chinese;
   if (command.Inputs.Tab == kChinese && chinese.Kind == core::ChineseKind::Script &&
       !core::ScriptConverter::Shared(chinese.Conversion)) {
-    std::cerr << "corvane-cli: OpenCC 的 " << core::ScriptConversionName(chinese.Conversion)
-              << " 转换无法载入（未安装 OpenCC 的数据？）\n";
+    std::cerr << "corvane-cli: "
+              << words::Format("OpenCC 的 %1 转换无法载入（未安装 OpenCC 的数据？）",
+                               {std::string(core::ScriptConversionName(chinese.Conversion))})
+              << '\n';
     return 3;
   }
   if (std::optional<core::RegexProblem> problem = core::RuleProblem(command.Inputs)) {
@@ -698,8 +702,9 @@ int main(int argc, char** argv) {
   int status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
   // Output that never arrived (a full disk, a closed pipe) is a failure, not a result.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::cerr << "corvane-cli: " << words::Translate("无法写出结果") << "（" << std::strerror(errno)
-              << "）\n";
+    // Taken before anything else is written, which may change it.
+    const std::string reason = std::strerror(errno);
+    std::cerr << "corvane-cli: " << words::Format("无法写出结果（%1）", {reason}) << '\n';
     return status == 0 ? 1 : status;
   }
   return status;

@@ -775,11 +775,13 @@ void MainWindow::ConfirmUndecided(const core::ConversionResult& result) {
   bool converted = false;
   for (const auto& undecided : result.UndecidedEntries) {
     const core::EntryTable& entries = state_.Session.Entries();
-    QString text = Tr("文件：") + ToQString(entries.OldName(undecided.Entry)) +
-                   Tr("\r\n\r\n西文读法：") + ToQString(text::FromLatin1(undecided.Bytes)) +
-                   Tr("\r\n旧标签编码读法：") +
-                   ToQString(text::FromLegacyLossy(undecided.Bytes, legacy)) +
-                   Tr("\r\n\r\n按旧标签编码转换这个文件吗？");
+    // One text with places, so another language may order and space it as it needs; the
+    // three are filled in one pass, so a name holding "%2" stays as it is.
+    QString text = Tr("文件：%1\r\n\r\n西文读法：%2\r\n旧标签编码读法：%3\r\n\r\n"
+                      "按旧标签编码转换这个文件吗？")
+                       .arg(ToQString(entries.OldName(undecided.Entry)),
+                            ToQString(text::FromLatin1(undecided.Bytes)),
+                            ToQString(text::FromLegacyLossy(undecided.Bytes, legacy)));
     if (!dialogs_.Ask(this, text, Caption(), QMessageBox::Question)) continue;
     state_.Session.ConvertTagsAsLegacy(undecided.Entry, legacy);
     converted = true;

@@ -164,4 +164,40 @@ TEST(JournalCliTest, UndoLeavesFilesThatMovedSince) {
   EXPECT_EQ(h.Where(), expected);
 }
 
+// With --lang en every message of the journal commands is English; the paths are the
+// only text of the user's, and they are ASCII here.
+TEST(JournalCliTest, EnglishMessages) {
+  Harness h;
+  Result killed = h.Run("CORVANE_SHIM_KILL_AFTER=3");
+  EXPECT_TRUE(killed.Status == -1 || killed.Status == 137) << killed.Status;
+  const std::string dir = Quote(h.files.Path());
+  struct Case {
+    std::string args, out, err;
+  } cases[] = {
+      {"--lang en undo --list", "",
+       "corvane-cli: Unfinished runs: 1. Finish them with corvane-cli recover --finish, or "
+       "undo what they did with corvane-cli recover --undo\n"},
+      {"--lang en --run --prefix x " + dir + " " + Quote(h.files.Path() + "1"), "",
+       "Already in the list, not added again: 1\ncorvane-cli: A run in a directory of the "
+       "list was not finished: recover it first, then start a new run. (corvane-cli recover "
+       "--finish or --undo)\n"},
+      {"--lang en recover", "\t7 file(s)\n", ""},
+      {"--lang en recover --undo", "", "corvane-cli: Back to the old names: "},
+      {"--lang en recover", "", "corvane-cli: No unfinished run\n"},
+      {"--lang en undo 4", "",
+       "corvane-cli: No run 4 to undo (there are 0; see corvane-cli undo --list)\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = h.Cli(c.args);
+    EXPECT_NE(r.Out.find(c.out), std::string::npos) << c.args << "\n" << r.Out;
+    EXPECT_NE(r.Err.find(c.err), std::string::npos) << c.args << "\n" << r.Err;
+    // Nothing above U+2E7F: no Chinese, no full-width punctuation.
+    for (const std::string& said : {r.Out, r.Err}) {
+      EXPECT_EQ(said.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEF"), std::string::npos)
+          << c.args << "\n"
+          << said;
+    }
+  }
+}
+
 }  // namespace

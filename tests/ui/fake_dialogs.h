@@ -17,6 +17,7 @@ class FakeDialogs : public Dialogs {
   QString NextDirectory;
   bool NextAnswer = true;
   int NextChoice = -1;
+  QStringList LastChoices;  // the buttons of the last choice offered
   QString LastStartDirectory;
   int OpenFilesCalls = 0;
   QList<Shown> Messages;
@@ -41,8 +42,10 @@ class FakeDialogs : public Dialogs {
     Questions.append({text, title, icon});
     return NextAnswer;
   }
-  int Choose(QWidget*, const QString& text, const QString& title, const QStringList&) override {
+  int Choose(QWidget*, const QString& text, const QString& title,
+             const QStringList& buttons) override {
     Questions.append({text, title, QMessageBox::Question});
+    LastChoices = buttons;
     return NextChoice;
   }
   void OpenUrl(const QUrl& url) override { Urls.append(url); }

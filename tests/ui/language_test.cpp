@@ -1,5 +1,7 @@
 // Every window in both languages: in English no Chinese text is left (file names
 // aside), and in either language no caption is cut off or hidden under another.
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -13,12 +15,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
+#include "core/journal.h"
 #include "fake_dialogs.h"
 #include "support/temp_dir.h"
 #include "tags/tag_bytes.h"
@@ -29,6 +33,7 @@
 #include "ui/settings_window.h"
 #include "ui/splash_window.h"
 #include "ui/tag_editor_window.h"
+#include "ui/undo_history_window.h"
 #include "ui/window_helpers.h"
 #include "words/words.h"
 
@@ -149,6 +154,32 @@ QStringList CutOffControls(QWidget* root, const QString& where) {
   return faults;
 }
 
+// The room a cell of the list leaves text, beside an icon or not, as the list's style
+// lays the cell out and elides the text.
+int TextRoom(QTableView* list, int column, bool withIcon, const QString& text) {
+  QStyleOptionViewItem option;
+  option.initFrom(list);
+  option.font = list->font();
+  option.fontMetrics = QFontMetrics(list->font());
+  option.rect =
+      QRect(0, 0, list->columnWidth(column), list->verticalHeader()->defaultSectionSize());
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.text = text;
+  QStyle* style = list->style();
+  if (withIcon) {
+    // A view without an icon size of its own draws them in the style's small size.
+    const int small = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    const QSize size = list->iconSize().isValid() ? list->iconSize() : QSize(small, small);
+    QPixmap icon(size);
+    icon.fill(Qt::black);
+    option.features |= QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = size;
+    option.icon = QIcon(icon);
+  }
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+  return style->subElementRect(QStyle::SE_ItemViewItemText, &option, list).width() - 2 * margin;
+}
+
 const std::string kAudio = tagtest::Audio(4000, 3);
 
 }  // namespace
@@ -202,6 +233,15 @@ class LanguageTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     check(&editor, QStringLiteral("TagEditorWindow"));
     editor.hide();
+
+    core::Journal run;
+    run.Directories = {files_.Path()};
+    run.Moves = {{0, "a", "b", 1, 2}};
+    UndoHistoryWindow history({run}, &main);
+    history.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&history));
+    check(&history, QStringLiteral("UndoHistoryWindow"));
+    history.hide();
 
     AboutWindow about(&main);
     about.show();
@@ -318,6 +358,61 @@ class LanguageTest : public QObject {
     }
   }
 
+  // The questions the window asks at start and after a tag conversion: only the user's
+  // names and texts stay as they are.
+  void EnglishQuestions() {
+    QCOMPARE(words::CurrentLanguage(), text::Language::English);
+    TempDir home;
+    TempDir files;
+    AppState state;
+    state.ConfigPath = home.Path() + "config.ini";
+    state.LastDirPath = home.Path() + "dir.txt";
+    state.Session.SetJournalDirectory(home.Path() + "state/");
+    dialogs_ = FakeDialogs();
+    MainWindow main(state, dialogs_);
+
+    // A run cut short before its one move.
+    files.Write("1", "one");
+    struct stat one;
+    QCOMPARE(stat((files.Path() + "1").c_str(), &one), 0);
+    core::Journal journal;
+    journal.Directories = {files.Path()};
+    journal.Moves = {{0, "1", "2", static_cast<std::uint64_t>(one.st_dev), one.st_ino}};
+    journal.Groups = {{0, 1, false, {}}};
+    QVERIFY(state.Session.Journals().Begin(journal));
+    dialogs_.NextChoice = -1;  // not now
+    main.RecoverUnfinishedRuns();
+    QCOMPARE(dialogs_.Questions.size(), 1);
+    QCOMPARE(dialogs_.Questions[0].Text,
+             QStringLiteral("The last run in ") + QString::fromStdString(files.Path()) +
+                 QStringLiteral(" (files: 1) was not finished.\r\n"
+                                "Finish the run, or undo the part of it already done."));
+    QCOMPARE(dialogs_.Questions[0].Title, QStringLiteral("Corvane Batch File Renamer"));
+    QCOMPARE(dialogs_.LastChoices,
+             QStringList({QStringLiteral("Finish the run"), QStringLiteral("Undo the part done")}));
+
+    // Text that reads as Western text and as GBK alike.
+    using namespace tagtest;
+    files.Write("either한😀.mp3", Tag(3, Frame23("TIT2", Latin("a\xE7\xE3o"))) + kAudio);
+    dialogs_.NextFiles = {QString::fromStdString(files.Path() + "either한😀.mp3")};
+    main.AddFiles();
+    main.findChild<QTableView*>(QStringLiteral("显示超级列表框"))->selectAll();
+    main.PrepareListMenu();
+    dialogs_.NextAnswer = false;
+    main.MenuAction(QStringLiteral("标签转为Unicode菜单"))->trigger();
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Text,
+             QStringLiteral("Files in all: 1\r\n\r\nConverted: 0\r\nUnchanged (already Unicode): "
+                            "0\r\nTo confirm: 1\r\nNot converted: 0"));
+    QCOMPARE(dialogs_.Questions.size(), 2);
+    QCOMPARE(dialogs_.Questions[1].Text,
+             QStringLiteral("File: either한😀.mp3\r\n\r\nRead as Western text: ação\r\n"
+                            "Read in the old tag encoding: a玢o\r\n\r\n"
+                            "Convert this file, reading it in the old tag encoding?"));
+    auto* list = main.findChild<QTableView*>(QStringLiteral("显示超级列表框"));
+    QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("To confirm"));
+  }
+
   // Every mark fits its column beside its icon, in the list's font.
   void MarksFitTheirColumns() {
     AppState state;
@@ -328,13 +423,11 @@ class LanguageTest : public QObject {
       MainWindow main(state, dialogs_);
       auto* list = main.findChild<QTableView*>(QStringLiteral("显示超级列表框"));
       const QFontMetrics metrics(list->font());
-      // The icon, and the cell's margins around icon and text.
-      const int room = list->columnWidth(3) - list->iconSize().width() - 12;
       std::vector<std::string_view> marks;
       for (auto outcome :
            {core::Outcome::Renamed, core::Outcome::RenameFailed, core::Outcome::Restored,
             core::Outcome::RestoreFailed, core::Outcome::Converted, core::Outcome::AlreadyUnicode,
-            core::Outcome::ConvertFailed}) {
+            core::Outcome::ConvertFailed, core::Outcome::NotRun, core::Outcome::NeedsConfirm}) {
         marks.push_back(words::OutcomeText(outcome));
       }
       for (auto conflict :
@@ -343,12 +436,22 @@ class LanguageTest : public QObject {
       }
       for (std::string_view mark : marks) {
         const QString text = QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
-        QVERIFY2(metrics.horizontalAdvance(text) <= room, qPrintable(text));
+        QVERIFY2(metrics.horizontalAdvance(text) <= TextRoom(list, 3, true, text),
+                 qPrintable(text));
       }
       for (auto tag : {core::TagState::NotMp3, core::TagState::NoTag}) {
         const std::string_view mark = words::TagStateText(tag);
         const QString text = QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
-        QVERIFY2(metrics.horizontalAdvance(text) <= list->columnWidth(4) - 12, qPrintable(text));
+        QVERIFY2(metrics.horizontalAdvance(text) <= TextRoom(list, 4, false, text),
+                 qPrintable(text));
+      }
+      for (auto source :
+           {core::DateSource::Exif, core::DateSource::Video, core::DateSource::FileName,
+            core::DateSource::Modified, core::DateSource::Missing}) {
+        const std::string_view mark = words::DateSourceText(source);
+        const QString text = QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
+        QVERIFY2(metrics.horizontalAdvance(text) <= TextRoom(list, 5, false, text),
+                 qPrintable(text));
       }
     }
   }

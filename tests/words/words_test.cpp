@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,13 +91,19 @@ TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
   Language english(text::Language::English);
   EXPECT_EQ(words::OutcomeText(core::Outcome::Renamed), "Renamed");
   EXPECT_EQ(words::RenameSummary({2, 1, 1}, "\n"), "Files in all: 2\n\nRenamed: 1\nNot renamed: 1");
+  EXPECT_EQ(words::RenameSummary({5, 2, 1, true}, "\n"),
+            "Files in all: 5\n\nRenamed: 2\nNot renamed: 1\nNot renamed (cancelled): 2");
+  EXPECT_EQ(words::RecoverySummary({4, 2, 1, 1}, false, "\n"),
+            "Back to the old names: 2\nCould not be moved: 1\n"
+            "No longer where that run left them, left alone: 1");
   EXPECT_EQ(words::LeftOutLine({"/d/\xE4\xB8\xAD.txt", core::LeftOutReason::Missing}),
             "Not added to the list: /d/\xE4\xB8\xAD.txt (does not exist)");
   // Every word of every kind: none stays Chinese.
   std::vector<std::string> said;
-  for (auto outcome : {core::Outcome::Renamed, core::Outcome::RenameFailed, core::Outcome::Restored,
-                       core::Outcome::RestoreFailed, core::Outcome::Converted,
-                       core::Outcome::AlreadyUnicode, core::Outcome::ConvertFailed}) {
+  for (auto outcome :
+       {core::Outcome::Renamed, core::Outcome::RenameFailed, core::Outcome::Restored,
+        core::Outcome::RestoreFailed, core::Outcome::Converted, core::Outcome::AlreadyUnicode,
+        core::Outcome::ConvertFailed, core::Outcome::NotRun, core::Outcome::NeedsConfirm}) {
     said.emplace_back(words::OutcomeText(outcome));
   }
   for (auto tag : {core::TagState::NotMp3, core::TagState::NoTag}) {
@@ -105,8 +115,19 @@ TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
   }
   for (auto conversion :
        {core::Conversion::NotMp3, core::Conversion::CannotOpen, core::Conversion::NotText,
-        core::Conversion::DamagedTag, core::Conversion::WriteFailed}) {
+        core::Conversion::DamagedTag, core::Conversion::WriteFailed, core::Conversion::NoConverter,
+        core::Conversion::NotInCodePage}) {
     said.emplace_back(words::ConversionFailureText(conversion));
+  }
+  for (auto source : {core::DateSource::Exif, core::DateSource::Video, core::DateSource::FileName,
+                      core::DateSource::Modified, core::DateSource::Missing}) {
+    said.emplace_back(words::DateSourceText(source));
+  }
+  for (auto status :
+       {tags::WriteStatus::DamagedTag, tags::WriteStatus::EncryptedFrame,
+        tags::WriteStatus::TooLarge, tags::WriteStatus::NoSpace, tags::WriteStatus::NoPermission,
+        tags::WriteStatus::NotFound, tags::WriteStatus::Failed}) {
+    said.emplace_back(words::TagWriteFailureText(status));
   }
   for (auto reason : {core::LeftOutReason::Missing, core::LeftOutReason::NotText,
                       core::LeftOutReason::Unreadable}) {
@@ -116,7 +137,19 @@ TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
     said.push_back(words::RenameSummary(run, "\n"));
     said.push_back(words::UndoSummary(run, "\n"));
   }
+  said.push_back(words::RenameSummary({5, 2, 1, true}, "\n"));
+  said.push_back(words::UndoSummary({5, 2, 1, true}, "\n"));
   said.push_back(words::ConversionSummary({5, 2, 1}, "\n"));
+  said.push_back(words::ConversionSummary({5, 2, 1, 1}, "\n"));
+  // Every line a recovery or the undo of a kept run can say: moved, failed, left
+  // where they were, cancelled.
+  const core::RecoveryResult cut{6, 3, 1, 1, 0, true};
+  said.push_back(words::RecoverySummary(cut, true, "\n"));
+  said.push_back(words::RecoverySummary(cut, false, "\n"));
+  said.push_back(words::KeptRunUndoSummary(cut, "\n"));
+  said.push_back(words::KeptRunUndoSummary({3, 3}, "\n"));
+  said.push_back(words::RefusedText());
+  said.push_back(words::NoJournalText());
   said.push_back(words::LeftOutReport(
       std::vector<core::LeftOutPath>(3, {"/d/a", core::LeftOutReason::Missing}), 1, "\n"));
   said.push_back(words::Format("%1 个文件无法更名", {"7"}));
@@ -135,6 +168,44 @@ TEST(WordsTest, FormatFillsPlacesInTheirOrder) {
             "Not added to the list: 한글😀 (중)");
   // A text the catalogue does not hold stays Chinese.
   EXPECT_EQ(words::Translate("没有这个词"), "没有这个词");
+}
+
+// The places %1 to %9 a text has.
+std::multiset<char> Places(const std::string& text) {
+  std::multiset<char> places;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') places.insert(text[i + 1]);
+  }
+  return places;
+}
+
+// Every entry of the translation file, the window's and the words': English, with the
+// places of its Chinese text, so no number or name a message carries is lost.
+TEST(WordsTest, EveryTranslationIsEnglishWithItsPlaces) {
+  std::ifstream file(std::string(CORVANE_SOURCE_DIR) + "/translations/corvane_en.ts");
+  ASSERT_TRUE(file);
+  const std::string ts((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto between = [&ts](const std::string& open, const std::string& close, std::size_t from,
+                       std::size_t end) -> std::optional<std::string> {
+    const std::size_t start = ts.find(open, from);
+    if (start == std::string::npos || start >= end) return std::nullopt;
+    const std::size_t stop = ts.find(close, start);
+    return ts.substr(start + open.size(), stop - start - open.size());
+  };
+  int messages = 0;
+  for (std::size_t at = ts.find("<message>"); at != std::string::npos;
+       at = ts.find("<message>", at + 1)) {
+    const std::size_t end = ts.find("</message>", at);
+    const std::optional<std::string> source = between("<source>", "</source>", at, end);
+    const std::optional<std::string> translation =
+        between("<translation>", "</translation>", at, end);
+    ASSERT_TRUE(source && translation) << ts.substr(at, end - at);
+    EXPECT_FALSE(translation->empty()) << *source;
+    EXPECT_FALSE(HasEastAsianText(*translation)) << *source << " -> " << *translation;
+    EXPECT_EQ(Places(*source), Places(*translation)) << *source << " -> " << *translation;
+    ++messages;
+  }
+  EXPECT_GT(messages, 0);
 }
 
 }  // namespace
