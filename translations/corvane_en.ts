@@ -268,6 +268,14 @@
         <translation>Match case</translation>
     </message>
     <message>
+        <source>正则表达式</source>
+        <translation>Regex</translation>
+    </message>
+    <message>
+        <source>查找内容为正则表达式，替换为中可用 $0、$1…$9、${名称}</source>
+        <translation>Find is a regular expression; Replace may use $0, $1…$9 and ${name}</translation>
+    </message>
+    <message>
         <source>替换为</source>
         <translation>Replace</translation>
     </message>
@@ -908,6 +916,14 @@ Convert this file, reading it in the old tag encoding?</translation>
 </context>
 <context>
     <name>words</name>
+    <message>
+        <source>正则表达式有误（第 %1 个字符）：%2</source>
+        <translation>Bad regular expression (character %1): %2</translation>
+    </message>
+    <message>
+        <source>查找内容不是有效的正则表达式，没有更改任何文件名。</source>
+        <translation>The find text is not a valid regular expression; no file was renamed.</translation>
+    </message>
     <message>
         <source>更名成功</source>
         <translation>Renamed</translation>

@@ -153,6 +153,10 @@ TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
   said.push_back(words::LeftOutReport(
       std::vector<core::LeftOutPath>(3, {"/d/a", core::LeftOutReason::Missing}), 1, "\n"));
   said.push_back(words::Format("%1 个文件无法更名", {"7"}));
+  said.push_back(words::RegexProblemText({"missing closing parenthesis", 3}));
+  core::RunResult badRule{2, 0};
+  badRule.BadRule = true;
+  said.push_back(words::RenameSummary(badRule, "\n"));
   for (const std::string& text : said) {
     EXPECT_FALSE(text.empty());
     EXPECT_FALSE(HasEastAsianText(text)) << text;
