@@ -409,11 +409,12 @@ void MainWindow::OnRuleChanged() {
   state_.Session.SetRule(inputs);
   FinishCommand();
   // A regular expression that does not compile says why, with the place of the fault.
+  // It takes the whole status bar, so that the message is never cut, until mended.
   if (std::optional<core::RegexProblem> problem = core::RuleProblem(inputs)) {
-    panes_[1]->setText(Word(words::RegexProblemText(*problem)));
+    statusBar()->showMessage(Word(words::RegexProblemText(*problem)));
     ruleProblemShown_ = true;
   } else if (ruleProblemShown_) {
-    panes_[1]->clear();
+    statusBar()->clearMessage();
     ruleProblemShown_ = false;
   }
 }

@@ -139,7 +139,7 @@ class MainWindow : public QMainWindow {
   QPushButton* cancelButton_ = nullptr;
   // What the last adding has to say in the progress pane (files listed already).
   QString addNote_;
-  // The progress pane says why the rule names nothing (a regular expression).
+  // The status bar says why the rule names nothing (a regular expression).
   bool ruleProblemShown_ = false;
   // Set while a rename or undo run goes on: nothing else may change the list then.
   bool running_ = false;
