@@ -254,13 +254,14 @@ std::vector<Journal> JournalStore::Unfinished() const {
 }
 
 void JournalStore::Prune(std::size_t keep) {
-  std::vector<Journal> journals = All();
+  // Only the files' ends are read: a run prunes after every run.
+  std::vector<FileEnd> files = Files();
   std::size_t finished =
-      std::count_if(journals.begin(), journals.end(), [](const Journal& j) { return j.Finished; });
-  for (const Journal& journal : journals) {
+      std::count_if(files.begin(), files.end(), [](const FileEnd& f) { return f.Finished; });
+  for (const FileEnd& file : files) {
     if (finished <= keep) break;
-    if (!journal.Finished) continue;
-    platform::RemoveFile(journal.Path);
+    if (!file.Finished) continue;
+    platform::RemoveFile(file.Path);
     --finished;
   }
 }
