@@ -14,9 +14,9 @@ std::uint32_t EntryTable::InternDirectory(std::string_view directory) {
   return it->second;
 }
 
-std::vector<bool> EntryTable::WindowsDirectories() const {
-  std::vector<bool> windows(volumes_.size());
-  for (std::size_t d = 0; d < volumes_.size(); ++d) windows[d] = volumes_[d].WindowsNames;
+std::vector<bool> WindowsDirectories(const std::vector<platform::VolumeTraits>& volumes) {
+  std::vector<bool> windows(volumes.size());
+  for (std::size_t d = 0; d < volumes.size(); ++d) windows[d] = volumes[d].WindowsNames;
   return windows;
 }
 

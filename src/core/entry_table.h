@@ -41,6 +41,10 @@ struct ViewChanges {
   int LastDirty = -1;
 };
 
+// For each directory of volumes, whether its volume has Windows' rules for names: the
+// planner's view of them.
+std::vector<bool> WindowsDirectories(const std::vector<platform::VolumeTraits>& volumes);
+
 class EntryTable {
  public:
   int Count() const { return static_cast<int>(entries_.size()); }
@@ -69,8 +73,6 @@ class EntryTable {
   void SetVolume(std::uint32_t index, const platform::VolumeTraits& traits) {
     volumes_[index] = traits;
   }
-  // For each directory, whether its volume has Windows' rules for names.
-  std::vector<bool> WindowsDirectories() const;
   Outcome Status(int i) const { return entries_[i].Status; }
   TagState Tag(int i) const { return entries_[i].Tag; }
   DateSource DateFrom(int i) const { return entries_[i].DateFrom; }

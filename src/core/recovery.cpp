@@ -1,36 +1,22 @@
 #include "core/recovery.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "platform/files.h"
 #include "platform/volume.h"
-#include "text/encoding.h"
 
 namespace core {
 
 namespace {
 
-struct Identity {
-  bool Exists = false;
-  std::uint64_t Device = 0;
-  std::uint64_t Inode = 0;
-};
-
-Identity IdentityOf(const std::string& dir, const std::string& name) {
-  Identity identity;
-  if (name.empty()) return identity;
-  std::optional<std::string> sys = text::ToUtf8(platform::JoinPath(dir, name));
-  struct stat st;
-  if (sys && lstat(sys->c_str(), &st) == 0) {
-    identity = {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-  }
-  return identity;
+// The file under a name of the journal: none when the name is empty or free.
+std::optional<platform::FileId> IdentityOf(const std::string& dir, const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  return platform::IdOf(platform::JoinPath(dir, name));
 }
 
-bool Is(const Identity& at, const JournalMove& move) {
-  return at.Exists && at.Inode == move.Inode && at.Device == move.Device;
+bool Is(const std::optional<platform::FileId>& at, const JournalMove& move) {
+  return at && at->Inode == move.Inode && at->Device == move.Device;
 }
 
 // Moves every file of the journal from where it stands to where `want` says, as one
@@ -83,8 +69,10 @@ std::vector<Place> LocateMoves(const Journal& journal) {
     for (std::uint32_t k = group.Begin; k < group.End; ++k) {
       const JournalMove& move = journal.Moves[k];
       const std::string& dir = journal.Directories[move.Directory];
-      Identity from = IdentityOf(dir, move.From), to = IdentityOf(dir, move.To);
-      Identity temp = group.Cycle && k == group.Begin ? IdentityOf(dir, group.Temp) : Identity{};
+      std::optional<platform::FileId> from = IdentityOf(dir, move.From);
+      std::optional<platform::FileId> to = IdentityOf(dir, move.To);
+      std::optional<platform::FileId> temp =
+          group.Cycle && k == group.Begin ? IdentityOf(dir, group.Temp) : std::nullopt;
       if (move.Inode != 0) {
         places[k] = Is(to, move)     ? Place::New
                     : Is(from, move) ? Place::Old
@@ -94,11 +82,11 @@ std::vector<Place> LocateMoves(const Journal& journal) {
       }
       // Without lasting inode numbers the names tell: a parked head is under the
       // temporary name; a file whose old name is free and new name taken has moved.
-      if (temp.Exists) {
+      if (temp) {
         places[k] = Place::Temp;
-      } else if (to.Exists && !from.Exists) {
+      } else if (to && !from) {
         places[k] = Place::New;
-      } else if (from.Exists) {
+      } else if (from) {
         places[k] = Place::Old;
       }
     }

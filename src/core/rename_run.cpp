@@ -88,9 +88,7 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
   for (const MoveRequest& request : requests) {
     planned.push_back({request.Directory, request.From, request.To});
   }
-  std::vector<bool> windows(volumes.size());
-  for (std::size_t d = 0; d < volumes.size(); ++d) windows[d] = volumes[d].WindowsNames;
-  RenamePlan plan(planned, windows);
+  RenamePlan plan(planned, WindowsDirectories(volumes));
   RenamePlan::Moves moves = plan.Order();
 
   MoveRun run;

@@ -100,7 +100,7 @@ void Session::ShowPreview(bool all) {
       planned[i] = {entries_.DirectoryIndex(i), entries_.OldName(i), TargetOf(names, i)};
     }
     FileSystemProbe disk(entries_, onDisk_);
-    marks = RenamePlan(planned, entries_.WindowsDirectories()).Conflicts(count, disk);
+    marks = RenamePlan(planned, WindowsDirectories(entries_.Volumes())).Conflicts(count, disk);
   }
 
   entries_.ClearStatuses();

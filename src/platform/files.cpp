@@ -248,6 +248,13 @@ bool PathExists(const std::string& path) {
   return sys && lstat(sys->c_str(), &st) == 0;
 }
 
+std::optional<FileId> IdOf(const std::string& path) {
+  std::optional<std::string> sys = SystemPath(path);
+  struct stat st;
+  if (!sys || lstat(sys->c_str(), &st) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 bool IsDirectory(const std::string& path) {
   std::optional<std::string> sys = SystemPath(path);
   struct stat st;

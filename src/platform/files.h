@@ -60,6 +60,13 @@ std::string TemporaryName();
 
 // Whether the name exists (a symbolic link counts, even a dangling one).
 bool PathExists(const std::string& path);
+// The device and inode of the name itself (a symbolic link is not followed);
+// nullopt when it does not exist.
+struct FileId {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+};
+std::optional<FileId> IdOf(const std::string& path);
 // Whether the path is a directory, following symbolic links.
 bool IsDirectory(const std::string& path);
 // Whether the path is a directory in which the running user may create files.

@@ -79,41 +79,27 @@ std::string FoldCase(std::string_view internal) {
 }
 
 std::string FoldCaseUtf8(std::string_view utf8) {
+  static locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
   std::string folded;
   folded.reserve(utf8.size());
-  static locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
   for (std::size_t i = 0; i < utf8.size();) {
-    unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-      folded += static_cast<char>(b0 >= 'a' && b0 <= 'z' ? b0 - 'a' + 'A' : b0);
-      ++i;
+    char32_t codePoint = 0;
+    std::size_t length = text::DecodeUtf8(utf8, i, codePoint);
+    if (length == 0) {
+      // Not UTF-8 here: the byte is kept, so that different names stay different.
+      folded += utf8[i++];
       continue;
-    }
-    std::size_t length = (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : 4;
-    char32_t codePoint = b0 & (0x7F >> length);
-    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-      codePoint = codePoint << 6 | (byte(i + k) & 0x3F);
     }
     i += length;
-    if (utf8Locale)
-      codePoint = static_cast<char32_t>(towupper_l(static_cast<wint_t>(codePoint), utf8Locale));
-    // Back to UTF-8.
     if (codePoint < 0x80) {
-      folded += static_cast<char>(codePoint);
+      folded += static_cast<char>(codePoint >= 'a' && codePoint <= 'z' ? codePoint - 'a' + 'A'
+                                                                       : codePoint);
       continue;
     }
-    if (codePoint < 0x800) {
-      folded += static_cast<char>(0xC0 | (codePoint >> 6));
-    } else if (codePoint < 0x10000) {
-      folded += static_cast<char>(0xE0 | (codePoint >> 12));
-      folded += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    } else {
-      folded += static_cast<char>(0xF0 | (codePoint >> 18));
-      folded += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-      folded += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    if (utf8Locale) {
+      codePoint = static_cast<char32_t>(towupper_l(static_cast<wint_t>(codePoint), utf8Locale));
     }
-    folded += static_cast<char>(0x80 | (codePoint & 0x3F));
+    text::AppendUtf8(codePoint, folded);
   }
   return folded;
 }

@@ -13,6 +13,41 @@
 
 namespace text {
 
+std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& codePoint) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b0 = byte(pos);
+  std::size_t length = b0 < 0x80           ? 1
+                       : (b0 >> 5) == 0x6  ? 2
+                       : (b0 >> 4) == 0xE  ? 3
+                       : (b0 >> 3) == 0x1E ? 4
+                                           : 0;
+  if (length == 0 || pos + length > s.size()) return 0;
+  codePoint = length == 1 ? b0 : b0 & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(pos + k) & 0xC0) != 0x80) return 0;
+    codePoint = codePoint << 6 | (byte(pos + k) & 0x3F);
+  }
+  return length;
+}
+
+void AppendUtf8(char32_t codePoint, std::string& out) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+    return;
+  }
+  if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (codePoint & 0x3F));
+}
+
 namespace {
 
 // One converter per direction and thread, opened once: iconv_open is far too slow
@@ -123,31 +158,6 @@ Converter& GbToUtf8() {
 Converter& Utf8ToGb() {
   thread_local Converter c("GB18030", "UTF-8");
   return c;
-}
-
-// The length of the UTF-8 sequence at pos and its code point; 0 when it is not one.
-std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& codePoint) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b0 = byte(pos);
-  std::size_t length = b0 < 0x80           ? 1
-                       : (b0 >> 5) == 0x6  ? 2
-                       : (b0 >> 4) == 0xE  ? 3
-                       : (b0 >> 3) == 0x1E ? 4
-                                           : 0;
-  if (length == 0 || pos + length > s.size()) return 0;
-  codePoint = length == 1 ? b0 : b0 & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(pos + k) & 0xC0) != 0x80) return 0;
-    codePoint = codePoint << 6 | (byte(pos + k) & 0x3F);
-  }
-  return length;
-}
-
-void AppendUtf8(char32_t codePoint, std::string& out) {
-  // Only the private-use characters above come this way: three bytes each.
-  out += static_cast<char>(0xE0 | (codePoint >> 12));
-  out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (codePoint & 0x3F));
 }
 
 // UTF-8 to internal text where the converter refused it: runs of other characters

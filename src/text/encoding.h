@@ -30,6 +30,12 @@ bool ToUtf8Into(std::string_view internal, std::string& out);
 bool FromUtf8Into(std::string_view utf8, std::string& out);
 void ToUtf8LossyInto(std::string_view internal, std::string& out);
 
+// The UTF-8 sequence at pos: its length, with its code point in codePoint; 0 when
+// the bytes there are not one.
+std::size_t DecodeUtf8(std::string_view s, std::size_t pos, char32_t& codePoint);
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(char32_t codePoint, std::string& out);
+
 // Whether every byte is ASCII: such text is the same in every encoding here.
 bool IsAscii(std::string_view s);
 
