@@ -7,6 +7,9 @@
 //                                         file to TEXT + its name, never replacing
 //   floor shift DIR                       k.txt -> k+1.txt for every file, from the
 //                                         highest down, never replacing
+//   floor pairs DIR FILE                  the renames FILE lists ("old\tnew" lines),
+//                                         in its order, never replacing: the same
+//                                         moves a run makes, with nothing around them
 //   floor run OUT CMD [ARG...]            runs CMD with its output thrown away and
 //                                         writes "wall_seconds peak_kb status" to OUT;
 //                                         a small parent, so the peak is CMD's own
@@ -22,6 +25,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,6 +108,34 @@ int Shift(const char* path) {
   return failed == 0 ? 0 : 1;
 }
 
+int Pairs(const char* path, const char* list) {
+  FILE* file = fopen(list, "r");
+  if (!file) {
+    perror(list);
+    return 2;
+  }
+  std::vector<std::pair<std::string, std::string>> moves;
+  char* line = nullptr;
+  size_t capacity = 0;
+  ssize_t length;
+  while ((length = getline(&line, &capacity, file)) > 0) {
+    std::string text(line, static_cast<size_t>(length));
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    size_t tab = text.find('\t');
+    if (tab == std::string::npos) continue;
+    moves.emplace_back(text.substr(0, tab), text.substr(tab + 1));
+  }
+  free(line);
+  fclose(file);
+  int fd = OpenDirectory(path);
+  int failed = 0;
+  for (const auto& [from, to] : moves) {
+    if (renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) != 0) ++failed;
+  }
+  close(fd);
+  return failed == 0 ? 0 : 1;
+}
+
 int Run(const char* out, char** argv) {
   timespec start, end;
   clock_gettime(CLOCK_MONOTONIC, &start);
@@ -139,8 +171,10 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && strcmp(argv[1], "prefix") == 0) return Prefix(argv[2], argv[3]);
   if (argc == 3 && strcmp(argv[1], "shift") == 0) return Shift(argv[2]);
+  if (argc == 4 && strcmp(argv[1], "pairs") == 0) return Pairs(argv[2], argv[3]);
   fprintf(stderr,
           "usage: floor create DIR N [plain|numbered] | prefix DIR TEXT | shift DIR |"
+          " pairs DIR FILE |"
           " run OUT CMD...\n");
   return 2;
 }

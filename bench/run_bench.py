@@ -89,6 +89,20 @@ class Bench:
             print(line, flush=True)
             self.results.append((goal, label, ratio, limit, holds))
 
+    def moves_file(self, name, count, rule_args):
+        """The moves a run by rule_args makes on a fresh tree of count files, one
+        "old\tnew" line each, in the run's order."""
+        tree = self.tree(name + "-moves", count)
+        out = subprocess.run([self.cli] + rule_args + [tree], check=True, capture_output=True)
+        path = os.path.join(self.root, name + ".moves")
+        with open(path, "wb") as moves:
+            for line in out.stdout.splitlines():
+                fields = line.split(b"\t")
+                if len(fields) >= 2 and fields[1]:
+                    moves.write(fields[0] + b"\t" + fields[1] + b"\n")
+        shutil.rmtree(tree, ignore_errors=True)
+        return path
+
     def names_file(self, tree):
         path = tree + ".names"
         with open(path, "wb") as out:
@@ -117,12 +131,20 @@ class Bench:
         mmv = ("mmv", fresh, lambda t: (["mmv", "*", "r#1"], t, None))
         perl = ("perl rename", fresh,
                 lambda t: (["rename", "s/^/r/"], t, self.names_file(t)))
+        general_args = ["--prefix", "IMG_", "--digits", "6"]
         general = ("corvane-cli general", fresh,
-                   lambda t: ([cli, "--run", "--prefix", "IMG_", "--digits", "6", t], None, None))
+                   lambda t: ([cli, "--run"] + general_args + [t], None, None))
+        # The floor of the general rule makes the very moves the run makes (names of
+        # other lengths and order cost the file system differently): listed from a
+        # preview of an identical tree, before any clock starts.
+        moves = (self.moves_file("general", count, general_args)
+                 if self.wanted("2. run, general rule, vs the floor") else None)
+        general_floor = ("floor", fresh,
+                         lambda t: ([self.floor, "pairs", t, moves], None, None))
         insert = ("corvane-cli insert", fresh,
                   lambda t: ([cli, "--run", "--rule", "insert", "--name-text", "r", t], None,
                              None))
-        self.compare("2. run, general rule, vs the floor", 1.1, [general, floor])
+        self.compare("2. run, general rule, vs the floor", 1.1, [general, general_floor])
         self.compare("2. run, insert rule, vs the floor", 1.1, [insert, floor])
         self.compare("2. run, general rule, vs other tools", 1.0, [general, mmv, perl])
         numbered = lambda: self.tree("shift", count, "numbered")
