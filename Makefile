@@ -12,7 +12,7 @@ SHELL := /bin/bash
 # cmake --build runs make again; its directory changes say nothing to the reader.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: setup configure build run test install uninstall package sanitize fuzz bench format format-check clean
+.PHONY: setup configure build run test install uninstall package sanitize fuzz bench format format-check tidy clean
 
 setup:
 	@./scripts/setup.sh
@@ -78,6 +78,13 @@ format:
 # Fails when a tracked source file is not as clang-format writes it.
 format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# Fails when clang-tidy finds what the project's .clang-tidy forbids (likely bugs,
+# needless copies, functions too tangled to read) in the program's sources.
+tidy: build
+	@git ls-files 'src/*.cpp' | xargs run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) >$(BUILD)/tidy.log 2>&1 \
+	  || { grep -E '(warning|error):' $(BUILD)/tidy.log | sort -u; exit 1; }
+	@echo "clang-tidy: no findings"
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz build-bench

@@ -20,7 +20,7 @@ packages=("$@")
   libexiv2-dev exiv2 ffmpeg libheif-examples tzdata
   # other programs that read back the tags corvane-cli writes
   kid3-cli eyed3 libtag1-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   librsvg2-bin libqt6svg6
   # regular expressions of the replace rule
   libpcre2-dev
