@@ -42,9 +42,15 @@ struct Step {
 // file takes firstTo. If a step fails, every step made is taken back, latest first,
 // and the first file returns to firstFrom. Gives the name the first file has in the
 // end: firstTo, or firstFrom, or (only if firstFrom was taken meanwhile) temp.
+// A pair that trades names is swapped in one system call where the file system can;
+// elsewhere, or if that fails, it goes through the temporary name like any cycle.
 std::string MoveCycle(platform::Directory& dir, std::string_view firstFrom,
                       std::string_view firstTo, const std::vector<Step>& steps,
                       std::string_view temp) {
+  if (steps.size() == 1 && steps[0].From == firstTo && steps[0].To == firstFrom &&
+      dir.Exchange(firstFrom, firstTo) == platform::ExchangeResult::Exchanged) {
+    return std::string(firstTo);
+  }
   if (!Moved(dir, firstFrom, temp)) return std::string(firstFrom);
   std::size_t made = 0;
   while (made < steps.size() && Moved(dir, steps[made].From, steps[made].To)) ++made;

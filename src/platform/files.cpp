@@ -50,6 +50,10 @@ void RememberLacksNoReplace(dev_t device) {
   noReplaceLacking.insert(device);
 }
 
+// The devices whose file system has refused RENAME_EXCHANGE.
+std::mutex noExchangeMutex;
+std::set<dev_t> noExchange;
+
 bool RefusesFlags(int error) {
   return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
@@ -229,6 +233,25 @@ MoveResult Directory::Move(std::string_view from, std::string_view to) {
     }
   }
   return MoveWith(fd_, sysFrom, sysTo, reserving_ ? RenameOverReservation : RenameNoReplace);
+}
+
+ExchangeResult Directory::Exchange(std::string_view a, std::string_view b) {
+  thread_local std::string sysA, sysB;
+  if (fd_ < 0 || !SystemName(a, sysA) || !SystemName(b, sysB)) return ExchangeResult::Failed;
+  if (noRenameAt2.load(std::memory_order_relaxed)) return ExchangeResult::Unsupported;
+  {
+    std::lock_guard<std::mutex> lock(noExchangeMutex);
+    if (noExchange.count(device_) > 0) return ExchangeResult::Unsupported;
+  }
+  if (renameat2(fd_, sysA.c_str(), fd_, sysB.c_str(), RENAME_EXCHANGE) == 0) {
+    return ExchangeResult::Exchanged;
+  }
+  int error = errno;
+  if (!RefusesFlags(error)) return ExchangeResult::Failed;
+  if (error == ENOSYS) noRenameAt2.store(true, std::memory_order_relaxed);
+  std::lock_guard<std::mutex> lock(noExchangeMutex);
+  noExchange.insert(device_);
+  return ExchangeResult::Unsupported;
 }
 
 bool Directory::Contains(std::string_view name) {

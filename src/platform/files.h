@@ -28,6 +28,7 @@ bool MoveFileNoReplace(const std::string& fromPath, const std::string& toPath);
 bool MoveFileByReserving(const std::string& fromPath, const std::string& toPath);
 
 enum class MoveResult { Moved, TargetTaken, Failed };
+enum class ExchangeResult { Exchanged, Unsupported, Failed };
 
 // An open directory, for many moves inside it without walking its path each time.
 class Directory {
@@ -45,6 +46,10 @@ class Directory {
   // later move there to reservations.
   // Names are internal text; one that holds "/" or cannot be converted fails.
   MoveResult Move(std::string_view from, std::string_view to);
+  // Swaps the names of two entries of the directory in one step (RENAME_EXCHANGE):
+  // both stay, nothing is replaced. Unsupported where the file system cannot, and
+  // from then on at once for that volume; the caller swaps through a free name.
+  ExchangeResult Exchange(std::string_view a, std::string_view b);
   // Whether the name exists in the directory (a link counts, even a dangling one).
   bool Contains(std::string_view name);
 

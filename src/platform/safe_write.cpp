@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -62,11 +63,32 @@ bool CopyFileRange(int fromFd, std::int64_t from, int toFd, std::int64_t to, std
   return true;
 }
 
+namespace {
+
+// The process id, asked of the system once per process (a run names a free file for
+// every cycle it moves); a forked child asks again.
+std::atomic<pid_t> cachedPid{0};
+
+pid_t ProcessId() {
+  pid_t pid = cachedPid.load(std::memory_order_relaxed);
+  if (pid != 0) return pid;
+  static const bool once = [] {
+    pthread_atfork(nullptr, nullptr, [] { cachedPid.store(0, std::memory_order_relaxed); });
+    return true;
+  }();
+  (void)once;
+  pid = getpid();
+  cachedPid.store(pid, std::memory_order_relaxed);
+  return pid;
+}
+
+}  // namespace
+
 std::string TempNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   std::size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  return dir + ".corvane-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  return dir + ".corvane-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 namespace {

@@ -17,11 +17,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The list order 2 3 1 | 5 4 | 6 | 8 9 numbered from 1: a 3-cycle (2→1, 3→2, 1→3), a
-// swap (5↔4), a name kept (6) and a chain (9→8→7, 7 free): nine renames in all.
+// swap (5↔4), a name kept (6) and a chain (9→8→7, 7 free): nine renames in all, or
+// seven where the swap is one exchange of names.
 const char* const kOrder[] = {"2", "3", "1", "5", "4", "6", "8", "9"};
 const std::map<std::string, std::string> kNewName = {
     {"2", "1"}, {"3", "2"}, {"1", "3"}, {"5", "4"}, {"4", "5"}, {"6", "6"}, {"8", "7"}, {"9", "8"}};
 constexpr int kRenames = 9;
+constexpr int kRenamesWithExchange = 7;
+// The shim's setting for file systems that cannot exchange two names.
+constexpr const char* kNoExchange = "CORVANE_SHIM_NO_EXCHANGE=1 ";
 
 struct Harness {
   TempDir files;
@@ -70,28 +74,46 @@ std::map<std::string, std::string> OldNames() {
 }
 
 TEST(KillHarnessTest, AKilledRunIsRecoveredBothWaysAfterEveryMove) {
-  for (bool finish : {false, true}) {
-    for (int n = 1; n < kRenames; ++n) {
-      SCOPED_TRACE((finish ? "finish after " : "undo after ") + std::to_string(n));
-      Harness h;
-      Result killed = h.Run("CORVANE_SHIM_KILL_AFTER=" + std::to_string(n));
-      // Killed by the signal (the shell may report it as 128 + 9).
-      EXPECT_TRUE(killed.Status == -1 || killed.Status == 137) << killed.Status;
-      // A new run in the directory waits for the recovery.
-      Result refused = h.Cli("--run --prefix x " + Quote(h.files.Path()));
-      EXPECT_EQ(refused.Status, 3) << refused.Err;
-      EXPECT_NE(refused.Err.find("recover"), std::string::npos);
+  for (bool exchange : {false, true}) {
+    for (bool finish : {false, true}) {
+      for (int n = 1; n < (exchange ? kRenamesWithExchange : kRenames); ++n) {
+        SCOPED_TRACE((finish ? "finish after " : "undo after ") + std::to_string(n) +
+                     (exchange ? ", swap exchanged" : ", swap through a free name"));
+        Harness h;
+        Result killed = h.Run((exchange ? "" : kNoExchange) +
+                              std::string("CORVANE_SHIM_KILL_AFTER=") + std::to_string(n));
+        // Killed by the signal (the shell may report it as 128 + 9).
+        EXPECT_TRUE(killed.Status == -1 || killed.Status == 137) << killed.Status;
+        // A new run in the directory waits for the recovery.
+        Result refused = h.Cli("--run --prefix x " + Quote(h.files.Path()));
+        EXPECT_EQ(refused.Status, 3) << refused.Err;
+        EXPECT_NE(refused.Err.find("recover"), std::string::npos);
 
-      Result recovered = h.Cli(std::string("recover ") + (finish ? "--finish" : "--undo"));
-      EXPECT_EQ(recovered.Status, 0) << recovered.Err;
-      EXPECT_EQ(h.Where(), finish ? kNewName : OldNames());
-      // Nothing is left to recover, and the run just finished can be undone.
-      EXPECT_NE(h.Cli("recover").Err.find("没有未完成的更名"), std::string::npos);
-      if (finish) {
-        EXPECT_EQ(h.Cli("undo").Status, 0);
-        EXPECT_EQ(h.Where(), OldNames());
+        Result recovered = h.Cli(std::string("recover ") + (finish ? "--finish" : "--undo"));
+        EXPECT_EQ(recovered.Status, 0) << recovered.Err;
+        EXPECT_EQ(h.Where(), finish ? kNewName : OldNames());
+        // Nothing is left to recover, and the run just finished can be undone.
+        EXPECT_NE(h.Cli("recover").Err.find("没有未完成的更名"), std::string::npos);
+        if (finish) {
+          EXPECT_EQ(h.Cli("undo").Status, 0);
+          EXPECT_EQ(h.Where(), OldNames());
+        }
       }
     }
+  }
+}
+
+// Whether the file system exchanges names or not, the finished run is the same, and
+// so is its undo.
+TEST(KillHarnessTest, ASwapEndsTheSameWithOrWithoutExchange) {
+  for (bool exchange : {false, true}) {
+    SCOPED_TRACE(exchange ? "exchanged" : "through a free name");
+    Harness h;
+    Result done = h.Run(exchange ? "" : kNoExchange);
+    EXPECT_EQ(done.Status, 0) << done.Err;
+    EXPECT_EQ(h.Where(), kNewName);
+    EXPECT_EQ(h.Cli("undo").Status, 0);
+    EXPECT_EQ(h.Where(), OldNames());
   }
 }
 

@@ -2,10 +2,13 @@
 // program makes and, as the environment asks, kills the process with SIGKILL right
 // after the N-th one succeeds (CORVANE_SHIM_KILL_AFTER=N), or makes every rename from
 // the N-th on fail with EIO (CORVANE_SHIM_FAIL_FROM=N), as a volume that goes away
-// would. CORVANE_SHIM_SIGNAL names another signal than SIGKILL to send.
+// would. CORVANE_SHIM_SIGNAL names another signal than SIGKILL to send, and
+// CORVANE_SHIM_NO_EXCHANGE=1 refuses RENAME_EXCHANGE as file systems without it do.
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -42,6 +45,10 @@ extern "C" int renameat2(int olddirfd, const char* oldpath, int newdirfd, const 
                          unsigned int flags) {
   using Real = int (*)(int, const char*, int, const char*, unsigned int);
   static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "renameat2"));
+  if ((flags & RENAME_EXCHANGE) != 0 && Setting("CORVANE_SHIM_NO_EXCHANGE") == 1) {
+    errno = EINVAL;
+    return -1;
+  }
   if (Before()) return -1;
   int result = real(olddirfd, oldpath, newdirfd, newpath, flags);
   // A refused target is no move: it does not count.
