@@ -26,6 +26,8 @@ packages=("$@")
   libpcre2-dev
   # renames tested on real FUSE volumes: exFAT, FAT and NTFS images
   exfat-fuse exfatprogs fusefat dosfstools ntfs-3g util-linux
+  # the slow volume the benchmark builds for itself
+  libfuse3-dev fuse3
   # the checks of the installed tree and of the Debian package
   desktop-file-utils appstream groff-base dpkg-dev file lintian libxml2-utils
 )

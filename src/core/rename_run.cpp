@@ -2,7 +2,12 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "core/progress.h"
 #include "core/rename_plan.h"
@@ -82,6 +87,144 @@ Journal PlanJournal(const std::vector<MoveRequest>& requests,
   return journal;
 }
 
+// How many directories a run works on at once. On a slow volume (a NAS, a stick)
+// every request waits on the device, and the kernel orders the renames of one
+// directory but not those of different ones.
+constexpr std::size_t kDirectoriesAtOnce = 8;
+
+// What the moves of a run share while they are made, perhaps on several threads:
+// each group writes the states of its own entries only.
+struct Execution {
+  const std::vector<PlanEntry>& Planned;
+  const RenamePlan::Moves& Moves;
+  const Journal& Plan;
+  const std::vector<std::string>& Directories;
+  const std::atomic<bool>* Cancel;
+  MoveRun& Run;
+  std::atomic<int> Done{0};
+  std::atomic<bool> ParkedAny{false};
+  std::atomic<bool> Cancelled{false};
+};
+
+// Makes group g: a chain move by move, a cycle whole or not at all.
+void MakeGroup(Execution& ex, OpenDirectories& dirs, std::size_t g) {
+  const RenamePlan::Group& group = ex.Moves.Groups[g];
+  if (!group.Cycle) {
+    for (std::uint32_t k = group.Begin; k < group.End; ++k) {
+      int i = ex.Moves.Order[k];
+      const PlanEntry& entry = ex.Planned[i];
+      if (Moved(dirs[entry.Directory], entry.OldName, entry.Target)) {
+        ex.Run.States[i] = MoveState::Moved;
+      }
+    }
+    return;
+  }
+  // c0 to the temporary name, then cm-1 down to c1 into the names freed one by one,
+  // then c0 into its own.
+  const int first = ex.Moves.Order[group.Begin];
+  std::vector<Step> steps;
+  for (std::uint32_t k = group.End; k-- > group.Begin + 1;) {
+    const PlanEntry& entry = ex.Planned[ex.Moves.Order[k]];
+    steps.push_back({entry.OldName, entry.Target});
+  }
+  const PlanEntry& head = ex.Planned[first];
+  std::string end =
+      MoveCycle(dirs[head.Directory], head.OldName, head.Target, steps, ex.Plan.Groups[g].Temp);
+  if (end == head.Target) {
+    for (std::uint32_t k = group.Begin; k < group.End; ++k) {
+      ex.Run.States[ex.Moves.Order[k]] = MoveState::Moved;
+    }
+  } else if (end != head.OldName) {
+    // Still the user's file, under the temporary name: recovery will find it.
+    ex.Run.States[first] = MoveState::Parked;
+    ex.Run.ParkedAs[first] = std::move(end);
+    ex.ParkedAny.store(true);
+  }
+}
+
+// Makes the groups of one lane in their planned order. A cancel stops it between
+// groups, so a cycle is never left half made; the groups not made are marked.
+void RunLane(Execution& ex, const std::vector<std::uint32_t>& lane,
+             const std::function<void()>& afterGroup) {
+  OpenDirectories dirs(ex.Directories);
+  for (std::size_t n = 0; n < lane.size(); ++n) {
+    if (ex.Cancel && ex.Cancel->load(std::memory_order_relaxed)) {
+      ex.Cancelled.store(true);
+      for (std::size_t m = n; m < lane.size(); ++m) {
+        const RenamePlan::Group& group = ex.Moves.Groups[lane[m]];
+        for (std::uint32_t k = group.Begin; k < group.End; ++k) {
+          ex.Run.States[ex.Moves.Order[k]] = MoveState::NotRun;
+        }
+      }
+      return;
+    }
+    MakeGroup(ex, dirs, lane[n]);
+    const RenamePlan::Group& group = ex.Moves.Groups[lane[n]];
+    ex.Done.fetch_add(static_cast<int>(group.End - group.Begin), std::memory_order_relaxed);
+    if (afterGroup) afterGroup();
+  }
+}
+
+// The groups of each directory, in planned order, when the run may work on its
+// directories side by side: none of them lies inside another, so no move of one
+// changes the path of another (a folder renamed with its contents keeps one lane).
+// One lane otherwise: the whole plan in its order.
+std::vector<std::vector<std::uint32_t>> Lanes(const std::vector<PlanEntry>& planned,
+                                              const RenamePlan::Moves& moves,
+                                              const std::vector<std::string>& directories) {
+  std::vector<std::vector<std::uint32_t>> byDirectory(directories.size());
+  std::vector<std::uint32_t> used;
+  for (std::uint32_t g = 0; g < moves.Groups.size(); ++g) {
+    std::uint32_t dir = planned[moves.Order[moves.Groups[g].Begin]].Directory;
+    if (byDirectory[dir].empty()) used.push_back(dir);
+    byDirectory[dir].push_back(g);
+  }
+  std::vector<std::string_view> paths;
+  for (std::uint32_t dir : used) paths.emplace_back(directories[dir]);
+  std::sort(paths.begin(), paths.end());
+  // Sorted, a directory is followed at once by one inside it if there is any.
+  bool nested = false;
+  for (std::size_t n = 1; n < paths.size() && !nested; ++n) {
+    nested = paths[n].substr(0, paths[n - 1].size()) == paths[n - 1];
+  }
+  std::vector<std::vector<std::uint32_t>> lanes;
+  if (used.size() < 2 || nested) {
+    std::vector<std::uint32_t>& all = lanes.emplace_back();
+    for (std::uint32_t g = 0; g < moves.Groups.size(); ++g) all.push_back(g);
+    return lanes;
+  }
+  for (std::uint32_t dir : used) lanes.push_back(std::move(byDirectory[dir]));
+  return lanes;
+}
+
+// Runs the lanes on a small pool of threads; this thread tells the progress.
+void RunLanesSideBySide(Execution& ex, const std::vector<std::vector<std::uint32_t>>& lanes,
+                        Progress& bar) {
+  std::atomic<std::size_t> nextLane{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::size_t running = std::min(kDirectoriesAtOnce, lanes.size());
+  std::vector<std::thread> workers;
+  for (std::size_t t = 0, count = running; t < count; ++t) {
+    workers.emplace_back([&] {
+      for (std::size_t n; (n = nextLane.fetch_add(1)) < lanes.size();) RunLane(ex, lanes[n], {});
+      std::lock_guard<std::mutex> lock(mutex);
+      --running;
+      finished.notify_one();
+    });
+  }
+  int told = 0;
+  std::unique_lock<std::mutex> lock(mutex);
+  while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
+    int done = ex.Done.load(std::memory_order_relaxed);
+    bar.Add(done - told);
+    told = done;
+  }
+  lock.unlock();
+  for (std::thread& worker : workers) worker.join();
+  bar.Add(ex.Done.load() - told);
+}
+
 }  // namespace
 
 MoveRun RunMoves(const std::vector<MoveRequest>& requests,
@@ -115,54 +258,23 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
 
   Progress bar(progress, count);
   bar.Add(count - static_cast<int>(moves.Order.size()));
-  OpenDirectories dirs(directories);
-  bool parkedAny = false;
-  for (std::size_t g = 0; g < moves.Groups.size(); ++g) {
-    const RenamePlan::Group& group = moves.Groups[g];
-    if (control.Cancel && control.Cancel->load(std::memory_order_relaxed)) {
-      // Stops between groups: a cycle is never left half made.
-      run.Cancelled = true;
-      for (std::size_t h = g; h < moves.Groups.size(); ++h) {
-        for (std::uint32_t k = moves.Groups[h].Begin; k < moves.Groups[h].End; ++k) {
-          run.States[moves.Order[k]] = MoveState::NotRun;
-        }
-      }
-      break;
-    }
-    if (!group.Cycle) {
-      for (std::uint32_t k = group.Begin; k < group.End; ++k) {
-        int i = moves.Order[k];
-        if (Moved(dirs[planned[i].Directory], planned[i].OldName, planned[i].Target)) {
-          run.States[i] = MoveState::Moved;
-        }
-      }
-    } else {
-      // c0 to the temporary name, then cm-1 down to c1 into the names freed one by
-      // one, then c0 into its own.
-      const int first = moves.Order[group.Begin];
-      std::vector<Step> steps;
-      for (std::uint32_t k = group.End; k-- > group.Begin + 1;) {
-        const PlanEntry& entry = planned[moves.Order[k]];
-        steps.push_back({entry.OldName, entry.Target});
-      }
-      const PlanEntry& head = planned[first];
-      const std::string& temp = journal.Groups[g].Temp;
-      std::string end = MoveCycle(dirs[head.Directory], head.OldName, head.Target, steps, temp);
-      if (end == head.Target) {
-        for (std::uint32_t k = group.Begin; k < group.End; ++k) {
-          run.States[moves.Order[k]] = MoveState::Moved;
-        }
-      } else if (end != head.OldName) {
-        // Still the user's file, under the temporary name: recovery will find it.
-        run.States[first] = MoveState::Parked;
-        run.ParkedAs[first] = std::move(end);
-        parkedAny = true;
-      }
-    }
-    bar.Add(static_cast<int>(group.End - group.Begin));
+  Execution ex{planned, moves, journal, directories, control.Cancel, run};
+  std::vector<std::vector<std::uint32_t>> lanes = Lanes(planned, moves, directories);
+  if (lanes.size() == 1) {
+    int told = 0;
+    RunLane(ex, lanes[0], [&] {
+      int done = ex.Done.load(std::memory_order_relaxed);
+      bar.Add(done - told);
+      told = done;
+    });
+  } else {
+    RunLanesSideBySide(ex, lanes, bar);
   }
+  run.Cancelled = ex.Cancelled.load();
   // With every file under its old or its new name, nothing is left to recover.
-  if (control.Journal && !journal.Path.empty() && !parkedAny) control.Journal->Finish(journal);
+  if (control.Journal && !journal.Path.empty() && !ex.ParkedAny.load()) {
+    control.Journal->Finish(journal);
+  }
   return run;
 }
 

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <memory>
 
 #include "core/session.h"
 #include "core/session_support.h"
@@ -289,6 +291,106 @@ TEST(UndoTest, FileMovedAwaySinceTheRunIsNotTouched) {
   EXPECT_EQ(undo.Done, 0);
   EXPECT_EQ(f.dir.Read("a.txt"), "someone else's");
   EXPECT_EQ(f.dir.Read("b.txt"), "content of a.txt");
+}
+
+// Several directories of one list: each has a 3-cycle, a swap and a chain in names of
+// every width, and the run may work on the directories side by side. Every file must
+// end under its new name with its own content, the progress must climb to the total,
+// and undo must bring every name back.
+struct ManyDirectories {
+  static constexpr int kDirectories = 9;
+  // From names to new names: a 3-cycle, a swap and a chain into a free name.
+  const std::vector<std::pair<std::string, std::string>> moves = {
+      {"中.txt", "한.txt"}, {"한.txt", "😀.txt"}, {"😀.txt", "中.txt"}, {"a", "b"},
+      {"b", "a"},           {"1", "2"},          {"2", "3"}};
+  std::vector<std::unique_ptr<TempDir>> dirs;
+  core::EntryTable entries;
+  core::UndoRecord record;
+
+  ManyDirectories() {
+    for (int d = 0; d < kDirectories; ++d) {
+      TempDir& dir = *dirs.emplace_back(std::make_unique<TempDir>());
+      std::vector<std::string> names;
+      for (const auto& [from, to] : moves) {
+        dir.Write(from, std::to_string(d) + from);
+        names.push_back(text::Literal(from));
+      }
+      entries.Append(entries.InternDirectory(dir.Path()), std::move(names));
+    }
+  }
+  std::vector<std::string> Targets() const {
+    std::vector<std::string> targets;
+    for (int d = 0; d < kDirectories; ++d) {
+      for (const auto& move : moves) targets.push_back(text::Literal(move.second));
+    }
+    return targets;
+  }
+  // Whether every file of directory d is where `moved` says, by its content.
+  void ExpectFiles(int d, const std::vector<bool>& moved) const {
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+      const auto& [from, to] = moves[m];
+      const std::string& name = moved[m] ? to : from;
+      EXPECT_EQ(dirs[d]->Read(name), std::to_string(d) + from) << d << " " << from;
+    }
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& item : std::filesystem::directory_iterator(dirs[d]->Path())) {
+      ++count;
+    }
+    EXPECT_EQ(count, moves.size()) << "no temporary name is left";
+  }
+};
+
+TEST(RenameRunTest, ARunOverManyDirectoriesEndsAsOneDirectoryAtATimeWould) {
+  ManyDirectories f;
+  std::vector<int> seen;
+  core::RunResult result = core::RenameEntries(f.entries, f.Targets(), f.record,
+                                               [&](int done, int) { seen.push_back(done); });
+  EXPECT_EQ(result.Done, f.entries.Count());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), f.entries.Count());
+  std::vector<bool> all(f.moves.size(), true), none(f.moves.size(), false);
+  for (int d = 0; d < ManyDirectories::kDirectories; ++d) f.ExpectFiles(d, all);
+  core::RunResult undo = core::UndoRenames(f.entries, f.record, nullptr);
+  EXPECT_EQ(undo.Done, f.entries.Count());
+  for (int d = 0; d < ManyDirectories::kDirectories; ++d) f.ExpectFiles(d, none);
+}
+
+TEST(RenameRunTest, ACancelAcrossDirectoriesLeavesEachGroupWholeAndTheRowsTrue) {
+  // Cancelled at the first progress report, and before the run at all: the groups
+  // made are whole (a cycle all or nothing), the rows say which, and undo restores.
+  for (bool before : {false, true}) {
+    SCOPED_TRACE(before ? "cancelled before" : "cancelled at the first report");
+    ManyDirectories f;
+    std::atomic<bool> cancel{before};
+    core::RunControl control;
+    control.Cancel = &cancel;
+    core::RunResult result = core::RenameEntries(
+        f.entries, f.Targets(), f.record, [&](int, int) { cancel.store(true); }, control);
+    int row = 0;
+    int renamed = 0;
+    for (int d = 0; d < ManyDirectories::kDirectories; ++d) {
+      std::vector<bool> moved;
+      for (std::size_t m = 0; m < f.moves.size(); ++m, ++row) {
+        Outcome status = f.entries.Status(row);
+        EXPECT_TRUE(status == Outcome::Renamed || status == Outcome::NotRun) << row;
+        moved.push_back(status == Outcome::Renamed);
+        renamed += status == Outcome::Renamed;
+      }
+      // The cycle (rows 0-2) and the swap (rows 3-4) move together or not at all.
+      EXPECT_EQ(moved[0], moved[1]);
+      EXPECT_EQ(moved[1], moved[2]);
+      EXPECT_EQ(moved[3], moved[4]);
+      f.ExpectFiles(d, moved);
+    }
+    EXPECT_EQ(result.Done, renamed);
+    if (before) EXPECT_EQ(renamed, 0);
+    EXPECT_EQ(result.Cancelled, renamed < f.entries.Count());
+    EXPECT_EQ(result.Failed, 0);
+    core::UndoRenames(f.entries, f.record, nullptr);
+    std::vector<bool> none(f.moves.size(), false);
+    for (int d = 0; d < ManyDirectories::kDirectories; ++d) f.ExpectFiles(d, none);
+  }
 }
 
 }  // namespace
