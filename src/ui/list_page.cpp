@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/name_list.h"
 #include "ui/dialogs.h"
@@ -117,20 +118,20 @@ void ListPage::Load(const QString& path) {
   const core::ListForm form = pairs_->isChecked() ? core::ListForm::Pairs : core::ListForm::Lines;
   core::ListLoad load = core::LoadNameList(FromQString(path), form);
   list_ = std::move(load.List);
-  if (!list_) {
-    const QString error =
-        FromWords(words::ListLoadErrorText(load.Error, QFile::encodeName(path).toStdString()));
-    summary_->setText(error);
-    report_->clear();
-    report_->setToolTip({});
-    dialogs_.Message(this, error, Tr("Corvane批量修改文件名工具"), QMessageBox::Warning);
-  } else {
+  report_->clear();
+  report_->setToolTip({});
+  if (list_) {
     // The fit to the entries follows when the window shows the preview.
     summary_->setText(FromWords(words::ListSummary({list_->Size()}, form)));
-    report_->clear();
-    report_->setToolTip({});
+    emit Changed();
+    return;
   }
+  const QString error =
+      FromWords(words::ListLoadErrorText(load.Error, QFile::encodeName(path).toStdString()));
+  summary_->setText(error);
+  // The names of the list before leave the preview before the message is read.
   emit Changed();
+  dialogs_.Message(this, error, Tr("Corvane批量修改文件名工具"), QMessageBox::Warning);
 }
 
 void ListPage::ShowFit(const core::EntryTable& entries) {
