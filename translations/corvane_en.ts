@@ -913,6 +913,62 @@ Convert this file, reading it in the old tag encoding?</translation>
         <comment>中文扩展名单选框</comment>
         <translation>Ext.</translation>
     </message>
+    <message>
+        <source>名称列表</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>列表文件：</source>
+        <translation>List file:</translation>
+    </message>
+    <message>
+        <source>选择...</source>
+        <translation>Choose...</translation>
+    </message>
+    <message>
+        <source>重新读取</source>
+        <translation>Read Again</translation>
+    </message>
+    <message>
+        <source>格式：</source>
+        <translation>Form:</translation>
+    </message>
+    <message>
+        <source>每行一个新名称，按列表顺序</source>
+        <translation>One new name a line, in list order</translation>
+    </message>
+    <message>
+        <source>CSV：原名称,新名称</source>
+        <translation>CSV: old name,new name</translation>
+    </message>
+    <message>
+        <source>尚未选择名称列表</source>
+        <translation>No list chosen yet</translation>
+    </message>
+    <message>
+        <source>新名称含扩展名；文件可为 UTF-8（可带 BOM）或 GBK 编码</source>
+        <translation>New names include the extension; the file may be UTF-8 (with or without BOM) or GBK</translation>
+    </message>
+    <message>
+        <source>请选择名称列表文件</source>
+        <translation>Choose the names list file</translation>
+    </message>
+    <message>
+        <source>名称列表(*.txt;*.csv) (*.txt *.csv);;所有文件(*.*) (*)</source>
+        <translation>Names lists (*.txt;*.csv) (*.txt *.csv);;All files (*.*) (*)</translation>
+    </message>
+    <message>
+        <source>另有 %1 条</source>
+        <translation>%1 more</translation>
+    </message>
+    <message>
+        <source>（共 %1 条）</source>
+        <translation> (%1 in all)</translation>
+    </message>
+    <message>
+        <source>请先选择名称列表文件。</source>
+        <translation>Choose a names list file first.</translation>
+    </message>
 </context>
 <context>
     <name>words</name>
@@ -1187,6 +1243,62 @@ Convert this file, reading it in the old tag encoding?</translation>
     <message>
         <source>无法写出结果（%1）</source>
         <translation>cannot write the output (%1)</translation>
+    </message>
+    <message>
+        <source>不在列表中</source>
+        <translation>Not in list</translation>
+    </message>
+    <message>
+        <source>无法读取名称列表：%1</source>
+        <translation>Cannot read the names list: %1</translation>
+    </message>
+    <message>
+        <source>名称列表不是 UTF-8、UTF-16 或 GBK 文本：%1</source>
+        <translation>The names list is not UTF-8, UTF-16 or GBK text: %1</translation>
+    </message>
+    <message>
+        <source>共 %1 个名称</source>
+        <translation>%1 names</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>多出 %1 个</source>
+        <translation>%1 extra</translation>
+    </message>
+    <message>
+        <source>%1 个原名称没有对应的文件</source>
+        <translation>%1 old names match no file</translation>
+    </message>
+    <message>
+        <source>%1 个原名称重复</source>
+        <translation>%1 old names repeated</translation>
+    </message>
+    <message>
+        <source>%1 行不是“原名称,新名称”</source>
+        <translation>%1 rows not old,new</translation>
+    </message>
+    <message>
+        <source>%1 个文件没有新名称</source>
+        <translation>%1 files get no name</translation>
+    </message>
+    <message>
+        <source>第 %1 行：多出的名称 %2</source>
+        <translation>Line %1: extra name %2</translation>
+    </message>
+    <message>
+        <source>第 %1 行：没有名为 %2 的文件</source>
+        <translation>Line %1: no file named %2</translation>
+    </message>
+    <message>
+        <source>第 %1 行：原名称 %2 在前面已出现，此行不用</source>
+        <translation>Line %1: old name %2 given before, row not used</translation>
+    </message>
+    <message>
+        <source>第 %1 行：不是“原名称,新名称”，此行不用</source>
+        <translation>Line %1: not old,new, row not used</translation>
     </message>
 </context>
 </TS>

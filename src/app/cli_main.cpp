@@ -17,6 +17,7 @@
 #include "app/cli_common.h"
 #include "app/cli_journal.h"
 #include "app/cli_tags.h"
+#include "core/name_list.h"
 #include "core/rules.h"
 #include "core/session.h"
 #include "platform/file.h"
@@ -40,21 +41,23 @@ const char kUsage[] =
     "Computes new names for the files given (a directory adds the files lying directly\n"
     "in it, in natural name order) and prints one line per file: old name, TAB, new\n"
     "name, and when that rename would fail, TAB and the reason (重名, 文件已存在,\n"
-    "名称无效). With --run the files are renamed (chains, shifts and swaps in the order\n"
-    "that lets them succeed), each line ends with TAB and the outcome, and a summary\n"
-    "follows. Summaries and counts go to standard error. In a name, a backslash is\n"
-    "printed as \\\\ and a control character as \\t, \\n, \\r or \\xNN.\n"
+    "名称无效, 不在列表中). With --run the files are renamed (chains, shifts and\n"
+    "swaps in the order that lets them succeed), each line ends with TAB and the\n"
+    "outcome, and a summary follows. Summaries and counts go to standard error. In a\n"
+    "name, a backslash is printed as \\\\ and a control character as \\t, \\n, \\r or\n"
+    "\\xNN.\n"
     "Values are read as the window's boxes read them (1.9, -3, abc or an empty text);\n"
     "numbers beyond what the boxes hold are refused. Options of another rule than the\n"
     "chosen one are refused. -- ends the options; --option=value is --option value.\n"
     "\n"
-    "  --rule general|replace|insert|case|mp3|chinese|date  the naming rule\n"
+    "  --rule general|replace|insert|case|mp3|chinese|date|list  the naming rule\n"
     "                                       (default general)\n"
     "  --run                                rename on disk\n"
     "  --json                               one JSON object a line: per file old, new,\n"
     "                                       mark (preview) or outcome (--run) in words\n"
-    "                                       and code (none duplicate exists invalid;\n"
-    "                                       renamed failed), then {\"summary\": ...}\n"
+    "                                       and code (none duplicate exists invalid\n"
+    "                                       not_listed; renamed failed), then\n"
+    "                                       {\"summary\": ...}\n"
     "  --files-from FILE                    read PATHs from FILE (- for standard input),\n"
     "                                       one a line, after those given as arguments\n"
     "  -0, --null                           the --files-from list is NUL-separated\n"
@@ -94,6 +97,16 @@ const char kUsage[] =
     "         --pair: files of one base name in one folder (RAW + JPEG) keep one name\n"
     "         Files of the same moment get _1, _2. Each line has the date's source\n"
     "         (EXIF, 视频, 文件名, 修改时间 or 无日期) in the third column.\n"
+    "list:    --names FILE: one new name a line (extension included), given to the\n"
+    "         files in their order; files past the last name keep their names and are\n"
+    "         marked 不在列表中, names past the last file are reported on stderr\n"
+    "         --csv FILE: rows of old,new (CSV quoting: \"a,b.txt\",c.txt); a file\n"
+    "         whose name is an old name gets its new name, the others are marked;\n"
+    "         old names no file has, repeated old names (the first row counts) and\n"
+    "         rows that are not two fields are reported on stderr\n"
+    "         The list may be UTF-8 (with or without BOM), UTF-16 with BOM, or GBK;\n"
+    "         an empty line or a name with / is an invalid name. A list that cannot\n"
+    "         be read is bad usage.\n"
     "\n"
     "Every run first writes its plan to a journal in $XDG_STATE_HOME/corvane/; the last\n"
     "20 runs are kept. undo takes back the last run (--list shows the kept runs, N the\n"
@@ -128,7 +141,7 @@ struct OptionSpec {
 
 constexpr RuleTab kGeneral = RuleTab::General, kReplace = RuleTab::Replace,
                   kInsert = RuleTab::Insert, kCase = RuleTab::Case, kMp3 = RuleTab::Mp3,
-                  kChinese = RuleTab::Chinese, kDate = RuleTab::Date;
+                  kChinese = RuleTab::Chinese, kDate = RuleTab::Date, kList = RuleTab::List;
 
 const OptionSpec kOptions[] = {
     {"--rule", true, {}},
@@ -172,6 +185,8 @@ const OptionSpec kOptions[] = {
     {"--sep", true, {kChinese}},
     {"--sep-words", false, {kChinese}},
     {"--case", true, {kChinese}},
+    {"--names", true, {kList}},
+    {"--csv", true, {kList}},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -197,6 +212,8 @@ std::string_view RuleName(RuleTab rule) {
       return "date";
     case kChinese:
       return "chinese";
+    case kList:
+      return "list";
   }
   return {};
 }
@@ -361,6 +378,13 @@ void Apply(Command& command, std::string_view name, const std::string& value) {
                                                       {{"lower", core::PinyinCase::Lower},
                                                        {"title", core::PinyinCase::Title},
                                                        {"upper", core::PinyinCase::Upper}});
+  } else if (name == "--names" || name == "--csv") {
+    if (in.List.List) Fail("--names and --csv together");
+    const core::ListForm form = name == "--names" ? core::ListForm::Lines : core::ListForm::Pairs;
+    in.List.Path = Internal(value);
+    core::ListLoad load = core::LoadNameList(in.List.Path, form);
+    if (!load.List) Fail(words::ListLoadErrorText(load.Error, value));
+    in.List.List = std::move(load.List);
   } else if (name == "--legacy") {
     std::optional<text::LegacyCodePage> legacy = LegacyCodePageOf(value);
     if (!legacy) Fail("bad value for --legacy: " + value + " (" + kLegacyChoices + ")");
@@ -409,7 +433,8 @@ Command ParseArguments(const std::vector<std::string>& args) {
                                 {"case", kCase},
                                 {"mp3", kMp3},
                                 {"chinese", kChinese},
-                                {"date", kDate}});
+                                {"date", kDate},
+                                {"list", kList}});
     } else if (spec->Name == "--run") {
       command.Run = true;
     } else if (spec->Name == "--help" || spec->Name == "-h") {
@@ -434,6 +459,9 @@ Command ParseArguments(const std::vector<std::string>& args) {
     Apply(command, spec->Name, value);
   }
   if (in.Date.PerDay && !in.Date.Counter) Fail("--per-day needs --counter");
+  if (in.Tab == kList && !in.List.List && !command.Help && !command.Version) {
+    Fail("--rule list needs --names FILE or --csv FILE");
+  }
   if (command.NulSeparated && command.FilesFrom.empty()) Fail("-0 needs --files-from");
   for (const std::string& from : command.FilesFrom) {
     std::string list;
@@ -501,6 +529,8 @@ std::string_view MarkCode(core::Conflict mark) {
       return "exists";
     case core::Conflict::Invalid:
       return "invalid";
+    case core::Conflict::NotListed:
+      return "not_listed";
   }
   return {};
 }
@@ -615,6 +645,17 @@ int RunAndPrint(core::Session& session, const Command& command, int leftOut) {
   return result.Done == result.Total && leftOut == 0 ? 0 : 1;
 }
 
+// What a names list holds that the files do not take, on stderr: a summary, then a
+// line for each name or row.
+void ReportNameList(const core::NameList& list, const core::EntryTable& entries) {
+  core::ListReport report = core::CheckNameList(list, entries);
+  if (report.Unused.empty() && report.Repeated.empty() && report.BadRows.empty()) return;
+  std::cerr << "corvane-cli: " << words::ListSummary(report, list.Form()) << '\n';
+  for (const std::string& line : words::ListReportLines(report, list.Form())) {
+    std::cerr << "corvane-cli: " << line << '\n';
+  }
+}
+
 int Main(const std::vector<std::string>& args) {
   Command command = ParseArguments(args);
   if (command.Help) {
@@ -661,6 +702,10 @@ int Main(const std::vector<std::string>& args) {
   }
   const int leftOut = static_cast<int>(added.LeftOut.size());
   const core::EntryTable& entries = session.Entries();
+  if (const core::NameList* list = command.Inputs.List.List.get()) {
+    // Said before a run, which changes the names the pairs are matched against.
+    ReportNameList(*list, entries);
+  }
   if (entries.Count() == 0) {
     std::cerr << "corvane-cli: " << words::Translate("列表中没有文件") << '\n';
     if (command.Json) {

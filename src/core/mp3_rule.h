@@ -60,6 +60,7 @@ enum class NameKind : std::uint8_t {
   NoTag,       // no tag of either version: no new name
   Unreadable,  // cannot be read now: the entry keeps what it showed
   NoDate,      // the date rule found no date in the sources it may use: no new name
+  NotListed,   // the names list has no name for it: no new name
 };
 struct NewNames {
   std::vector<std::string> Names;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/name_list.h"
 #include "core/rules.h"
 
 namespace core {
@@ -37,6 +38,9 @@ NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, in
       break;
     case RuleTab::Chinese:
       result.Names = ApplyChineseRule(inputs.Chinese, oldNames);
+      break;
+    case RuleTab::List:
+      result = ApplyListRule(inputs.List, oldNames);
       break;
     case RuleTab::Mp3:
     case RuleTab::Date:

@@ -17,6 +17,7 @@ enum class Conflict : std::uint8_t {
   Duplicate,  // an earlier entry of the run gets the same name in the same directory
   Exists,     // the name is taken by a file that the run does not move away
   Invalid,    // no file can have this name
+  NotListed,  // the names list gives it no name (the planner never says this)
 };
 
 // Whether a file can be given this name: not empty, ".", "..", "/" or NUL, and

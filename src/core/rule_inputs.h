@@ -1,6 +1,8 @@
 // What each naming rule reads from its page of the rule panel, as the controls hold it.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/chinese_script.h"
@@ -98,8 +100,21 @@ struct ChineseRuleInput {
   core::Scope Scope = core::Scope::Name;
 };
 
+class NameList;
+// One new name a line, in the order of the entries; or old,new pairs (CSV) matched
+// by the entries' old names.
+enum class ListForm : std::uint8_t { Lines, Pairs };
+
+struct ListRuleInput {
+  // The file the list was read from (internal text), for showing and reading again.
+  std::string Path;
+  // Read once when chosen and shared, so that a preview on each keystroke elsewhere
+  // never copies a list of a hundred thousand names; nullptr before a list is read.
+  std::shared_ptr<const NameList> List;
+};
+
 // The tabs of the rule panel, in order.
-enum class RuleTab { General, Replace, Insert, Case, Mp3, Chinese, Date };
+enum class RuleTab { General, Replace, Insert, Case, Mp3, Chinese, Date, List };
 
 // The current tab and the input of its rule (the other inputs may stay default).
 struct RuleInputs {
@@ -111,6 +126,7 @@ struct RuleInputs {
   Mp3RuleInput Mp3;
   DateRuleInput Date;
   ChineseRuleInput Chinese;
+  ListRuleInput List;
 };
 
 }  // namespace core

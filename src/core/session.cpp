@@ -113,6 +113,11 @@ void Session::ShowPreview(bool all) {
         entries_.SetNewName(i, {});
         entries_.SetMark(i, Conflict::Invalid);
         break;
+      case NameKind::NotListed:
+        // The file keeps its name: the run has none to give it.
+        entries_.SetNewName(i, {});
+        entries_.SetMark(i, Conflict::NotListed);
+        break;
       case NameKind::Named:
         entries_.SetNewName(i, std::move(names.Names[i]));
         entries_.SetMark(i, marks[i]);

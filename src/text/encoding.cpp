@@ -419,6 +419,24 @@ std::string ToLegacy(std::string_view internal, LegacyCodePage page, std::size_t
   return out;
 }
 
+std::optional<std::string> FromTextFile(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return FromUtf8(bytes.substr(3));
+  const bool little = bytes.starts_with("\xFF\xFE");
+  if (little || bytes.starts_with("\xFE\xFF")) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::u16string units;
+    units.reserve(bytes.size() / 2 - 1);
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+      const auto first = static_cast<unsigned char>(bytes[i]);
+      const auto second = static_cast<unsigned char>(bytes[i + 1]);
+      units.push_back(static_cast<char16_t>(little ? first | second << 8 : first << 8 | second));
+    }
+    return FromUtf16(units);
+  }
+  if (std::optional<std::string> internal = FromUtf8(bytes)) return internal;
+  return FromLegacy(bytes, LegacyCodePage::Gbk, false);
+}
+
 std::string Literal(std::string_view utf8) {
   auto internal = FromUtf8(utf8);
   if (!internal) throw std::logic_error("not UTF-8: a program text is broken");

@@ -65,6 +65,11 @@ std::string FromLegacyLossy(std::string_view bytes, LegacyCodePage page);
 // takes the internal bytes as they are, but for the four-byte forms: GBK lacks them.
 std::string ToLegacy(std::string_view internal, LegacyCodePage page, std::size_t maxBytes);
 
+// The text of a file an editor wrote: UTF-8 with or without a byte-order mark, UTF-16
+// with one, otherwise GBK (that is, GB18030); nullopt when it is none of these. Text
+// that is valid UTF-8 is taken as UTF-8: Chinese GBK text almost never is.
+std::optional<std::string> FromTextFile(std::string_view bytes);
+
 // A fixed text of the program, written in UTF-8 in the source, as internal text.
 std::string Literal(std::string_view utf8);
 

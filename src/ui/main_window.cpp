@@ -112,7 +112,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
   setObjectName(QStringLiteral("MainWindow"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  panel_ = new RulePanel(central);
+  panel_ = new RulePanel(central, &dialogs_);
   list_ = new QTableView(central);
   list_->setObjectName(QStringLiteral("显示超级列表框"));
   model_ = new FileListModel(state_.Session, this);
@@ -391,6 +391,10 @@ void MainWindow::FinishCommand() {
   panes_[2]->setText(Tr(state_.Session.Options().AutoPreview ? "自动预览－开" : "自动预览－关"));
   int marked = state_.Session.Entries().MarkCount();
   panes_[3]->setText(marked > 0 ? Tr("%1个冲突").arg(marked) : QString());
+  // Names past the last file and old names no file has change with the list of files.
+  if (state_.Session.Rule().Tab == core::RuleTab::List) {
+    panel_->ShowListFit(state_.Session.Entries());
+  }
   ShowCommandStates();
 }
 
@@ -548,6 +552,12 @@ void MainWindow::AddDirectory(const QString& path) {
 
 void MainWindow::RunRename() {
   if (running_) return;
+  // Without a list every file would fail: nothing to run yet.
+  const core::RuleInputs& rule = state_.Session.Rule();
+  if (rule.Tab == core::RuleTab::List && !rule.List.List) {
+    dialogs_.Message(this, Tr("请先选择名称列表文件。"), Caption(), QMessageBox::Information);
+    return;
+  }
   core::RunResult result;
   {
     RunningCommand running(*this);

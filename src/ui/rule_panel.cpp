@@ -19,7 +19,9 @@
 
 #include "ui/byte_limit.h"
 #include "ui/date_page.h"
+#include "ui/dialogs.h"
 #include "ui/language.h"
+#include "ui/list_page.h"
 #include "ui/number_box.h"
 #include "ui/qt_text.h"
 #include "ui/script_conversion_names.h"
@@ -168,7 +170,7 @@ core::LetterCase CaseOf(const std::array<QRadioButton*, 4>& radios) {
 
 }  // namespace
 
-RulePanel::RulePanel(QWidget* parent) : QTabWidget(parent) {
+RulePanel::RulePanel(QWidget* parent, Dialogs* dialogs) : QTabWidget(parent) {
   setObjectName(QStringLiteral("选择夹"));
   setTabBar(new PanelTabBar(this));
   BuildGeneralPage();
@@ -180,6 +182,13 @@ RulePanel::RulePanel(QWidget* parent) : QTabWidget(parent) {
   datePage_ = new DatePage(this);
   addTab(datePage_, QStringLiteral("拍摄日期"));
   connect(datePage_, &DatePage::Changed, this, &RulePanel::RequestPreview);
+  if (!dialogs) {
+    ownDialogs_ = std::make_unique<QtDialogs>();
+    dialogs = ownDialogs_.get();
+  }
+  listPage_ = new ListPage(*dialogs, this);
+  addTab(listPage_, QStringLiteral("名称列表"));
+  connect(listPage_, &ListPage::Changed, this, &RulePanel::RequestPreview);
   // Before the geometry, which fits the places to the texts shown.
   TranslateTexts(this);
   ApplyGeometry();
@@ -612,6 +621,7 @@ core::RuleInputs RulePanel::ReadInputs() const {
   inputs.Mp3.Pattern = FromQString(mp3Rule_->text());
   inputs.Mp3.PreferV1 = v1First_->isChecked();
   inputs.Date = datePage_->Input();
+  inputs.List = listPage_->Input();
 
   core::ChineseRuleInput& chinese = inputs.Chinese;
   chinese.Scope = ScopeOf(chineseName_, chineseExt_);
@@ -622,6 +632,10 @@ core::RuleInputs RulePanel::ReadInputs() const {
   chinese.Pinyin.Separator = FromQString(separator_->text());
   chinese.Pinyin.WordsOnly = wordsOnly_->isChecked();
   return inputs;
+}
+
+void RulePanel::ShowListFit(const core::EntryTable& entries) {
+  listPage_->ShowFit(entries);
 }
 
 void RulePanel::RequestPreview() {

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QTabWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/entry_table.h"
 #include "core/rule_inputs.h"
 
 class QCheckBox;
@@ -20,16 +22,21 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class DatePage;
+class Dialogs;
+class ListPage;
 class NumberBox;
 
 class RulePanel : public QTabWidget {
   Q_OBJECT
  public:
-  explicit RulePanel(QWidget* parent = nullptr);
+  // dialogs: where the names-list page asks for its file (nullptr: Qt's own dialogs).
+  explicit RulePanel(QWidget* parent = nullptr, Dialogs* dialogs = nullptr);
   ~RulePanel() override;
 
   // Tab is the current page; every rule's input is read from its controls.
   core::RuleInputs ReadInputs() const;
+  // The names-list page says how its list fits these entries.
+  void ShowListFit(const core::EntryTable& entries);
 
  signals:
   void PreviewRequested();
@@ -147,8 +154,10 @@ class RulePanel : public QTabWidget {
   QLineEdit* mp3Rule_ = nullptr;
   QLineEdit* reference_ = nullptr;
 
-  // Page 6, a widget of its own.
+  // Pages 6 and 7, widgets of their own.
   DatePage* datePage_ = nullptr;
+  std::unique_ptr<Dialogs> ownDialogs_;
+  ListPage* listPage_ = nullptr;
   // Page 5.
   QRadioButton* chineseName_ = nullptr;
   QRadioButton* chineseExt_ = nullptr;

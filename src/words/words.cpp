@@ -132,6 +132,8 @@ std::string_view ConflictText(core::Conflict conflict) {
       return Translate("文件已存在");
     case core::Conflict::Invalid:
       return Translate("名称无效");
+    case core::Conflict::NotListed:
+      return Translate("不在列表中");
     case core::Conflict::None:
       break;
   }
@@ -323,6 +325,66 @@ std::string PrintablePath(std::string_view systemPath) {
     }
   }
   return out;
+}
+
+std::string ListLoadErrorText(core::ListLoadError error, std::string_view systemPath) {
+  const std::string path = PrintablePath(systemPath);
+  if (error == core::ListLoadError::NotText) {
+    return Format("名称列表不是 UTF-8、UTF-16 或 GBK 文本：%1", {path});
+  }
+  return Format("无法读取名称列表：%1", {path});
+}
+
+std::string ListSummary(const core::ListReport& report, core::ListForm form) {
+  std::string text = Format("共 %1 个名称", {std::to_string(report.Names)});
+  auto add = [&](std::size_t count, std::string_view words) {
+    if (count == 0) return;
+    text += Translate("，");
+    text += Format(words, {std::to_string(count)});
+  };
+  add(report.Unused.size(),
+      form == core::ListForm::Lines ? "多出 %1 个" : "%1 个原名称没有对应的文件");
+  add(report.Repeated.size(), "%1 个原名称重复");
+  add(report.BadRows.size(), "%1 行不是“原名称,新名称”");
+  add(static_cast<std::size_t>(report.Unnamed), "%1 个文件没有新名称");
+  return text;
+}
+
+namespace {
+
+// A name of the list on one line of a report: as UTF-8, control characters escaped.
+std::string ReportedName(std::string_view internal) {
+  std::string out;
+  for (char c : text::ToUtf8Lossy(internal)) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> ListReportLines(const core::ListReport& report, core::ListForm form) {
+  std::vector<std::string> lines;
+  lines.reserve(report.Unused.size() + report.Repeated.size() + report.BadRows.size());
+  const std::string_view unused =
+      form == core::ListForm::Lines ? "第 %1 行：多出的名称 %2" : "第 %1 行：没有名为 %2 的文件";
+  for (const core::ListedName& name : report.Unused) {
+    lines.push_back(Format(unused, {std::to_string(name.Line), ReportedName(name.Name)}));
+  }
+  for (const core::ListedName& name : report.Repeated) {
+    lines.push_back(Format("第 %1 行：原名称 %2 在前面已出现，此行不用",
+                           {std::to_string(name.Line), ReportedName(name.Name)}));
+  }
+  for (std::uint32_t line : report.BadRows) {
+    lines.push_back(Format("第 %1 行：不是“原名称,新名称”，此行不用", {std::to_string(line)}));
+  }
+  return lines;
 }
 
 std::string LeftOutLine(const core::LeftOutPath& left) {

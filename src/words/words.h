@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/entry_table.h"
+#include "core/name_list.h"
 #include "core/recovery.h"
 #include "core/regex_replace.h"
 #include "core/rename_run.h"
@@ -38,7 +39,8 @@ std::string_view TagStateText(core::TagState tag);
 // "无日期" when it found none; empty when the date rule did not run.
 std::string_view DateSourceText(core::DateSource source);
 
-// Why a previewed rename would fail: "重名", "文件已存在", "名称无效"; empty for none.
+// Why a previewed rename would fail: "重名", "文件已存在", "名称无效", "不在列表中";
+// empty for none.
 std::string_view ConflictText(core::Conflict conflict);
 
 // The summaries after a rename run and an undo; lineBreak separates their lines
@@ -78,5 +80,14 @@ std::string LeftOutLine(const core::LeftOutPath& left);
 // then how many more there were.
 std::string LeftOutReport(const std::vector<core::LeftOutPath>& leftOut, std::size_t maxLines,
                           std::string_view lineBreak);
+
+// Why a names list could not be read, with its path as the system spells it.
+std::string ListLoadErrorText(core::ListLoadError error, std::string_view systemPath);
+// How many names a list holds and, when some do not fit the files, how many of each
+// kind: "共 3 个名称，多出 1 个".
+std::string ListSummary(const core::ListReport& report, core::ListForm form);
+// One line for each name the files do not take and each row the list could not use,
+// with its line in the list: "第 4 行：多出的名称 d.txt".
+std::vector<std::string> ListReportLines(const core::ListReport& report, core::ListForm form);
 
 }  // namespace words

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -665,6 +667,129 @@ TEST(CliTest, ExitStatusTellsNothingDoneFromPartlyDone) {
   EXPECT_EQ(dir.Read("x0.txt"), "a");
   EXPECT_EQ(dir.Read("r0.txt"), "b");
   EXPECT_EQ(dir.Read("0.txt"), "taken");
+}
+
+TEST(CliTest, ListRuleNamesFilesInOrderOrByTheirOldNames) {
+  TempDir dir;
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) dir.Write(name, name);
+  TempDir lists;
+  const std::string files = " " + Quote(dir.Path() + "a.txt") + " " + Quote(dir.Path() + "b.txt") +
+                            " " + Quote(dir.Path() + "c.txt");
+  struct Case {
+    const char* what;
+    std::string option, list, out, err;
+    int status;
+  } cases[] = {
+      {"more names than files", "--names", "一.txt\n둘.txt\n😀.txt\n넷.txt\n",
+       "a.txt\t一.txt\nb.txt\t둘.txt\nc.txt\t😀.txt\n",
+       "corvane-cli: 共 4 个名称，多出 1 个\ncorvane-cli: 第 4 行：多出的名称 넷.txt\n", 0},
+      {"fewer names than files, CRLF", "--names", "一.txt\r\n\r\n",
+       "a.txt\t一.txt\nb.txt\t\t不在列表中\nc.txt\t\t不在列表中\n",
+       "corvane-cli: 2 个文件无法更名\n", 1},
+      {"GBK", "--names", "\xD2\xBB.txt\n\xB6\xFE.txt\n\xC8\xFD.txt\n",
+       "a.txt\t一.txt\nb.txt\t二.txt\nc.txt\t三.txt\n", "", 0},
+      {"CSV pairs", "--csv",
+       "\xEF\xBB\xBF"
+       "c.txt,\"丙, 3.txt\"\r\nzz.txt,q.txt\r\na.txt,😀.txt\r\na.txt,x.txt\r\n",
+       "a.txt\t😀.txt\nb.txt\t\t不在列表中\nc.txt\t丙, 3.txt\n",
+       "corvane-cli: 共 3 个名称，1 个原名称没有对应的文件，1 个原名称重复，1 个文件没有新名称\n"
+       "corvane-cli: 第 2 行：没有名为 zz.txt 的文件\n"
+       "corvane-cli: 第 4 行：原名称 a.txt 在前面已出现，此行不用\n"
+       "corvane-cli: 1 个文件无法更名\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    const std::string list = lists.Write("list", c.list);
+    Result r = Cli("--rule list " + c.option + " " + Quote(list) + files);
+    EXPECT_EQ(r.Status, c.status) << c.what << "\n" << r.Err;
+    EXPECT_EQ(r.Out, c.out) << c.what;
+    EXPECT_EQ(r.Err, c.err) << c.what;
+  }
+  const std::string pairs = lists.Write("pairs.csv", "b.txt,乙.txt\n");
+  Result json = Cli("--json --rule list --csv " + Quote(pairs) + files);
+  EXPECT_NE(json.Out.find("{\"old\": \"a.txt\", \"new\": \"\", \"mark\": \"不在列表中\", "
+                          "\"code\": \"not_listed\"}\n"),
+            std::string::npos)
+      << json.Out;
+  Result run = Cli("--run --rule list --csv " + Quote(pairs) + files);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "a.txt\t\t更名失败\nb.txt\t乙.txt\t更名成功\nc.txt\t\t更名失败\n");
+  EXPECT_EQ(dir.Read("乙.txt"), "b.txt");
+  EXPECT_EQ(dir.Read("a.txt"), "a.txt");
+}
+
+TEST(CliTest, AListThatCannotBeUsedIsBadUsage) {
+  TempDir dir;
+  dir.Write("a.txt");
+  const std::string binary = dir.Write("binary.txt", std::string("\x80\xFF\x80", 3));
+  const std::string names = dir.Write("names.txt", "b.txt\n");
+  const std::string file = " " + Quote(dir.Path() + "a.txt");
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"--rule list" + file, "--rule list needs --names FILE or --csv FILE"},
+      {"--rule list --names " + Quote(dir.Path() + "missing.txt") + file,
+       "无法读取名称列表：" + dir.Path() + "missing.txt"},
+      {"--rule list --csv " + Quote(dir.Path()) + file, "无法读取名称列表：" + dir.Path()},
+      {"--rule list --names " + Quote(binary) + file,
+       "名称列表不是 UTF-8、UTF-16 或 GBK 文本：" + binary},
+      {"--rule list --names " + Quote(names) + " --csv " + Quote(names) + file,
+       "--names and --csv together"},
+      {"--names " + Quote(names) + file, "--names does not belong to --rule general"},
+  };
+  for (const Case& c : cases) {
+    Result r = Cli(c.args);
+    EXPECT_EQ(r.Status, 2) << c.args;
+    EXPECT_EQ(r.Out, "") << c.args;
+    EXPECT_EQ(r.Err, "corvane-cli: " + c.message + "\nTry 'corvane-cli --help'.\n") << c.args;
+  }
+  EXPECT_TRUE(dir.Exists("a.txt"));
+}
+
+// A thousand episodes named from a list: empty names, names with '/', names given
+// twice and a file past the list are marked, in the preview and in the run.
+TEST(CliTest, AListNamesAThousandFilesWithTheRightMarks) {
+  TempDir dir;
+  constexpr int kFiles = 1000;
+  for (int i = 1; i <= kFiles; ++i)
+    dir.Write("第" + std::to_string(i) + "集.mp4", std::to_string(i));
+  auto newName = [](int i) {
+    const char* words[] = {"标题", "제목", "😀", "title"};
+    return "E" + std::to_string(i) + " " + words[i % 4] + ".mp4";
+  };
+  std::string list;
+  std::map<int, std::string> marked = {
+      {10, "名称无效"}, {20, "名称无效"}, {31, "重名"}, {kFiles, "不在列表中"}};
+  for (int i = 1; i < kFiles; ++i) {
+    list += i == 10 ? "" : i == 20 ? "目录/" + newName(i) : i == 31 ? newName(30) : newName(i);
+    list += "\n";
+  }
+  TempDir lists;
+  const std::string names =
+      " --rule list --names " + Quote(lists.Write("names.txt", list)) + " " + Quote(dir.Path());
+  Result preview = Cli(names);
+  EXPECT_EQ(preview.Status, 1);
+  EXPECT_EQ(preview.Err, "corvane-cli: 4 个文件无法更名\n");
+  std::istringstream lines(preview.Out);
+  std::string line;
+  for (int i = 1; std::getline(lines, line); ++i) {
+    const std::string old = "第" + std::to_string(i) + "集.mp4\t";
+    auto mark = marked.find(i);
+    if (mark == marked.end()) {
+      ASSERT_EQ(line, old + newName(i)) << i;
+    } else {
+      ASSERT_EQ(line.substr(line.rfind('\t') + 1), mark->second) << line;
+    }
+  }
+
+  Result run = Cli("--run" + names);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "文件总数：1000 个文件\n\n996 个文件更名成功！\n4 个文件更名失败！\n");
+  for (int i = 1; i <= kFiles; ++i) {
+    const bool kept = marked.count(i) > 0;
+    ASSERT_EQ(dir.Read(kept ? "第" + std::to_string(i) + "集.mp4" : newName(i)), std::to_string(i))
+        << i;
+  }
 }
 
 }  // namespace

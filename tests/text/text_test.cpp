@@ -282,6 +282,42 @@ TEST(EncodingTest, RoundTripsChineseAndRejectsBrokenBytes) {
   EXPECT_EQ(text::ToUtf8Lossy("a\xD6"), "a\xEF\xBF\xBD");
 }
 
+TEST(EncodingTest, TextFilesInTheEncodingsEditorsSave) {
+  // a 中 한 😀 and a line feed.
+  const std::string internal = *text::FromUtf8("a\xE4\xB8\xAD\xED\x95\x9C\xF0\x9F\x98\x80\n");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"UTF-8", "a\xE4\xB8\xAD\xED\x95\x9C\xF0\x9F\x98\x80\n", internal},
+      {"UTF-8 with BOM",
+       "\xEF\xBB\xBF"
+       "a\xE4\xB8\xAD\xED\x95\x9C\xF0\x9F\x98\x80\n",
+       internal},
+      {"UTF-16LE with BOM",
+       std::string("\xFF\xFE"
+                   "a\0\x2D\x4E\x5C\xD5\x3D\xD8\x00\xDE\n\0",
+                   14),
+       internal},
+      {"UTF-16BE with BOM", std::string("\xFE\xFF\0a\x4E\x2D\xD5\x5C\xD8\x3D\xDE\x00\0\n", 14),
+       internal},
+      {"GB18030 (GBK)", internal, internal},
+      {"ASCII", "plain.txt\r\n", "plain.txt\r\n"},
+      {"empty", "", ""},
+      {"GBK after a UTF-8 BOM", "\xEF\xBB\xBF" + kZhong, std::nullopt},
+      {"a byte that is a character nowhere", "a\x80z", std::nullopt},
+      {"a lead byte cut off at the end", "a" + kZhong + "\xD6", std::nullopt},
+      {"UTF-16 of an odd length",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       std::nullopt},
+      {"UTF-16 with a lone surrogate", std::string("\xFF\xFE\x3D\xD8", 4), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text::FromTextFile(c.bytes), c.text) << c.what;
+}
+
 // The private-use characters the system's GB18030 tables no longer map, each
 // between Chinese, Hangul, an emoji and ASCII: every valid name keeps its bytes
 // through the internal text, in UTF-8 and in UTF-16, and its length is judged right.

@@ -430,8 +430,8 @@ class LanguageTest : public QObject {
             core::Outcome::ConvertFailed, core::Outcome::NotRun, core::Outcome::NeedsConfirm}) {
         marks.push_back(words::OutcomeText(outcome));
       }
-      for (auto conflict :
-           {core::Conflict::Duplicate, core::Conflict::Exists, core::Conflict::Invalid}) {
+      for (auto conflict : {core::Conflict::Duplicate, core::Conflict::Exists,
+                            core::Conflict::Invalid, core::Conflict::NotListed}) {
         marks.push_back(words::ConflictText(conflict));
       }
       for (std::string_view mark : marks) {

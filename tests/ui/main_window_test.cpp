@@ -791,6 +791,39 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(1, 1), QStringLiteral("ChongqingYinhang.txt"));
   }
 
+  // 名称列表: the list chosen on its page names the files in list order; a file past
+  // the list is marked, and the run leaves its name as it is.
+  void NamesListNamesTheFilesInOrder() {
+    Open(1);
+    AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->setCurrentIndex(7);
+    // No list yet: no file has a name, and the run waits for one.
+    QCOMPARE(Cell(0, 3), QStringLiteral("不在列表中"));
+    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("请先选择名称列表文件。"));
+    QVERIFY(files_->Exists("a.txt"));
+
+    home_->Write("names.txt", "\xEF\xBB\xBF一.txt\r\n둘 😀.txt\r\n");
+    dialogs_.NextFiles = {QString::fromStdString(home_->Path() + "names.txt")};
+    window_->findChild<QAbstractButton*>(QStringLiteral("名称列表选择按钮"))->click();
+    QCOMPARE(Cell(0, 1), QStringLiteral("一.txt"));
+    QCOMPARE(Cell(1, 1), QStringLiteral("둘 😀.txt"));
+    QCOMPARE(Cell(2, 1), QString());
+    QCOMPARE(Cell(2, 3), QStringLiteral("不在列表中"));
+    QCOMPARE(Pane(3), QStringLiteral("1个冲突"));
+    QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("名称列表统计标签"))->text(),
+             QStringLiteral("共 2 个名称，1 个文件没有新名称"));
+
+    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    QCOMPARE(dialogs_.Messages.size(), 2);
+    QCOMPARE(dialogs_.Messages[1].Text,
+             QStringLiteral("文件总数：3 个文件\r\n\r\n2 个文件更名成功！\r\n1 个文件更名失败！"));
+    QCOMPARE(files_->Read("一.txt"), std::string("data a.txt"));
+    QCOMPARE(files_->Read("둘 😀.txt"), std::string("data b.txt"));
+    QCOMPARE(files_->Read("c.txt"), std::string("data c.txt"));
+  }
+
   // "标签简繁转换" goes the way of "标签转为Unicode": the selected MP3 files, a mark
   // on each row, a summary; the changed fields are written as Unicode.
   void ConvertTagsChineseFromTheListMenu() {

@@ -93,10 +93,10 @@ class RulePanelTest : public QObject {
 
   void startState() {
     QCOMPARE(panel_->objectName(), QStringLiteral("选择夹"));
-    const QStringList captions = {QStringLiteral("常规"),    QStringLiteral("替换/删除"),
-                                  QStringLiteral("插入"),    QStringLiteral("大小写"),
-                                  QStringLiteral("MP3标签"), QStringLiteral("中文"),
-                                  QStringLiteral("拍摄日期")};
+    const QStringList captions = {QStringLiteral("常规"),     QStringLiteral("替换/删除"),
+                                  QStringLiteral("插入"),     QStringLiteral("大小写"),
+                                  QStringLiteral("MP3标签"),  QStringLiteral("中文"),
+                                  QStringLiteral("拍摄日期"), QStringLiteral("名称列表")};
     QCOMPARE(panel_->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i) QCOMPARE(panel_->tabText(i), captions[i]);
     QCOMPARE(panel_->currentIndex(), 0);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "text/encoding.h"
+
 namespace {
 
 // The words are said in one language per process; each test sets the one it needs.
@@ -62,6 +64,7 @@ TEST(WordsTest, MarksOfTheList) {
   EXPECT_EQ(words::ConflictText(core::Conflict::Duplicate), "重名");
   EXPECT_EQ(words::ConflictText(core::Conflict::Exists), "文件已存在");
   EXPECT_EQ(words::ConflictText(core::Conflict::Invalid), "名称无效");
+  EXPECT_EQ(words::ConflictText(core::Conflict::NotListed), "不在列表中");
   EXPECT_EQ(words::ConflictText(core::Conflict::None), "");
 }
 
@@ -109,8 +112,8 @@ TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
   for (auto tag : {core::TagState::NotMp3, core::TagState::NoTag}) {
     said.emplace_back(words::TagStateText(tag));
   }
-  for (auto conflict :
-       {core::Conflict::Duplicate, core::Conflict::Exists, core::Conflict::Invalid}) {
+  for (auto conflict : {core::Conflict::Duplicate, core::Conflict::Exists, core::Conflict::Invalid,
+                        core::Conflict::NotListed}) {
     said.emplace_back(words::ConflictText(conflict));
   }
   for (auto conversion :
@@ -157,10 +160,41 @@ TEST(WordsTest, EnglishSaysEveryWordInEnglish) {
   core::RunResult badRule{2, 0};
   badRule.BadRule = true;
   said.push_back(words::RenameSummary(badRule, "\n"));
+  said.push_back(words::ListLoadErrorText(core::ListLoadError::Unreadable, "/d/list.txt"));
+  said.push_back(words::ListLoadErrorText(core::ListLoadError::NotText, "/d/list.txt"));
+  const core::ListReport listReport{4, {{"x.txt", 5}}, {{"y.txt", 3}}, {7}, 2};
+  for (core::ListForm form : {core::ListForm::Lines, core::ListForm::Pairs}) {
+    said.push_back(words::ListSummary(listReport, form));
+    for (std::string& line : words::ListReportLines(listReport, form)) said.push_back(line);
+  }
   for (const std::string& text : said) {
     EXPECT_FALSE(text.empty());
     EXPECT_FALSE(HasEastAsianText(text)) << text;
   }
+}
+
+TEST(WordsTest, WhatANamesListHoldsBeyondTheFiles) {
+  core::ListReport report;
+  report.Names = 4;
+  report.Unused = {{text::Literal("😀.txt"), 5}, {"tab\there", 6}};
+  report.Repeated = {{text::Literal("한 中.txt"), 3}};
+  report.BadRows = {7};
+  report.Unnamed = 2;
+  EXPECT_EQ(words::ListSummary(report, core::ListForm::Lines),
+            "共 4 个名称，多出 2 个，1 个原名称重复，1 行不是“原名称,新名称”，2 个文件没有新名称");
+  EXPECT_EQ(words::ListSummary(report, core::ListForm::Pairs),
+            "共 4 个名称，2 个原名称没有对应的文件，1 个原名称重复，1 行不是“原名称,新名称”，"
+            "2 个文件没有新名称");
+  EXPECT_EQ(words::ListSummary({3}, core::ListForm::Lines), "共 3 个名称");
+  EXPECT_EQ(
+      words::ListReportLines(report, core::ListForm::Lines),
+      (std::vector<std::string>{"第 5 行：多出的名称 😀.txt", "第 6 行：多出的名称 tab\\x09here",
+                                "第 3 行：原名称 한 中.txt 在前面已出现，此行不用",
+                                "第 7 行：不是“原名称,新名称”，此行不用"}));
+  EXPECT_EQ(words::ListReportLines(report, core::ListForm::Pairs)[0],
+            "第 5 行：没有名为 😀.txt 的文件");
+  EXPECT_EQ(words::ListLoadErrorText(core::ListLoadError::NotText, "/d/\xD6\xD0.txt"),
+            "名称列表不是 UTF-8、UTF-16 或 GBK 文本：/d/\\xD6\\xD0.txt");
 }
 
 TEST(WordsTest, FormatFillsPlacesInTheirOrder) {
