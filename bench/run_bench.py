@@ -13,6 +13,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 
 def run(floor, argv, cwd=None, stdin=None):
@@ -58,7 +59,7 @@ class Bench:
                 stdin.close()
         if expect_ok and status != 0:
             self.failures.append(f"{label}: exit status {status}")
-        if tree and make_tree:
+        if tree and make_tree and not os.path.ismount(tree):
             shutil.rmtree(tree, ignore_errors=True)
         return wall, rss
 
@@ -196,6 +197,71 @@ class Bench:
             out = subprocess.run([tag], capture_output=True, text=True)
             print(out.stdout.strip(), flush=True)
 
+    def slow_volume(self):
+        """5. Renames on a volume that waits 1 ms in every operation, as a NAS or a
+        slow stick does: 2,000 files in 8 directories against mmv and perl rename,
+        1,000 files in one directory against the bare renameat2 loop."""
+        if not self.wanted("5."):
+            return
+        slow_fs = os.path.join(self.build, "bench", "corvane-slow-fs")
+        if not os.path.exists(slow_fs) or not os.path.exists("/dev/fuse") \
+                or shutil.which("fusermount3") is None:
+            print("5. skipped: no FUSE here (corvane-slow-fs, /dev/fuse and fusermount3 "
+                  "are needed)", flush=True)
+            return
+        backing = os.path.join(self.root, "slow-backing")
+        mount = os.path.join(self.root, "slow")
+        os.makedirs(mount, exist_ok=True)
+
+        def fresh(directories, per_directory):
+            def make():
+                subprocess.run(["fusermount3", "-u", "-q", mount], check=False)
+                shutil.rmtree(backing, ignore_errors=True)
+                os.makedirs(backing)
+                for d in range(directories):
+                    subprocess.run([self.floor, "create", os.path.join(backing, f"d{d}"),
+                                    str(per_directory)], check=True)
+                os.sync()
+                subprocess.Popen([slow_fs, backing, mount, "1000"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                for _ in range(100):
+                    if os.path.ismount(mount):
+                        break
+                    time.sleep(0.02)
+                return mount
+            return make
+
+        many = fresh(8, self.n(250))
+        dirs = lambda t: [os.path.join(t, f"d{d}") for d in range(8)]
+        names = lambda t: self.names_file_below(t, [f"d{d}" for d in range(8)])
+        insert = ["--run", "--rule", "insert", "--name-text", "r"]
+        try:
+            self.compare(f"5. slow volume, {8 * self.n(250):,} files in 8 directories", 0.25, [
+                ("corvane-cli", many, lambda t: ([self.cli] + insert + dirs(t), None, None)),
+                ("mmv", many, lambda t: (["mmv", "d*/*", "d#1/r#2"], t, None)),
+                ("perl rename", many,
+                 lambda t: (["rename", "s{([^/]+)$}{r$1}"], t, names(t))),
+            ])
+            one = fresh(1, self.n(1000))
+            self.compare(f"5. slow volume, {self.n(1000):,} files in one directory", 1.1, [
+                ("corvane-cli", one,
+                 lambda t: ([self.cli] + insert + [os.path.join(t, "d0")], None, None)),
+                ("floor", one,
+                 lambda t: ([self.floor, "prefix", os.path.join(t, "d0"), "r"], None, None)),
+            ])
+        finally:
+            subprocess.run(["fusermount3", "-u", "-q", mount], check=False)
+
+    def names_file_below(self, tree, directories):
+        """The paths of the files of the directories, relative to tree, one a line."""
+        path = tree.rstrip("/") + ".names"
+        with open(path, "wb") as out:
+            for directory in directories:
+                below = os.path.join(tree, directory)
+                for entry in os.listdir(os.fsencode(below)):
+                    out.write(os.fsencode(directory) + b"/" + entry + b"\n")
+        return path
+
     def close(self):
         shutil.rmtree(self.root, ignore_errors=True)
 
@@ -215,6 +281,7 @@ def main():
               flush=True)
         bench.goals()
         bench.others()
+        bench.slow_volume()
     finally:
         bench.close()
     for failure in bench.failures:
