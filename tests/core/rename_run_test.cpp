@@ -384,7 +384,9 @@ TEST(RenameRunTest, ACancelAcrossDirectoriesLeavesEachGroupWholeAndTheRowsTrue) 
       f.ExpectFiles(d, moved);
     }
     EXPECT_EQ(result.Done, renamed);
-    if (before) EXPECT_EQ(renamed, 0);
+    if (before) {
+      EXPECT_EQ(renamed, 0);
+    }
     EXPECT_EQ(result.Cancelled, renamed < f.entries.Count());
     EXPECT_EQ(result.Failed, 0);
     core::UndoRenames(f.entries, f.record, nullptr);
