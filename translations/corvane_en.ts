@@ -917,6 +917,46 @@ Convert this file, reading it in the old tag encoding?</translation>
 <context>
     <name>words</name>
     <message>
+        <source>无法保存预设 %1</source>
+        <translation>Cannot save the preset %1</translation>
+    </message>
+    <message>
+        <source>无法读取预设文件</source>
+        <translation>The preset file cannot be read</translation>
+    </message>
+    <message>
+        <source>预设文件不是 UTF-8 文本</source>
+        <translation>The preset file is not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>预设文件第 %1 行无法识别</source>
+        <translation>Preset file, line %1: not understood</translation>
+    </message>
+    <message>
+        <source>预设文件第 %1 行：未知的节 %2</source>
+        <translation>Preset file, line %1: unknown section %2</translation>
+    </message>
+    <message>
+        <source>预设文件第 %1 行：未知的键 %2</source>
+        <translation>Preset file, line %1: unknown key %2</translation>
+    </message>
+    <message>
+        <source>预设文件第 %1 行：%2 的值无效</source>
+        <translation>Preset file, line %1: bad value for %2</translation>
+    </message>
+    <message>
+        <source>预设文件第 %1 行：步骤缺少规则（rule = ...）</source>
+        <translation>Preset file, line %1: the step has no rule (rule = ...)</translation>
+    </message>
+    <message>
+        <source>预设文件中没有名称（name = ...）</source>
+        <translation>The preset file has no name (name = ...)</translation>
+    </message>
+    <message>
+        <source>预设文件中没有步骤（[step]）</source>
+        <translation>The preset file has no step ([step])</translation>
+    </message>
+    <message>
         <source>正则表达式有误（第 %1 个字符）：%2</source>
         <translation>Bad regular expression (character %1): %2</translation>
     </message>

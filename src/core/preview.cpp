@@ -22,27 +22,27 @@ NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, in
   oldNames.reserve(count);
   for (int i = 0; i < count; ++i) oldNames.push_back(entries.OldName(i));
   NewNames result;
+  result.Names = ApplyTextRule(inputs, oldNames);
+  return result;
+}
+
+std::vector<std::string> ApplyTextRule(const RuleInputs& inputs, const OldNames& oldNames) {
   switch (inputs.Tab) {
     case RuleTab::General:
-      result.Names = ApplyGeneralRule(inputs.General, oldNames);
-      break;
+      return ApplyGeneralRule(inputs.General, oldNames);
     case RuleTab::Replace:
-      result.Names = ApplyReplaceRule(inputs.Replace, oldNames);
-      break;
+      return ApplyReplaceRule(inputs.Replace, oldNames);
     case RuleTab::Insert:
-      result.Names = ApplyInsertRule(inputs.Insert, oldNames);
-      break;
+      return ApplyInsertRule(inputs.Insert, oldNames);
     case RuleTab::Case:
-      result.Names = ApplyCaseRule(inputs.Case, oldNames);
-      break;
+      return ApplyCaseRule(inputs.Case, oldNames);
     case RuleTab::Chinese:
-      result.Names = ApplyChineseRule(inputs.Chinese, oldNames);
-      break;
+      return ApplyChineseRule(inputs.Chinese, oldNames);
     case RuleTab::Mp3:
     case RuleTab::Date:
       break;
   }
-  return result;
+  return {};
 }
 
 }  // namespace core
