@@ -913,6 +913,114 @@ Convert this file, reading it in the old tag encoding?</translation>
         <comment>中文扩展名单选框</comment>
         <translation>Ext.</translation>
     </message>
+    <message>
+        <source>规则链</source>
+        <translation>Rule chain</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>加入规则链</source>
+        <translation>Add to chain</translation>
+    </message>
+    <message>
+        <source>把当前页的规则作为一步加入规则链</source>
+        <translation>Add the rule of this page to the rule chain as a step</translation>
+    </message>
+    <message>
+        <source>预设(&amp;P)...</source>
+        <translation>&amp;Presets...</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>保存当前规则...</source>
+        <translation>Save current rule...</translation>
+    </message>
+    <message>
+        <source>载入</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>重命名...</source>
+        <translation>Rename...</translation>
+    </message>
+    <message>
+        <source>导出...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>导入...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>预设文件 (*.preset)</source>
+        <translation>Preset files (*.preset)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>（文件有误）</source>
+        <translation> (broken file)</translation>
+    </message>
+    <message>
+        <source>预设名称：</source>
+        <translation>Preset name:</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的预设，要替换它吗？</source>
+        <translation>A preset called “%1” exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>无法保存预设“%1”。</source>
+        <translation>Cannot save the preset “%1”.</translation>
+    </message>
+    <message>
+        <source>保存预设</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>重命名预设</source>
+        <translation>Rename preset</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的预设。</source>
+        <translation>A preset called “%1” exists already.</translation>
+    </message>
+    <message>
+        <source>无法重命名预设“%1”。</source>
+        <translation>Cannot rename the preset “%1”.</translation>
+    </message>
+    <message>
+        <source>要删除预设“%1”吗？</source>
+        <translation>Delete the preset “%1”?</translation>
+    </message>
+    <message>
+        <source>无法删除预设“%1”。</source>
+        <translation>Cannot delete the preset “%1”.</translation>
+    </message>
+    <message>
+        <source>导出预设</source>
+        <translation>Export preset</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1。</source>
+        <translation>Cannot write the file %1.</translation>
+    </message>
+    <message>
+        <source>导入预设</source>
+        <translation>Import preset</translation>
+    </message>
 </context>
 <context>
     <name>words</name>
