@@ -183,9 +183,12 @@ void PresetWindow::Delete() {
 void PresetWindow::Export() {
   std::optional<core::Preset> preset = ReadSelected();
   if (!preset) return;
+  // The name as a file name: a slash would name a directory.
+  QString suggested = ToQString(preset->Name);
+  suggested.replace(QLatin1Char('/'), QLatin1Char('_'));
   QString path = dialogs_.SaveFile(
       this, Tr("导出预设"), FileFilter(),
-      QDir::homePath() + QLatin1Char('/') + ToQString(preset->Name) + QStringLiteral(".preset"));
+      QDir::homePath() + QLatin1Char('/') + suggested + QStringLiteral(".preset"));
   if (path.isEmpty()) return;
   if (!path.endsWith(QStringLiteral(".preset"))) path += QStringLiteral(".preset");
   if (!core::WritePresetFile(FromQString(path), *preset)) {

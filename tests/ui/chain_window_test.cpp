@@ -158,6 +158,42 @@ class ChainWindowTest : public QObject {
     QCOMPARE(onDisk, expected);
   }
 
+  void PresetsAreRenamedDeletedExportedAndImported() {
+    Open();
+    AddTwoSteps();
+    const QString presets = QString::fromStdString(home_->Path()) + QStringLiteral("presets/");
+    const QString exported = QString::fromStdString(files_->Path()) + QStringLiteral("导出 😀");
+    InPresets([&](PresetWindow& window) {
+      auto* list = window.findChild<QListWidget*>(QStringLiteral("预设列表框"));
+      dialogs_.NextText = QStringLiteral("a/b");
+      window.Save();
+      dialogs_.NextText = QStringLiteral("한글 🎵");
+      list->setCurrentRow(0);
+      window.Rename();
+      QCOMPARE(dialogs_.LastTextShown, QStringLiteral("a/b"));
+      QCOMPARE(list->count(), 1);
+      QCOMPARE(list->item(0)->text(), QStringLiteral("한글 🎵"));
+      QVERIFY(!QFile::exists(presets + QStringLiteral("a%2Fb.preset")));
+      // Exported without the extension typed: the file gets it.
+      dialogs_.NextSavePath = exported;
+      window.Export();
+      QVERIFY(QFile::exists(exported + QStringLiteral(".preset")));
+      dialogs_.NextAnswer = true;
+      window.Delete();
+      QCOMPARE(list->count(), 0);
+      QVERIFY(!QFile::exists(presets + QStringLiteral("한글 🎵.preset")));
+      dialogs_.NextFiles = {exported + QStringLiteral(".preset")};
+      window.Import();
+      QCOMPARE(list->count(), 1);
+      QCOMPARE(list->item(0)->text(), QStringLiteral("한글 🎵"));
+      QCOMPARE(list->currentRow(), 0);
+    });
+    QVERIFY(dialogs_.Messages.isEmpty());
+    Find<QPushButton>("规则链清空按钮")->click();
+    InPresets([](PresetWindow& window) { window.Load(); });
+    QCOMPARE(NewNames(), kChained);
+  }
+
   void ABrokenPresetSaysWhereAndChangesNothing() {
     Open();
     QDir().mkpath(QString::fromStdString(home_->Path() + "presets"));
