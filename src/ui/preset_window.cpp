@@ -79,11 +79,10 @@ void PresetWindow::Fill(const std::string& select) {
   int current = listed_.empty() ? -1 : 0;
   for (std::size_t i = 0; i < listed_.size(); ++i) {
     const core::PresetStore::Listed& item = listed_[i];
-    auto* row = new QListWidgetItem(ToQString(item.Name), list_);
+    // A broken file stays listed, so that it can be deleted or mended by hand.
+    list_->addItem(item.Error ? ToQString(item.Name) + Tr("（文件有误）") : ToQString(item.Name));
     if (item.Error) {
-      // A broken file stays listed, so that it can be deleted or mended by hand.
-      row->setText(row->text() + Tr("（文件有误）"));
-      row->setToolTip(Word(words::PresetErrorText(*item.Error)));
+      list_->item(list_->count() - 1)->setToolTip(Word(words::PresetErrorText(*item.Error)));
     }
     if (item.Name == select) current = static_cast<int>(i);
   }
