@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -124,10 +125,17 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
     chain_ = new ChainPanel(captions, central);
   }
   // Right of the tabs, over the row they leave free.
-  addStep_ = new QPushButton(QStringLiteral("加入规则链"), central);
+  // The tab control puts its corner a pixel above its own top; the button sits a
+  // pixel down in its corner, inside the panel.
+  auto* corner = new QWidget(panel_);
+  auto* cornerLayout = new QHBoxLayout(corner);
+  cornerLayout->setContentsMargins(0, 1, 0, 0);
+  addStep_ = new QPushButton(QStringLiteral("加入规则链"), corner);
+  cornerLayout->addWidget(addStep_);
   addStep_->setObjectName(QStringLiteral("加入规则链按钮"));
   addStep_->setToolTip(QStringLiteral("把当前页的规则作为一步加入规则链"));
   connect(addStep_, &QPushButton::clicked, this, [this] { chain_->AddStep(panel_->ReadInputs()); });
+  panel_->setCornerWidget(corner, Qt::TopRightCorner);
   connect(chain_, &ChainPanel::Changed, this, [this] {
     // The chain's area takes its room from the list; the first step makes the window
     // taller by as much where the screen has the room, so the list keeps its rows.
@@ -896,10 +904,6 @@ void MainWindow::LayoutMainWindow() {
   // The minimum size keeps both dimensions at least 598×378.
   const QWidget* client = centralWidget();
   panel_->setGeometry(0, 0, client->width(), kPanelHeight);
-  const int buttonWidth = addStep_->sizeHint().width();
-  addStep_->setGeometry(client->width() - buttonWidth - 2, 0, buttonWidth,
-                        panel_->tabBar()->sizeHint().height() - 1);
-  addStep_->raise();
   int bottom = client->height();
   if (!chain_->isHidden()) {
     bottom = std::max(kListTop, bottom - kChainHeight);
