@@ -253,7 +253,7 @@
     </message>
     <message>
         <source>替换/删除</source>
-        <translation>Replace/Delete</translation>
+        <translation>Replace</translation>
     </message>
     <message>
         <source>选项</source>
@@ -776,7 +776,7 @@ Convert this file, reading it in the old tag encoding?</translation>
     </message>
     <message>
         <source>拍摄日期</source>
-        <translation>Date Taken</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>简繁转换</source>
@@ -969,9 +969,157 @@ Convert this file, reading it in the old tag encoding?</translation>
         <source>请先选择名称列表文件。</source>
         <translation>Choose a names list file first.</translation>
     </message>
+    <message>
+        <source>规则链</source>
+        <translation>Rule chain</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>加入规则链</source>
+        <translation>+ Chain</translation>
+    </message>
+    <message>
+        <source>把当前页的规则作为一步加入规则链</source>
+        <translation>Add the rule of this page to the rule chain as a step</translation>
+    </message>
+    <message>
+        <source>预设(&amp;P)...</source>
+        <translation>&amp;Presets...</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>保存当前规则...</source>
+        <translation>Save current rule...</translation>
+    </message>
+    <message>
+        <source>载入</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>重命名...</source>
+        <translation>Rename...</translation>
+    </message>
+    <message>
+        <source>导出...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>导入...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>预设文件 (*.preset)</source>
+        <translation>Preset files (*.preset)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>（文件有误）</source>
+        <translation> (broken file)</translation>
+    </message>
+    <message>
+        <source>预设名称：</source>
+        <translation>Preset name:</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的预设，要替换它吗？</source>
+        <translation>A preset called “%1” exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>无法保存预设“%1”。</source>
+        <translation>Cannot save the preset “%1”.</translation>
+    </message>
+    <message>
+        <source>保存预设</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>重命名预设</source>
+        <translation>Rename preset</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的预设。</source>
+        <translation>A preset called “%1” exists already.</translation>
+    </message>
+    <message>
+        <source>无法重命名预设“%1”。</source>
+        <translation>Cannot rename the preset “%1”.</translation>
+    </message>
+    <message>
+        <source>要删除预设“%1”吗？</source>
+        <translation>Delete the preset “%1”?</translation>
+    </message>
+    <message>
+        <source>无法删除预设“%1”。</source>
+        <translation>Cannot delete the preset “%1”.</translation>
+    </message>
+    <message>
+        <source>导出预设</source>
+        <translation>Export preset</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1。</source>
+        <translation>Cannot write the file %1.</translation>
+    </message>
+    <message>
+        <source>导入预设</source>
+        <translation>Import preset</translation>
+    </message>
 </context>
 <context>
     <name>words</name>
+    <message>
+        <source>无法保存预设 %1</source>
+        <translation>Cannot save the preset %1</translation>
+    </message>
+    <message>
+        <source>无法读取预设文件</source>
+        <translation>The preset file cannot be read</translation>
+    </message>
+    <message>
+        <source>预设文件不是 UTF-8 文本</source>
+        <translation>The preset file is not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>预设文件第 %1 行无法识别</source>
+        <translation>Preset file, line %1: not understood</translation>
+    </message>
+    <message>
+        <source>预设文件第 %1 行：未知的节 %2</source>
+        <translation>Preset file, line %1: unknown section %2</translation>
+    </message>
+    <message>
+        <source>预设文件第 %1 行：未知的键 %2</source>
+        <translation>Preset file, line %1: unknown key %2</translation>
+    </message>
+    <message>
+        <source>预设文件第 %1 行：%2 的值无效</source>
+        <translation>Preset file, line %1: bad value for %2</translation>
+    </message>
+    <message>
+        <source>预设文件第 %1 行：步骤缺少规则（rule = ...）</source>
+        <translation>Preset file, line %1: the step has no rule (rule = ...)</translation>
+    </message>
+    <message>
+        <source>预设文件中没有名称（name = ...）</source>
+        <translation>The preset file has no name (name = ...)</translation>
+    </message>
+    <message>
+        <source>预设文件中没有步骤（[step]）</source>
+        <translation>The preset file has no step ([step])</translation>
+    </message>
     <message>
         <source>正则表达式有误（第 %1 个字符）：%2</source>
         <translation>Bad regular expression (character %1): %2</translation>

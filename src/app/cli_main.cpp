@@ -12,12 +12,14 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/cli_common.h"
 #include "app/cli_journal.h"
 #include "app/cli_tags.h"
 #include "core/name_list.h"
+#include "core/preset_store.h"
 #include "core/rules.h"
 #include "core/session.h"
 #include "platform/file.h"
@@ -52,6 +54,13 @@ const char kUsage[] =
     "\n"
     "  --rule general|replace|insert|case|mp3|chinese|date|list  the naming rule\n"
     "                                       (default general)\n"
+    "  --then                               ends one step of a chain and starts the next:\n"
+    "                                       its --rule and options name the names the\n"
+    "                                       steps before it made\n"
+    "  --preset NAME                        the rule or chain saved under NAME (in the\n"
+    "                                       settings directory's presets/)\n"
+    "  --save-preset NAME                   saves the rule or chain given under NAME\n"
+    "                                       (no PATH needed)\n"
     "  --run                                rename on disk\n"
     "  --json                               one JSON object a line: per file old, new,\n"
     "                                       mark (preview) or outcome (--run) in words\n"
@@ -153,6 +162,9 @@ const OptionSpec kOptions[] = {
     {"--files-from", true, {}},
     {"-0", false, {}},
     {"--null", false, {}},
+    {"--then", false, {}},
+    {"--preset", true, {}},
+    {"--save-preset", true, {}},
     {"--scope", true, {kGeneral, kReplace, kChinese}},
     {"--prefix", true, {kGeneral}},
     {"--text", true, {kGeneral}},
@@ -271,7 +283,10 @@ core::DateSources DateSourcesOf(const std::string& list) {
 }
 
 struct Command {
-  core::RuleInputs Inputs;
+  // One step for one rule; --then starts the next.
+  core::RuleChain Steps;
+  std::string Preset;      // --preset: the steps come from the preset of this name
+  std::string SavePreset;  // --save-preset: the steps are saved under this name
   text::LegacyCodePage Legacy = text::LegacyCodePage::Gbk;
   bool Run = false;
   bool Help = false;
@@ -283,8 +298,8 @@ struct Command {
   std::vector<std::string> Paths;
 };
 
-void Apply(Command& command, std::string_view name, const std::string& value) {
-  core::RuleInputs& in = command.Inputs;
+void Apply(Command& command, core::RuleInputs& in, std::string_view name,
+           const std::string& value) {
   auto scope = [&] {
     return Choose<core::Scope>(name, value,
                                {{"name", core::Scope::Name},
@@ -423,19 +438,8 @@ Command ParseArguments(const std::vector<std::string>& args) {
     }
     options.emplace_back(spec, std::move(value));
   }
-  core::RuleInputs& in = command.Inputs;
   for (const auto& [spec, value] : options) {
-    if (spec->Name == "--rule") {
-      in.Tab = Choose<RuleTab>("--rule", value,
-                               {{"general", kGeneral},
-                                {"replace", kReplace},
-                                {"insert", kInsert},
-                                {"case", kCase},
-                                {"mp3", kMp3},
-                                {"chinese", kChinese},
-                                {"date", kDate},
-                                {"list", kList}});
-    } else if (spec->Name == "--run") {
+    if (spec->Name == "--run") {
       command.Run = true;
     } else if (spec->Name == "--help" || spec->Name == "-h") {
       command.Help = true;
@@ -447,20 +451,57 @@ Command ParseArguments(const std::vector<std::string>& args) {
       command.FilesFrom.push_back(value);
     } else if (spec->Name == "-0" || spec->Name == "--null") {
       command.NulSeparated = true;
+    } else if (spec->Name == "--preset") {
+      command.Preset = value;
+    } else if (spec->Name == "--save-preset") {
+      command.SavePreset = value;
     }
   }
-  for (const auto& [spec, value] : options) {
-    if (spec->Rules.size() == 0) continue;
-    bool belongs = false;
-    for (RuleTab rule : spec->Rules) belongs = belongs || rule == in.Tab;
-    if (!belongs) {
-      Fail(std::string(spec->Name) + " does not belong to --rule " + std::string(RuleName(in.Tab)));
+  // Each step: its --rule first, then the options of that rule, up to the next --then.
+  auto stepStart = options.begin();
+  bool ruleGiven = false;
+  while (true) {
+    auto stepEnd = std::find_if(stepStart, options.end(),
+                                [](const auto& option) { return option.first->Name == "--then"; });
+    core::RuleInputs& in = command.Steps.emplace_back().Rule;
+    command.ScriptChosen = false;
+    for (auto it = stepStart; it != stepEnd; ++it) {
+      if (it->first->Name != "--rule") continue;
+      ruleGiven = true;
+      in.Tab = Choose<RuleTab>("--rule", it->second,
+                               {{"general", kGeneral},
+                                {"replace", kReplace},
+                                {"insert", kInsert},
+                                {"case", kCase},
+                                {"mp3", kMp3},
+                                {"chinese", kChinese},
+                                {"date", kDate},
+                                {"list", kList}});
     }
-    Apply(command, spec->Name, value);
+    for (auto it = stepStart; it != stepEnd; ++it) {
+      const auto& [spec, value] = *it;
+      if (spec->Rules.size() == 0) continue;
+      ruleGiven = true;
+      bool belongs = false;
+      for (RuleTab rule : spec->Rules) belongs = belongs || rule == in.Tab;
+      if (!belongs) {
+        Fail(std::string(spec->Name) + " does not belong to --rule " +
+             std::string(RuleName(in.Tab)));
+      }
+      Apply(command, in, spec->Name, value);
+    }
+    if (in.Date.PerDay && !in.Date.Counter) Fail("--per-day needs --counter");
+    if (in.Tab == kList && !in.List.List && !command.Help && !command.Version) {
+      Fail("--rule list needs --names FILE or --csv FILE");
+    }
+    if (stepEnd == options.end()) break;
+    stepStart = std::next(stepEnd);
   }
-  if (in.Date.PerDay && !in.Date.Counter) Fail("--per-day needs --counter");
-  if (in.Tab == kList && !in.List.List && !command.Help && !command.Version) {
-    Fail("--rule list needs --names FILE or --csv FILE");
+  if (!command.Preset.empty() && (ruleGiven || command.Steps.size() > 1)) {
+    Fail("--preset takes the place of --rule, --then and the rules' options");
+  }
+  if (!command.Preset.empty() && !command.SavePreset.empty()) {
+    Fail("--preset and --save-preset together");
   }
   if (command.NulSeparated && command.FilesFrom.empty()) Fail("-0 needs --files-from");
   for (const std::string& from : command.FilesFrom) {
@@ -476,7 +517,8 @@ Command ParseArguments(const std::vector<std::string>& args) {
       command.Paths.push_back(std::move(path));
     }
   }
-  bool pathsExpected = !command.Help && !command.Version && command.FilesFrom.empty();
+  bool pathsExpected =
+      !command.Help && !command.Version && command.FilesFrom.empty() && command.SavePreset.empty();
   if (pathsExpected && command.Paths.empty()) Fail("no PATH given");
   return command;
 }
@@ -553,6 +595,9 @@ int PrintPreview(core::Session& session, const Command& command, int leftOut) {
   all.PreviewAll = true;
   session.SetPreviewOptions(all);
   const core::EntryTable& entries = session.Entries();
+  const bool dateColumn =
+      std::any_of(command.Steps.begin(), command.Steps.end(),
+                  [](const core::ChainStep& step) { return step.On && step.Rule.Tab == kDate; });
   {
     Output out;
     for (int i = 0; i < entries.Count(); ++i) {
@@ -563,7 +608,7 @@ int PrintPreview(core::Session& session, const Command& command, int leftOut) {
         continue;
       }
       out.Name(entries.OldName(i)).Char('\t').Name(entries.NewName(i));
-      if (command.Inputs.Tab == kDate) {
+      if (dateColumn) {
         out.Char('\t').Text(words::DateSourceText(entries.DateFrom(i)));
       }
       // A rename that would fail says why in the last column.
@@ -656,6 +701,29 @@ void ReportNameList(const core::NameList& list, const core::EntryTable& entries)
   }
 }
 
+// The presets the window keeps, in the settings directory.
+core::PresetStore Presets() {
+  std::string directory = settings::SettingsFilePath("presets/");
+  return core::PresetStore(directory);
+}
+
+std::variant<core::Preset, core::PresetError> LoadPreset(const std::string& utf8Name) {
+  core::PresetStore store = Presets();
+  const std::string name = Internal(utf8Name);
+  if (!store.Contains(name)) Fail("no preset called " + utf8Name);
+  return store.Load(name);
+}
+
+int SavePreset(const Command& command) {
+  core::Preset preset{Internal(command.SavePreset), command.Steps};
+  core::PresetStore store = Presets();
+  if (preset.Name.empty() || !store.Save(preset)) {
+    std::cerr << "corvane-cli: " << words::Format("无法保存预设 %1", {command.SavePreset}) << '\n';
+    return 3;
+  }
+  return 0;
+}
+
 int Main(const std::vector<std::string>& args) {
   Command command = ParseArguments(args);
   if (command.Help) {
@@ -672,16 +740,26 @@ int Main(const std::vector<std::string>& args) {
     std::cout << "corvane-cli " CORVANE_VERSION "\n";
     return 0;
   }
-  const core::ChineseRuleInput& chinese = command.Inputs.Chinese;
-  if (command.Inputs.Tab == kChinese && chinese.Kind == core::ChineseKind::Script &&
-      !core::ScriptConverter::Shared(chinese.Conversion)) {
-    std::cerr << "corvane-cli: "
-              << words::Format("OpenCC 的 %1 转换无法载入（未安装 OpenCC 的数据？）",
-                               {std::string(core::ScriptConversionName(chinese.Conversion))})
-              << '\n';
-    return 3;
+  if (!command.Preset.empty()) {
+    std::variant<core::Preset, core::PresetError> loaded = LoadPreset(command.Preset);
+    if (const core::PresetError* error = std::get_if<core::PresetError>(&loaded)) {
+      Fail(words::PresetErrorText(*error));
+    }
+    command.Steps = std::move(std::get<core::Preset>(loaded).Steps);
   }
-  if (std::optional<core::RegexProblem> problem = core::RuleProblem(command.Inputs)) {
+  if (!command.SavePreset.empty()) return SavePreset(command);
+  for (const core::ChainStep& step : command.Steps) {
+    const core::ChineseRuleInput& chinese = step.Rule.Chinese;
+    if (step.On && step.Rule.Tab == kChinese && chinese.Kind == core::ChineseKind::Script &&
+        !core::ScriptConverter::Shared(chinese.Conversion)) {
+      std::cerr << "corvane-cli: "
+                << words::Format("OpenCC 的 %1 转换无法载入（未安装 OpenCC 的数据？）",
+                                 {std::string(core::ScriptConversionName(chinese.Conversion))})
+                << '\n';
+      return 3;
+    }
+  }
+  if (std::optional<core::RegexProblem> problem = core::ChainProblem(command.Steps)) {
     Fail(words::RegexProblemText(*problem));
   }
   core::FileTagReader reader(command.Legacy);
@@ -689,7 +767,12 @@ int Main(const std::vector<std::string>& args) {
   // list one by one would only delay the exit.
   static core::Session* const kept = new core::Session(&reader);
   core::Session& session = *kept;
-  session.SetRule(command.Inputs);
+  // One rule keeps the single-rule path; a chain (or a preset) goes through its steps.
+  if (command.Steps.size() == 1 && command.Preset.empty()) {
+    session.SetRule(command.Steps.front().Rule);
+  } else {
+    session.SetChain(command.Steps);
+  }
   core::AddResult added = session.AddPaths(command.Paths);
   for (const core::LeftOutPath& left : added.LeftOut) {
     std::cerr << "corvane-cli: " << words::LeftOutLine(left) << '\n';
@@ -702,9 +785,10 @@ int Main(const std::vector<std::string>& args) {
   }
   const int leftOut = static_cast<int>(added.LeftOut.size());
   const core::EntryTable& entries = session.Entries();
-  if (const core::NameList* list = command.Inputs.List.List.get()) {
+  for (const core::ChainStep& step : command.Steps) {
     // Said before a run, which changes the names the pairs are matched against.
-    ReportNameList(*list, entries);
+    const core::NameList* list = step.Rule.List.List.get();
+    if (step.On && step.Rule.Tab == kList && list) ReportNameList(*list, entries);
   }
   if (entries.Count() == 0) {
     std::cerr << "corvane-cli: " << words::Translate("列表中没有文件") << '\n';

@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "settings/last_directory.h"
 #include "settings/settings.h"
+#include "settings/settings_location.h"
 #include "ui/app_state.h"
 #include "ui/dialogs.h"
 #include "ui/language.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   auto state = std::make_unique<AppState>();
   state->ConfigPath = settings::ConfigPath();
   state->LastDirPath = settings::LastDirPath();
+  state->PresetDirectory = settings::SettingsFilePath("presets/");
   // Every window, Qt's own dialogs included, in the language config.ini names.
   UseLanguage(app, settings::LoadLanguage(state->ConfigPath));
   QtDialogs dialogs;

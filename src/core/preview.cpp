@@ -22,6 +22,10 @@ NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, in
   OldNames oldNames;
   oldNames.reserve(count);
   for (int i = 0; i < count; ++i) oldNames.push_back(entries.OldName(i));
+  return ApplyTextRule(inputs, oldNames);
+}
+
+NewNames ApplyTextRule(const RuleInputs& inputs, const OldNames& oldNames) {
   NewNames result;
   switch (inputs.Tab) {
     case RuleTab::General:
@@ -40,8 +44,7 @@ NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, in
       result.Names = ApplyChineseRule(inputs.Chinese, oldNames);
       break;
     case RuleTab::List:
-      result = ApplyListRule(inputs.List, oldNames);
-      break;
+      return ApplyListRule(inputs.List, oldNames);
     case RuleTab::Mp3:
     case RuleTab::Date:
       break;

@@ -4,6 +4,7 @@
 #include "core/date_rule.h"
 #include "core/entry_table.h"
 #include "core/mp3_rule.h"
+#include "core/rule_frame.h"
 #include "core/rule_inputs.h"
 
 namespace core {
@@ -12,5 +13,10 @@ namespace core {
 // rules always name every entry (the date rule numbers them in the order of all dates).
 NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, int count,
                          TagReader& reader, DateReader& dates);
+
+// The new names of a rule that works on the names alone (every rule but the MP3 and
+// date rules, which give nothing here), with the entries it could not name (the names
+// list's entries past its end).
+NewNames ApplyTextRule(const RuleInputs& inputs, const OldNames& oldNames);
 
 }  // namespace core

@@ -28,7 +28,33 @@ Session::Session(TagReader* reader, DateReader* dates)
 
 void Session::SetRule(const RuleInputs& rule) {
   rule_ = rule;
+  chain_.clear();
   RefreshPreview();
+}
+
+void Session::SetChain(const RuleChain& chain) {
+  chain_ = chain;
+  RefreshPreview();
+}
+
+std::optional<RegexProblem> Session::Problem() const {
+  return ChainInUse(chain_) ? ChainProblem(chain_) : RuleProblem(rule_);
+}
+
+bool Session::ReadsTags() const {
+  if (!ChainInUse(chain_)) return rule_.Tab == RuleTab::Mp3;
+  return std::any_of(chain_.begin(), chain_.end(), [](const ChainStep& step) {
+    return step.On && step.Rule.Tab == RuleTab::Mp3;
+  });
+}
+
+bool Session::NamesEveryEntry() const {
+  return ChainInUse(chain_) ? ChainNamesEveryEntry(chain_) : rule_.Tab == RuleTab::Mp3;
+}
+
+NewNames Session::ComputeNames(int count) {
+  if (ChainInUse(chain_)) return ApplyRuleChain(entries_, chain_, count, *reader_, *dates_);
+  return ApplyActiveRule(entries_, rule_, count, *reader_, *dates_);
 }
 
 void Session::SetPreviewOptions(const PreviewOptions& options) {
@@ -77,7 +103,7 @@ std::string_view Session::TargetOf(const NewNames& names, int i) const {
 
 void Session::ShowPreview(bool all) {
   if (entries_.Count() == 0) return;
-  if (RuleProblem(rule_)) {
+  if (Problem()) {
     // A pattern that does not compile names nothing: nothing is shown.
     for (int i = 0; i < std::min(shownEnd_, entries_.Count()); ++i) {
       entries_.SetNewName(i, {});
@@ -87,12 +113,12 @@ void Session::ShowPreview(bool all) {
     return;
   }
   int count = entries_.Count();
-  if (!all && !options_.PreviewAll && rule_.Tab != RuleTab::Mp3) {
+  if (!all && !options_.PreviewAll && !NamesEveryEntry()) {
     // A negative count from a hand-edited config previews nothing rather than failing.
     count = std::clamp(options_.PreviewCount, 0, count);
   }
   // The marks weigh every name of the run, not only the ones shown.
-  NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_, *dates_);
+  NewNames names = ComputeNames(entries_.Count());
   std::vector<Conflict> marks;
   {
     std::vector<PlanEntry> planned(entries_.Count());
@@ -257,7 +283,7 @@ RunResult Session::Run(const ProgressFn& progress) {
     refused.Refused = true;
     return refused;
   }
-  if (RuleProblem(rule_)) {
+  if (Problem()) {
     RunResult refused;
     refused.Total = entries_.Count();
     refused.BadRule = true;
@@ -265,7 +291,7 @@ RunResult Session::Run(const ProgressFn& progress) {
   }
   cancel_.store(false);
   commands_.Preview = false;
-  NewNames names = ApplyActiveRule(entries_, rule_, entries_.Count(), *reader_, *dates_);
+  NewNames names = ComputeNames(entries_.Count());
   std::vector<std::string> targets = std::move(names.Names);
   for (int i = 0; i < static_cast<int>(names.Kinds.size()); ++i) {
     NameKind kind = names.Kinds[i];

@@ -19,6 +19,7 @@
 #include "core/journal.h"
 #include "core/mp3_rule.h"
 #include "core/rename_run.h"
+#include "core/rule_chain.h"
 #include "core/rule_inputs.h"
 #include "core/tag_conversion.h"
 
@@ -67,12 +68,21 @@ class Session {
   const CommandStates& Commands() const { return commands_; }
   const PreviewOptions& Options() const { return options_; }
   const RuleInputs& Rule() const { return rule_; }
+  // The chain in use instead of the rule, when it has a step that is on.
+  const RuleChain& Chain() const { return chain_; }
   // What the last run did, entry by entry as the list stood then.
   const UndoRecord& LastRun() const { return undo_; }
 
   // A new rule or new settings; the automatic preview follows them, and without it
   // the names shown before are emptied.
   void SetRule(const RuleInputs& rule);
+  // Names by a chain of steps instead, while it has a step that is on; SetRule
+  // leaves the chain again.
+  void SetChain(const RuleChain& chain);
+  // Why the rule or chain in use cannot name anything; nothing when it can.
+  std::optional<RegexProblem> Problem() const;
+  // Whether the rule or chain in use reads tags of MP3 files.
+  bool ReadsTags() const;
   void SetPreviewOptions(const PreviewOptions& options);
   // The preview commands: every entry, whether automatic preview is on or not.
   void Preview();
@@ -140,6 +150,9 @@ class Session {
   // The name entry i would be given now: the rule's, or for an MP3 file that cannot
   // be read, the one it shows.
   std::string_view TargetOf(const NewNames& names, int i) const;
+  // The names of entries 0..count-1 by the rule or chain in use.
+  NewNames ComputeNames(int count);
+  bool NamesEveryEntry() const;
   void AppendNames(std::string_view directory, std::vector<std::string>&& names);
   // The index of a directory, its volume read when it is new.
   std::uint32_t Intern(std::string_view directory);
@@ -166,6 +179,7 @@ class Session {
   CommandStates commands_;
   PreviewOptions options_;
   RuleInputs rule_;
+  RuleChain chain_;
   JournalStore journals_;
   std::atomic<bool> cancel_{false};
   std::unique_ptr<TagReader> ownReader_;

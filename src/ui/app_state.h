@@ -16,4 +16,6 @@ struct AppState {
   // Files beside the program; tests point them into a temporary directory.
   std::string ConfigPath;
   std::string LastDirPath;
+  // Where presets are kept (ending with '/'); empty: none can be saved.
+  std::string PresetDirectory;
 };

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIdentityProxyModel>
+#include <QInputDialog>
 #include <QLocale>
 #include <QPushButton>
 
@@ -89,6 +90,28 @@ QString QtDialogs::ExistingDirectory(QWidget* parent, const QString& title) {
   dialog.setOption(QFileDialog::ShowDirsOnly);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles().value(0);
+}
+
+QString QtDialogs::SaveFile(QWidget* parent, const QString& title, const QString& filter,
+                            const QString& path) {
+  QFileDialog dialog(parent, title, path, filter);
+  UseProgramLocale(dialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
+std::optional<QString> QtDialogs::AskText(QWidget* parent, const QString& text,
+                                          const QString& title, const QString& initial) {
+  QInputDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(text);
+  dialog.setTextValue(initial);
+  dialog.setOkButtonText(Tr("确定"));
+  dialog.setCancelButtonText(Tr("取消"));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
 }
 
 void QtDialogs::Message(QWidget* parent, const QString& text, const QString& title,

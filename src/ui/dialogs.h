@@ -27,6 +27,13 @@ class Dialogs {
                                 const QString& directory) = 0;
   // The chosen directory; empty when cancelled.
   virtual QString ExistingDirectory(QWidget* parent, const QString& title) = 0;
+  // The path to write a file to, starting from path; empty when cancelled.
+  virtual QString SaveFile(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& path) = 0;
+  // One line of text typed in answer to text, starting from initial; nullopt when
+  // cancelled.
+  virtual std::optional<QString> AskText(QWidget* parent, const QString& text, const QString& title,
+                                         const QString& initial) = 0;
   virtual void Message(QWidget* parent, const QString& text, const QString& title,
                        QMessageBox::Icon icon) = 0;
   // A Yes/No question; true for Yes.
@@ -47,6 +54,10 @@ class QtDialogs : public Dialogs {
   QStringList OpenFiles(QWidget* parent, const QString& title, const QString& filter,
                         const QString& directory) override;
   QString ExistingDirectory(QWidget* parent, const QString& title) override;
+  QString SaveFile(QWidget* parent, const QString& title, const QString& filter,
+                   const QString& path) override;
+  std::optional<QString> AskText(QWidget* parent, const QString& text, const QString& title,
+                                 const QString& initial) override;
   int Choose(QWidget* parent, const QString& text, const QString& title,
              const QStringList& buttons) override;
   void Message(QWidget* parent, const QString& text, const QString& title,

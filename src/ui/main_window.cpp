@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
 #include <algorithm>
@@ -33,11 +35,13 @@
 #include "text/text.h"
 #include "ui/about_window.h"
 #include "ui/cell_tip_delegate.h"
+#include "ui/chain_panel.h"
 #include "ui/dialogs.h"
 #include "ui/file_list_model.h"
 #include "ui/filter_window.h"
 #include "ui/icons.h"
 #include "ui/language.h"
+#include "ui/preset_window.h"
 #include "ui/qt_text.h"
 #include "ui/rule_panel.h"
 #include "ui/script_conversion_names.h"
@@ -61,6 +65,8 @@ constexpr int kMinHeight = 378;
 // The tab control's height, and the list's top edge just below it.
 constexpr int kPanelHeight = 130;
 constexpr int kListTop = 131;
+// The chain's area below the list, while it holds a step.
+constexpr int kChainHeight = 104;
 
 // The directory of a chosen file's full path, ending with '/'.
 QString DirectoryOf(const QString& path) {
@@ -113,6 +119,38 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
   auto* central = new QWidget(this);
   setCentralWidget(central);
   panel_ = new RulePanel(central, &dialogs_);
+  {
+    QStringList captions;
+    for (int tab = 0; tab < panel_->count(); ++tab) captions << panel_->tabText(tab);
+    chain_ = new ChainPanel(captions, central);
+  }
+  // Right of the tabs, over the row they leave free.
+  // The tab control puts its corner a pixel above its own top; the button sits a
+  // pixel down in its corner, inside the panel.
+  auto* corner = new QWidget(panel_);
+  auto* cornerLayout = new QHBoxLayout(corner);
+  cornerLayout->setContentsMargins(0, 1, 0, 0);
+  addStep_ = new QPushButton(QStringLiteral("加入规则链"), corner);
+  cornerLayout->addWidget(addStep_);
+  addStep_->setObjectName(QStringLiteral("加入规则链按钮"));
+  addStep_->setToolTip(QStringLiteral("把当前页的规则作为一步加入规则链"));
+  connect(addStep_, &QPushButton::clicked, this, [this] { chain_->AddStep(panel_->ReadInputs()); });
+  panel_->setCornerWidget(corner, Qt::TopRightCorner);
+  connect(chain_, &ChainPanel::Changed, this, [this] {
+    // The chain's area takes its room from the list; the first step makes the window
+    // taller by as much where the screen has the room, so the list keeps its rows.
+    const bool shown = !chain_->isHidden();
+    if (shown != chainShown_) {
+      chainShown_ = shown;
+      const QScreen* screen = this->screen();
+      if (shown && isVisible() && !isMaximized() && !isFullScreen() && screen &&
+          frameGeometry().bottom() + kChainHeight <= screen->availableGeometry().bottom()) {
+        resize(width(), height() + kChainHeight);
+      }
+    }
+    LayoutMainWindow();
+    OnRuleChanged();
+  });
   list_ = new QTableView(central);
   list_->setObjectName(QStringLiteral("显示超级列表框"));
   model_ = new FileListModel(state_.Session, this);
@@ -238,6 +276,8 @@ void MainWindow::CreateMenus() {
                 state_.Settings, dialogs_, [this] { ApplySettings(); }, this);
             window.exec();
           });
+  connect(add(options, QStringLiteral("预设菜单"), QStringLiteral("预设(&P)...")),
+          &QAction::triggered, this, &MainWindow::OpenPresets);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   connect(add(help, QStringLiteral("使用帮助菜单"), QStringLiteral("使用帮助(&D)..."),
@@ -399,22 +439,41 @@ void MainWindow::FinishCommand() {
 }
 
 bool MainWindow::ReadsTags() const {
-  return state_.Session.Rule().Tab == core::RuleTab::Mp3;
+  return state_.Session.ReadsTags();
+}
+
+void MainWindow::OpenPresets() {
+  core::PresetStore store(state_.PresetDirectory);
+  // The chain in use is what is saved; without one, the rule of the current page.
+  core::RuleChain current =
+      chain_->InUse() ? chain_->Chain() : core::RuleChain{{panel_->ReadInputs(), true}};
+  PresetWindow window(
+      store, dialogs_, current,
+      [this](const core::Preset& preset) { chain_->SetChain(preset.Steps); }, this);
+  window.exec();
 }
 
 void MainWindow::OnRuleChanged() {
   // The tag tab reads every MP3 file of the list; on a long list that takes a while.
   std::optional<WaitCursor> wait;
-  if (panel_->currentIndex() == static_cast<int>(core::RuleTab::Mp3) &&
-      state_.Session.Options().AutoPreview) {
-    wait.emplace();
+  const bool chained = chain_->InUse();
+  const bool readsTags = chained
+                             ? std::any_of(chain_->Chain().begin(), chain_->Chain().end(),
+                                           [](const core::ChainStep& step) {
+                                             return step.On && step.Rule.Tab == core::RuleTab::Mp3;
+                                           })
+                             : panel_->currentIndex() == static_cast<int>(core::RuleTab::Mp3);
+  if (readsTags && state_.Session.Options().AutoPreview) wait.emplace();
+  // While the chain has a step that is on, it names the files, not the current page.
+  if (chained) {
+    state_.Session.SetChain(chain_->Chain());
+  } else {
+    state_.Session.SetRule(panel_->ReadInputs());
   }
-  core::RuleInputs inputs = panel_->ReadInputs();
-  state_.Session.SetRule(inputs);
   FinishCommand();
   // A regular expression that does not compile says why, with the place of the fault.
   // It takes the whole status bar, so that the message is never cut, until mended.
-  if (std::optional<core::RegexProblem> problem = core::RuleProblem(inputs)) {
+  if (std::optional<core::RegexProblem> problem = state_.Session.Problem()) {
     statusBar()->showMessage(Word(words::RegexProblemText(*problem)));
     ruleProblemShown_ = true;
   } else if (ruleProblemShown_) {
@@ -855,7 +914,12 @@ void MainWindow::LayoutMainWindow() {
   // The minimum size keeps both dimensions at least 598×378.
   const QWidget* client = centralWidget();
   panel_->setGeometry(0, 0, client->width(), kPanelHeight);
-  list_->setGeometry(0, kListTop, client->width(), std::max(0, client->height() - kListTop));
+  int bottom = client->height();
+  if (!chain_->isHidden()) {
+    bottom = std::max(kListTop, bottom - kChainHeight);
+    chain_->setGeometry(0, bottom, client->width(), client->height() - bottom);
+  }
+  list_->setGeometry(0, kListTop, client->width(), std::max(0, bottom - kListTop));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

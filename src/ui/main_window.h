@@ -21,6 +21,7 @@ class QToolBar;
 class Dialogs;
 class FileListModel;
 class RulePanel;
+class ChainPanel;
 class QPushButton;
 
 class MainWindow : public QMainWindow {
@@ -86,6 +87,8 @@ class MainWindow : public QMainWindow {
   // adds the files on the drop; false for a drag that is not of files.
   bool TakeFileDrag(QDropEvent* event);
   void OnRuleChanged();
+  // 预设…: the presets, saved from the rule or chain in use and loaded into the chain.
+  void OpenPresets();
   bool ReadsTags() const;
   core::ProgressFn ShowProgress();
   // The wait cursor and the commands shut for the time of a rename or undo run.
@@ -128,6 +131,10 @@ class MainWindow : public QMainWindow {
   AppState& state_;
   Dialogs& dialogs_;
   RulePanel* panel_ = nullptr;
+  ChainPanel* chain_ = nullptr;
+  QPushButton* addStep_ = nullptr;
+  // Whether the chain's area was shown when last laid out.
+  bool chainShown_ = false;
   QTableView* list_ = nullptr;
   FileListModel* model_ = nullptr;
   QToolBar* toolbar_ = nullptr;

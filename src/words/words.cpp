@@ -230,6 +230,31 @@ std::string RegexProblemText(const core::RegexProblem& problem) {
                 {std::to_string(problem.Position), problem.Message});
 }
 
+std::string PresetErrorText(const core::PresetError& error) {
+  const std::string line = std::to_string(error.Line);
+  switch (error.Fault) {
+    case core::PresetFault::Unreadable:
+      return std::string(Translate("无法读取预设文件"));
+    case core::PresetFault::NotText:
+      return std::string(Translate("预设文件不是 UTF-8 文本"));
+    case core::PresetFault::BadLine:
+      return Format("预设文件第 %1 行无法识别", {line});
+    case core::PresetFault::UnknownSection:
+      return Format("预设文件第 %1 行：未知的节 %2", {line, error.Key});
+    case core::PresetFault::UnknownKey:
+      return Format("预设文件第 %1 行：未知的键 %2", {line, error.Key});
+    case core::PresetFault::BadValue:
+      return Format("预设文件第 %1 行：%2 的值无效", {line, error.Key});
+    case core::PresetFault::NoRule:
+      return Format("预设文件第 %1 行：步骤缺少规则（rule = ...）", {line});
+    case core::PresetFault::NoName:
+      return std::string(Translate("预设文件中没有名称（name = ...）"));
+    case core::PresetFault::NoSteps:
+      return std::string(Translate("预设文件中没有步骤（[step]）"));
+  }
+  return {};
+}
+
 std::string RefusedText() {
   return std::string(Translate("列表中的目录里有一次更名没有完成，请先恢复它，再开始新的更名。"));
 }

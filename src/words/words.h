@@ -11,6 +11,7 @@
 
 #include "core/entry_table.h"
 #include "core/name_list.h"
+#include "core/preset.h"
 #include "core/recovery.h"
 #include "core/regex_replace.h"
 #include "core/rename_run.h"
@@ -59,6 +60,8 @@ std::string KeptRunUndoSummary(const core::RecoveryResult& result, std::string_v
 std::string RefusedText();
 // Why a regular expression cannot be used, with the place of the fault.
 std::string RegexProblemText(const core::RegexProblem& problem);
+// Why a preset file cannot be used, with the line of the fault.
+std::string PresetErrorText(const core::PresetError& error);
 
 // The summary after converting tags to Unicode, in the same style.
 std::string ConversionSummary(const core::ConversionResult& result, std::string_view lineBreak);

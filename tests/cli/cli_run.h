@@ -15,12 +15,13 @@ struct Result {
   std::string Err;
 };
 
-// Runs corvane-cli with the arguments (already shell-quoted where needed), the
-// environment assignments env (NAME=value ...) before it. Status -1: killed.
-inline Result CliWithEnv(const std::string& env, const std::string& args) {
+// Runs a copy of corvane-cli (program: its path, shell-quoted) with the arguments
+// (already shell-quoted where needed), the environment assignments env (NAME=value
+// ...) before it. Status -1: killed.
+inline Result ProgramWithEnv(const std::string& program, const std::string& env,
+                             const std::string& args) {
   TempDir scratch;
-  std::string command =
-      env + " " + std::string(CORVANE_CLI) + " " + args + " 2>'" + scratch.Path() + "err'";
+  std::string command = env + " " + program + " " + args + " 2>'" + scratch.Path() + "err'";
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -32,6 +33,11 @@ inline Result CliWithEnv(const std::string& env, const std::string& args) {
   result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.Err = scratch.Read("err");
   return result;
+}
+
+// The same for the corvane-cli of the build.
+inline Result CliWithEnv(const std::string& env, const std::string& args) {
+  return ProgramWithEnv(CORVANE_CLI, env, args);
 }
 
 inline Result Cli(const std::string& args) {

@@ -15,6 +15,9 @@ class FakeDialogs : public Dialogs {
 
   QStringList NextFiles;
   QString NextDirectory;
+  QString NextSavePath;             // empty: the user cancels
+  std::optional<QString> NextText;  // nullopt: the user cancels
+  QString LastTextShown;
   bool NextAnswer = true;
   int NextChoice = -1;
   QStringList LastChoices;  // the buttons of the last choice offered
@@ -34,6 +37,15 @@ class FakeDialogs : public Dialogs {
     return NextFiles;
   }
   QString ExistingDirectory(QWidget*, const QString&) override { return NextDirectory; }
+  QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
+    return NextSavePath;
+  }
+  std::optional<QString> AskText(QWidget*, const QString& text, const QString& title,
+                                 const QString& initial) override {
+    Questions.append({text, title, QMessageBox::Question});
+    LastTextShown = initial;
+    return NextText;
+  }
   void Message(QWidget*, const QString& text, const QString& title,
                QMessageBox::Icon icon) override {
     Messages.append({text, title, icon});

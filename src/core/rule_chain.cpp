@@ -1,0 +1,95 @@
+#include "core/rule_chain.h"
+
+#include <algorithm>
+
+#include "core/preview.h"
+#include "core/rule_frame.h"
+#include "core/rules.h"
+
+namespace core {
+
+namespace {
+
+bool ReadsFiles(RuleTab tab) {
+  return tab == RuleTab::Mp3 || tab == RuleTab::Date;
+}
+
+}  // namespace
+
+bool ChainInUse(const RuleChain& chain) {
+  return std::any_of(chain.begin(), chain.end(), [](const ChainStep& step) { return step.On; });
+}
+
+bool ChainNamesEveryEntry(const RuleChain& chain) {
+  return std::any_of(chain.begin(), chain.end(),
+                     [](const ChainStep& step) { return step.On && ReadsFiles(step.Rule.Tab); });
+}
+
+std::optional<RegexProblem> ChainProblem(const RuleChain& chain) {
+  for (const ChainStep& step : chain) {
+    if (!step.On) continue;
+    if (std::optional<RegexProblem> problem = RuleProblem(step.Rule)) return problem;
+  }
+  return std::nullopt;
+}
+
+NewNames ApplyRuleChain(const EntryTable& entries, const RuleChain& chain, int count,
+                        TagReader& reader, DateReader& dates) {
+  const int n =
+      ChainNamesEveryEntry(chain) ? entries.Count() : std::clamp(count, 0, entries.Count());
+  NewNames result;
+  result.Names.reserve(n);
+  for (int i = 0; i < n; ++i) result.Names.push_back(entries.OldName(i));
+  std::vector<NameKind> kinds(n, NameKind::Named);
+  std::vector<Mp3Entry> files;
+  OldNames current;
+  for (const ChainStep& step : chain) {
+    if (!step.On) continue;
+    if (!ReadsFiles(step.Rule.Tab)) {
+      current.assign(result.Names.begin(), result.Names.end());
+      NewNames named = ApplyTextRule(step.Rule, current);
+      for (int i = 0; i < n; ++i) {
+        if (kinds[i] != NameKind::Named) continue;
+        kinds[i] = named.KindOf(i);
+        if (kinds[i] == NameKind::Named) {
+          result.Names[i] = std::move(named.Names[i]);
+        } else {
+          result.Names[i].clear();
+        }
+      }
+      continue;
+    }
+    if (files.empty()) {
+      files.reserve(n);
+      for (int i = 0; i < n; ++i) files.push_back({entries.OldName(i), entries.Directory(i)});
+    }
+    NewNames read = step.Rule.Tab == RuleTab::Mp3 ? ApplyMp3Rule(step.Rule.Mp3, files, reader)
+                                                  : ApplyDateRule(step.Rule.Date, files, dates);
+    if (!read.Sources.empty()) result.Sources = std::move(read.Sources);
+    for (int i = 0; i < n; ++i) {
+      if (kinds[i] != NameKind::Named) continue;
+      kinds[i] = read.KindOf(i);
+      if (kinds[i] != NameKind::Named) {
+        result.Names[i].clear();
+        continue;
+      }
+      if (step.Rule.Tab == RuleTab::Date) {
+        // The date rule ends each name with the file's own extension; the one the
+        // earlier steps made takes its place.
+        std::string_view own = SplitView(entries.OldName(i)).Extension;
+        std::string& name = read.Names[i];
+        if (!name.empty() && name.ends_with(own)) {
+          name.resize(name.size() - own.size());
+          name += SplitView(result.Names[i]).Extension;
+        }
+      }
+      result.Names[i] = std::move(read.Names[i]);
+    }
+  }
+  if (std::any_of(kinds.begin(), kinds.end(), [](NameKind k) { return k != NameKind::Named; })) {
+    result.Kinds = std::move(kinds);
+  }
+  return result;
+}
+
+}  // namespace core
