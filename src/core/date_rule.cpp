@@ -128,57 +128,73 @@ media::DateTime WithTimeAfter(const std::vector<Token>& tokens, std::size_t t,
   return date;
 }
 
+// Milliseconds since 1970, as messaging apps name their exports.
+std::optional<media::DateTime> ExportDate(std::string_view digits, DateReader& reader) {
+  long long milliseconds = 0;
+  for (char c : digits) milliseconds = milliseconds * 10 + (c - '0');
+  std::optional<media::DateTime> date = reader.LocalTime(milliseconds / 1000);
+  if (date && PlausibleInName(*date)) return date;
+  return std::nullopt;
+}
+
+// The day of YYYYMMDD at the start of digits.
+media::DateTime DayOf(std::string_view digits) {
+  return {Number(digits.substr(0, 4)), Number(digits.substr(4, 2)), Number(digits.substr(6, 2))};
+}
+
+// A day read from the name, with the time of day that may follow it from token t.
+std::optional<media::DateTime> DayWithTimeAfter(const std::vector<Token>& tokens, std::size_t t,
+                                                const media::DateTime& day) {
+  if (!PlausibleInName(day)) return std::nullopt;
+  return WithTimeAfter(tokens, t, day);
+}
+
+// YYYY-MM-DD (or with "_" or "."), the year at token k and a separator after it.
+std::optional<media::DateTime> SeparatedDateAt(const std::vector<Token>& tokens, std::size_t k) {
+  const char separator = tokens[k + 1].Text[0];
+  const std::string_view same(&separator, 1);
+  if (!IsDigitsOf(tokens, k + 2, 2) || !IsChar(tokens, k + 3, same) ||
+      !IsDigitsOf(tokens, k + 4, 2)) {
+    return std::nullopt;
+  }
+  media::DateTime day{Number(tokens[k].Text), Number(tokens[k + 2].Text),
+                      Number(tokens[k + 4].Text)};
+  return DayWithTimeAfter(tokens, k + 5, day);
+}
+
+// YYYY年M月D日, as names this rule gives in Chinese read again; the year at token k.
+std::optional<media::DateTime> ChineseDateAt(const std::vector<Token>& tokens, std::size_t k) {
+  static const std::string kYear = text::Literal("年"), kMonth = text::Literal("月"),
+                           kDay = text::Literal("日");
+  if (!IsText(tokens, k + 1, kYear) || !IsShortNumber(tokens, k + 2) ||
+      !IsText(tokens, k + 3, kMonth) || !IsShortNumber(tokens, k + 4) ||
+      !IsText(tokens, k + 5, kDay)) {
+    return std::nullopt;
+  }
+  media::DateTime day{Number(tokens[k].Text), Number(tokens[k + 2].Text),
+                      Number(tokens[k + 4].Text)};
+  return DayWithTimeAfter(tokens, k + 6, day);
+}
+
 // A date starting at token k, or nullopt.
 std::optional<media::DateTime> DateAt(const std::vector<Token>& tokens, std::size_t k,
                                       DateReader& reader) {
   const std::string_view digits = tokens[k].Text;
-  // Milliseconds since 1970 after the prefixes messaging apps give their exports.
   if (digits.size() == 13 &&
       (PrecededBy(tokens, k, "mmexport") || PrecededBy(tokens, k, "wx_camera_"))) {
-    long long milliseconds = 0;
-    for (char c : digits) milliseconds = milliseconds * 10 + (c - '0');
-    std::optional<media::DateTime> date = reader.LocalTime(milliseconds / 1000);
-    if (date && PlausibleInName(*date)) return date;
-    return std::nullopt;
+    return ExportDate(digits, reader);
   }
   // YYYYMMDDHHMMSS, perhaps with milliseconds after it.
   if (digits.size() >= 14 && digits.size() <= 17) {
-    media::DateTime date{Number(digits.substr(0, 4)), Number(digits.substr(4, 2)),
-                         Number(digits.substr(6, 2))};
-    if (!PlausibleInName(date)) return std::nullopt;
-    return WithTime(date, digits.substr(8, 6));
+    media::DateTime day = DayOf(digits);
+    if (!PlausibleInName(day)) return std::nullopt;
+    return WithTime(day, digits.substr(8, 6));
   }
   // YYYYMMDD.
-  if (digits.size() == 8) {
-    media::DateTime date{Number(digits.substr(0, 4)), Number(digits.substr(4, 2)),
-                         Number(digits.substr(6, 2))};
-    if (!PlausibleInName(date)) return std::nullopt;
-    return WithTimeAfter(tokens, k + 1, date);
-  }
+  if (digits.size() == 8) return DayWithTimeAfter(tokens, k + 1, DayOf(digits));
   if (digits.size() != 4) return std::nullopt;
-  // YYYY-MM-DD (or with "_" or ".").
-  if (IsChar(tokens, k + 1, "-_.")) {
-    const char separator = tokens[k + 1].Text[0];
-    const std::string_view same(&separator, 1);
-    if (!IsDigitsOf(tokens, k + 2, 2) || !IsChar(tokens, k + 3, same) ||
-        !IsDigitsOf(tokens, k + 4, 2)) {
-      return std::nullopt;
-    }
-    media::DateTime date{Number(digits), Number(tokens[k + 2].Text), Number(tokens[k + 4].Text)};
-    if (!PlausibleInName(date)) return std::nullopt;
-    return WithTimeAfter(tokens, k + 5, date);
-  }
-  // YYYY年M月D日, as names this rule gives in Chinese read again.
-  static const std::string kYear = text::Literal("年"), kMonth = text::Literal("月"),
-                           kDay = text::Literal("日");
-  if (IsText(tokens, k + 1, kYear) && IsShortNumber(tokens, k + 2) &&
-      IsText(tokens, k + 3, kMonth) && IsShortNumber(tokens, k + 4) &&
-      IsText(tokens, k + 5, kDay)) {
-    media::DateTime date{Number(digits), Number(tokens[k + 2].Text), Number(tokens[k + 4].Text)};
-    if (!PlausibleInName(date)) return std::nullopt;
-    return WithTimeAfter(tokens, k + 6, date);
-  }
-  return std::nullopt;
+  if (IsChar(tokens, k + 1, "-_.")) return SeparatedDateAt(tokens, k);
+  return ChineseDateAt(tokens, k);
 }
 
 // The fields a pattern knows, longest first so that yyyy wins over yy.
@@ -269,6 +285,90 @@ Dated DateOf(const DateRuleInput& input, const DateEntry& entry, std::string& pa
   return {};
 }
 
+// Units are named together: one entry each, or with Pair every file of one base
+// name in one folder.
+struct Units {
+  std::vector<int> UnitOf;                // entry -> its unit
+  std::vector<std::vector<int>> Members;  // unit -> its entries, in list order
+};
+
+Units GroupUnits(const DateRuleInput& input, const std::vector<DateEntry>& entries) {
+  Units units;
+  units.UnitOf.resize(entries.size());
+  std::unordered_map<std::string, int> byBase;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!input.Pair) {
+      units.UnitOf[i] = static_cast<int>(units.Members.size());
+      units.Members.push_back({static_cast<int>(i)});
+      continue;
+    }
+    std::string key(entries[i].Directory);
+    key += SplitView(entries[i].Name).Base;
+    auto [found, added] =
+        byBase.try_emplace(std::move(key), static_cast<int>(units.Members.size()));
+    if (added) units.Members.emplace_back();
+    units.Members[found->second].push_back(static_cast<int>(i));
+    units.UnitOf[i] = found->second;
+  }
+  return units;
+}
+
+// Each unit takes the date of its member with the best source (EXIF over a video's
+// time over the name over the modification time), the first of those in the list.
+std::vector<Dated> UnitDates(const DateRuleInput& input, const std::vector<DateEntry>& entries,
+                             const Units& units, DateReader& reader) {
+  std::vector<Dated> unitDates(units.Members.size());
+  std::string path;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Dated dated = DateOf(input, entries[i], path, reader);
+    Dated& unit = unitDates[units.UnitOf[i]];
+    if (dated.Date && (!unit.Date || dated.Source < unit.Source)) unit = dated;
+  }
+  return unitDates;
+}
+
+// The base names of the dated units, in date order, with the counter when asked.
+void FormatBases(const DateRuleInput& input, const std::vector<int>& order,
+                 const std::vector<Dated>& unitDates, std::vector<std::string>& bases) {
+  const std::int32_t digits = text::TextToNumber(input.CounterDigits);
+  int number = 0;
+  const media::DateTime* previous = nullptr;
+  for (int u : order) {
+    const media::DateTime& date = *unitDates[u].Date;
+    bases[u] = FormatDate(input.Pattern, date);
+    if (input.Counter) {
+      if (input.PerDay && previous && !previous->SameDay(date)) number = 0;
+      ++number;
+      bases[u] += '_';
+      bases[u] += ZeroFill(digits, number);
+      bases[u] += text::DecimalText(number);
+    }
+    previous = &date;
+  }
+}
+
+// Units that would get one name are told apart by _1, _2, ... in date order rather
+// than left to fail as duplicates. Paired units compare by base name, since their
+// members share it whatever their extensions.
+void TellApartSharedNames(const DateRuleInput& input, const std::vector<DateEntry>& entries,
+                          const Units& units, const std::vector<int>& order,
+                          std::vector<std::string>& bases) {
+  auto keyOf = [&](int u) {
+    std::string key = bases[u];
+    if (!input.Pair) key += SplitView(entries[units.Members[u].front()].Name).Extension;
+    return key;
+  };
+  std::unordered_map<std::string, int> sharing;
+  for (int u : order) ++sharing[keyOf(u)];
+  std::unordered_map<std::string, int> taken;
+  for (int u : order) {
+    std::string key = keyOf(u);
+    if (sharing[key] < 2) continue;
+    bases[u] += '_';
+    bases[u] += text::DecimalText(++taken[key]);
+  }
+}
+
 }  // namespace
 
 std::optional<media::DateTime> DateInName(std::string_view name, DateReader& reader) {
@@ -310,39 +410,11 @@ NewNames ApplyDateRule(const DateRuleInput& input, const std::vector<DateEntry>&
   result.Kinds.assign(count, NameKind::Named);
   result.Sources.assign(count, DateSource::Missing);
 
-  // Units are named together: one entry each, or with Pair every file of one base
-  // name in one folder.
-  std::vector<int> unitOf(count);
-  std::vector<std::vector<int>> units;
-  {
-    std::unordered_map<std::string, int> byBase;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!input.Pair) {
-        unitOf[i] = static_cast<int>(units.size());
-        units.push_back({static_cast<int>(i)});
-        continue;
-      }
-      std::string key(entries[i].Directory);
-      key += SplitView(entries[i].Name).Base;
-      auto [found, added] = byBase.try_emplace(std::move(key), static_cast<int>(units.size()));
-      if (added) units.emplace_back();
-      units[found->second].push_back(static_cast<int>(i));
-      unitOf[i] = found->second;
-    }
-  }
-
-  // Each unit takes the date of its member with the best source (EXIF over a video's
-  // time over the name over the modification time), the first of those in the list.
-  std::vector<Dated> unitDates(units.size());
-  std::string path;
-  for (std::size_t i = 0; i < count; ++i) {
-    Dated dated = DateOf(input, entries[i], path, reader);
-    Dated& unit = unitDates[unitOf[i]];
-    if (dated.Date && (!unit.Date || dated.Source < unit.Source)) unit = dated;
-  }
+  const Units units = GroupUnits(input, entries);
+  const std::vector<Dated> unitDates = UnitDates(input, entries, units, reader);
   std::vector<int> order;
-  for (std::size_t u = 0; u < units.size(); ++u) {
-    for (int i : units[u]) {
+  for (std::size_t u = 0; u < units.Members.size(); ++u) {
+    for (int i : units.Members[u]) {
       result.Sources[i] = unitDates[u].Source;
       if (!unitDates[u].Date) result.Kinds[i] = NameKind::NoDate;
     }
@@ -353,43 +425,11 @@ NewNames ApplyDateRule(const DateRuleInput& input, const std::vector<DateEntry>&
   std::stable_sort(order.begin(), order.end(),
                    [&](int a, int b) { return *unitDates[a].Date < *unitDates[b].Date; });
 
-  std::vector<std::string> bases(units.size());
-  const std::int32_t digits = text::TextToNumber(input.CounterDigits);
-  int number = 0;
-  const media::DateTime* previous = nullptr;
+  std::vector<std::string> bases(units.Members.size());
+  FormatBases(input, order, unitDates, bases);
+  TellApartSharedNames(input, entries, units, order, bases);
   for (int u : order) {
-    const media::DateTime& date = *unitDates[u].Date;
-    bases[u] = FormatDate(input.Pattern, date);
-    if (input.Counter) {
-      if (input.PerDay && previous && !previous->SameDay(date)) number = 0;
-      ++number;
-      bases[u] += '_';
-      bases[u] += ZeroFill(digits, number);
-      bases[u] += text::DecimalText(number);
-    }
-    previous = &date;
-  }
-
-  // Units that would get one name are told apart by _1, _2, ... in date order rather
-  // than left to fail as duplicates. Paired units compare by base name, since their
-  // members share it whatever their extensions.
-  auto keyOf = [&](int u) {
-    std::string key = bases[u];
-    if (!input.Pair) key += SplitView(entries[units[u].front()].Name).Extension;
-    return key;
-  };
-  std::unordered_map<std::string, int> sharing;
-  for (int u : order) ++sharing[keyOf(u)];
-  std::unordered_map<std::string, int> taken;
-  for (int u : order) {
-    std::string key = keyOf(u);
-    if (sharing[key] < 2) continue;
-    bases[u] += '_';
-    bases[u] += text::DecimalText(++taken[key]);
-  }
-
-  for (int u : order) {
-    for (int i : units[u]) {
+    for (int i : units.Members[u]) {
       result.Names[i] = bases[u];
       result.Names[i] += SplitView(entries[i].Name).Extension;
     }

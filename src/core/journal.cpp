@@ -80,46 +80,58 @@ std::string_view KindName(JournalKind kind) {
   return "run";
 }
 
+JournalKind KindNamed(std::string_view name) {
+  if (name == "undo") return JournalKind::Undo;
+  if (name == "recovery") return JournalKind::Recovery;
+  return JournalKind::Run;
+}
+
+bool ParseDirectory(std::string_view field, Journal& journal) {
+  std::optional<std::string> dir = ReadField(field);
+  if (!dir) return false;
+  journal.Directories.push_back(std::move(*dir));
+  return true;
+}
+
+// "group", cycle or chain, temporary name: a group that the moves after it join.
+bool ParseGroup(const std::vector<std::string_view>& f, Journal& journal) {
+  JournalGroup group;
+  group.Begin = static_cast<std::uint32_t>(journal.Moves.size());
+  group.End = group.Begin;
+  group.Cycle = f[1] == "cycle";
+  std::optional<std::string> temp = ReadField(f[2]);
+  if (!temp) return false;
+  group.Temp = std::move(*temp);
+  journal.Groups.push_back(std::move(group));
+  return true;
+}
+
+// "move", directory index, old name, new name, device, inode: a move of the last group.
+bool ParseMove(const std::vector<std::string_view>& f, Journal& journal) {
+  JournalMove move;
+  std::optional<std::string> from = ReadField(f[2]), to = ReadField(f[3]);
+  if (!Number(f[1], move.Directory) || move.Directory >= journal.Directories.size() || !from ||
+      !to || !Number(f[4], move.Device) || !Number(f[5], move.Inode)) {
+    return false;
+  }
+  move.From = std::move(*from);
+  move.To = std::move(*to);
+  journal.Moves.push_back(std::move(move));
+  journal.Groups.back().End = static_cast<std::uint32_t>(journal.Moves.size());
+  return true;
+}
+
 bool ParseLine(std::string_view line, Journal& journal, bool& ended) {
   std::vector<std::string_view> f = Split(line);
   std::string_view key = f[0];
   if (key == "kind" && f.size() == 2) {
-    journal.Kind = f[1] == "undo"       ? JournalKind::Undo
-                   : f[1] == "recovery" ? JournalKind::Recovery
-                                        : JournalKind::Run;
+    journal.Kind = KindNamed(f[1]);
     return true;
   }
   if (key == "time" && f.size() == 2) return Number(f[1], journal.Time);
-  if (key == "dir" && f.size() == 2) {
-    std::optional<std::string> dir = ReadField(f[1]);
-    if (!dir) return false;
-    journal.Directories.push_back(std::move(*dir));
-    return true;
-  }
-  if (key == "group" && f.size() == 3) {
-    JournalGroup group;
-    group.Begin = static_cast<std::uint32_t>(journal.Moves.size());
-    group.End = group.Begin;
-    group.Cycle = f[1] == "cycle";
-    std::optional<std::string> temp = ReadField(f[2]);
-    if (!temp) return false;
-    group.Temp = std::move(*temp);
-    journal.Groups.push_back(std::move(group));
-    return true;
-  }
-  if (key == "move" && f.size() == 6 && !journal.Groups.empty()) {
-    JournalMove move;
-    std::optional<std::string> from = ReadField(f[2]), to = ReadField(f[3]);
-    if (!Number(f[1], move.Directory) || move.Directory >= journal.Directories.size() || !from ||
-        !to || !Number(f[4], move.Device) || !Number(f[5], move.Inode)) {
-      return false;
-    }
-    move.From = std::move(*from);
-    move.To = std::move(*to);
-    journal.Moves.push_back(std::move(move));
-    journal.Groups.back().End = static_cast<std::uint32_t>(journal.Moves.size());
-    return true;
-  }
+  if (key == "dir" && f.size() == 2) return ParseDirectory(f[1], journal);
+  if (key == "group" && f.size() == 3) return ParseGroup(f, journal);
+  if (key == "move" && f.size() == 6 && !journal.Groups.empty()) return ParseMove(f, journal);
   if (key == "end") {
     ended = true;
     return true;

@@ -89,10 +89,16 @@ class PinyinTable {
   std::string_view Syllable(Code code) const { return syllables_[code >> 3]; }
   // The syllable with tone marks, in internal text.
   std::string_view Marked(Code code, Letters letters) const {
-    return marked_[(code >> 3) * 24 + (code & 7) * 3 + static_cast<int>(letters)];
+    return marked_[MarkedIndex(code >> 3, code & 7, letters)];
   }
 
  private:
+  // Where the marked forms of a syllable are kept: three letter cases for each of
+  // the eight values a tone's three bits can take.
+  static std::size_t MarkedIndex(std::size_t syllable, std::size_t tone, Letters letters) {
+    return syllable * 24 + tone * 3 + static_cast<std::size_t>(letters);
+  }
+
   void Load() {
     base_ = corvane_pinyin_table;
     const unsigned char* end = corvane_pinyin_table_end;
@@ -113,7 +119,10 @@ class PinyinTable {
     p += 4;
     while ((p - base_) % 4) ++p;
     offsets_.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i) offsets_[i] = ReadU32(p + 4 * i);
+    for (std::uint32_t& offset : offsets_) {
+      offset = ReadU32(p);
+      p += 4;
+    }
     std::vector<std::string_view> keys;
     keys.reserve(count);
     for (std::uint32_t offset : offsets_) {
@@ -125,7 +134,7 @@ class PinyinTable {
     for (std::size_t s = 0; s < syllables_.size(); ++s) {
       for (int tone = 1; tone <= 5; ++tone) {
         for (Letters letters : {Letters::Lower, Letters::First, Letters::Upper}) {
-          marked_[s * 24 + tone * 3 + static_cast<int>(letters)] =
+          marked_[MarkedIndex(s, tone, letters)] =
               text::Literal(MarkedUtf8(syllables_[s], tone, letters));
         }
       }
@@ -148,6 +157,63 @@ bool IsAsciiAlnum(char c) {
   return text::IsAsciiLetter(c) || (c >= '0' && c <= '9');
 }
 
+// What the text written so far ends with, which decides whether a separator comes next.
+enum class Last { Other, Alnum, Syllable };
+
+Letters LettersOf(PinyinCase letterCase, std::size_t syllableInWord) {
+  if (letterCase == PinyinCase::Upper) return Letters::Upper;
+  if (letterCase == PinyinCase::Title && syllableInWord == 0) return Letters::First;
+  return Letters::Lower;
+}
+
+// A syllable in plain letters, with its tone as a digit for Numbers (none for the
+// neutral tone).
+void AppendUnmarked(std::string& out, std::string_view syllable, Code code, Letters letters,
+                    PinyinStyle style) {
+  std::size_t start = out.size();
+  out += syllable;
+  if (letters == Letters::Upper) {
+    for (std::size_t i = start; i < out.size(); ++i) out[i] = text::AsciiUpper(out[i]);
+  } else if (letters == Letters::First) {
+    out[start] = text::AsciiUpper(out[start]);
+  }
+  int tone = code & 7;
+  if (style == PinyinStyle::Numbers && tone >= 1 && tone <= 4) {
+    out += static_cast<char>('0' + tone);
+  }
+}
+
+void AppendSyllable(std::string& out, const PinyinTable& table, Code code, Letters letters,
+                    PinyinStyle style) {
+  std::string_view syllable = table.Syllable(code);
+  switch (style) {
+    case PinyinStyle::Marks:
+      out += table.Marked(code, letters);
+      return;
+    case PinyinStyle::Numbers:
+    case PinyinStyle::Plain:
+      AppendUnmarked(out, syllable, code, letters, style);
+      return;
+    case PinyinStyle::Initials:
+      out += letters == Letters::Lower ? syllable[0] : text::AsciiUpper(syllable[0]);
+      return;
+  }
+}
+
+// The reading of the table's word at index, its syllables apart as the options say.
+void AppendReading(std::string& out, const PinyinTable& table, std::uint32_t index,
+                   const PinyinOptions& options, Last& last) {
+  auto [codes, count] = table.Reading(index);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (last == Last::Alnum || (last == Last::Syllable && (k == 0 || !options.WordsOnly))) {
+      out += options.Separator;
+    }
+    AppendSyllable(out, table, PinyinTable::CodeAt(codes, k), LettersOf(options.Case, k),
+                   options.Style);
+    last = Last::Syllable;
+  }
+}
+
 }  // namespace
 
 void ToPinyinInto(std::string_view internal, const PinyinOptions& options, std::string& out) {
@@ -157,7 +223,7 @@ void ToPinyinInto(std::string_view internal, const PinyinOptions& options, std::
     return;
   }
   const PinyinTable& table = Table();
-  enum class Last { Other, Alnum, Syllable } last = Last::Other;
+  Last last = Last::Other;
   std::size_t pos = 0;
   while (pos < internal.size()) {
     char c = internal[pos];
@@ -176,41 +242,7 @@ void ToPinyinInto(std::string_view internal, const PinyinOptions& options, std::
       pos += length;
       continue;
     }
-    auto [codes, count] = table.Reading(match.Index);
-    for (std::size_t k = 0; k < count; ++k) {
-      Code code = PinyinTable::CodeAt(codes, k);
-      if (last == Last::Alnum || (last == Last::Syllable && (k == 0 || !options.WordsOnly))) {
-        out += options.Separator;
-      }
-      Letters letters = options.Case == PinyinCase::Upper             ? Letters::Upper
-                        : options.Case == PinyinCase::Title && k == 0 ? Letters::First
-                                                                      : Letters::Lower;
-      std::string_view syllable = table.Syllable(code);
-      switch (options.Style) {
-        case PinyinStyle::Marks:
-          out += table.Marked(code, letters);
-          break;
-        case PinyinStyle::Numbers:
-        case PinyinStyle::Plain: {
-          std::size_t start = out.size();
-          out += syllable;
-          if (letters == Letters::Upper) {
-            for (std::size_t i = start; i < out.size(); ++i) out[i] = text::AsciiUpper(out[i]);
-          } else if (letters == Letters::First) {
-            out[start] = text::AsciiUpper(out[start]);
-          }
-          int tone = code & 7;
-          if (options.Style == PinyinStyle::Numbers && tone >= 1 && tone <= 4) {
-            out += static_cast<char>('0' + tone);
-          }
-          break;
-        }
-        case PinyinStyle::Initials:
-          out += letters == Letters::Lower ? syllable[0] : text::AsciiUpper(syllable[0]);
-          break;
-      }
-      last = Last::Syllable;
-    }
+    AppendReading(out, table, match.Index, options, last);
     pos += match.Length;
   }
 }

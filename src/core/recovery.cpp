@@ -61,6 +61,25 @@ RecoveryResult MoveTo(JournalStore& store, const Journal& journal, const std::ve
   return result;
 }
 
+// Where a move's file stands, from the files found under its old, new and temporary
+// names.
+Place PlaceOf(const JournalMove& move, const std::optional<platform::FileId>& from,
+              const std::optional<platform::FileId>& to,
+              const std::optional<platform::FileId>& temp) {
+  if (move.Inode != 0) {
+    if (Is(to, move)) return Place::New;
+    if (Is(from, move)) return Place::Old;
+    if (Is(temp, move)) return Place::Temp;
+    return Place::Elsewhere;
+  }
+  // Without lasting inode numbers the names tell: a parked head is under the
+  // temporary name; a file whose old name is free and new name taken has moved.
+  if (temp) return Place::Temp;
+  if (to && !from) return Place::New;
+  if (from) return Place::Old;
+  return Place::Elsewhere;
+}
+
 }  // namespace
 
 std::vector<Place> LocateMoves(const Journal& journal) {
@@ -69,26 +88,9 @@ std::vector<Place> LocateMoves(const Journal& journal) {
     for (std::uint32_t k = group.Begin; k < group.End; ++k) {
       const JournalMove& move = journal.Moves[k];
       const std::string& dir = journal.Directories[move.Directory];
-      std::optional<platform::FileId> from = IdentityOf(dir, move.From);
-      std::optional<platform::FileId> to = IdentityOf(dir, move.To);
       std::optional<platform::FileId> temp =
           group.Cycle && k == group.Begin ? IdentityOf(dir, group.Temp) : std::nullopt;
-      if (move.Inode != 0) {
-        places[k] = Is(to, move)     ? Place::New
-                    : Is(from, move) ? Place::Old
-                    : Is(temp, move) ? Place::Temp
-                                     : Place::Elsewhere;
-        continue;
-      }
-      // Without lasting inode numbers the names tell: a parked head is under the
-      // temporary name; a file whose old name is free and new name taken has moved.
-      if (temp) {
-        places[k] = Place::Temp;
-      } else if (to && !from) {
-        places[k] = Place::New;
-      } else if (from) {
-        places[k] = Place::Old;
-      }
+      places[k] = PlaceOf(move, IdentityOf(dir, move.From), IdentityOf(dir, move.To), temp);
     }
   }
   return places;

@@ -70,6 +70,32 @@ void DropReservation(int dirfd, const char* to, const struct stat& reserved, boo
   }
 }
 
+// The outcome of making a target name ours by an exclusive create.
+enum class Reservation { Made, Taken, Failed };
+
+Reservation ReservationAfterError() {
+  return errno == EEXIST ? Reservation::Taken : Reservation::Failed;
+}
+
+// An empty directory under the name, for a directory to take its place.
+Reservation ReserveDirectory(int dirfd, const char* to, struct stat& reserved) {
+  if (mkdirat(dirfd, to, 0700) != 0) return ReservationAfterError();
+  if (fstatat(dirfd, to, &reserved, AT_SYMLINK_NOFOLLOW) != 0) return Reservation::Failed;
+  return Reservation::Made;
+}
+
+// An empty file under the name; taken back when we cannot tell it is ours.
+Reservation ReserveFile(int dirfd, const char* to, struct stat& reserved) {
+  FileDescriptor fd(openat(dirfd, to, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (fd.Get() < 0) return ReservationAfterError();
+  if (fstat(fd.Get(), &reserved) != 0) {
+    fd.Close();
+    unlinkat(dirfd, to, 0);
+    return Reservation::Failed;
+  }
+  return Reservation::Made;
+}
+
 // Where the file system cannot refuse an existing target itself: the target is first
 // made ours by an exclusive create (a directory for a directory), which fails when
 // the name is taken, and the file is then renamed over that empty reservation. No
@@ -79,21 +105,10 @@ MoveOutcome RenameOverReservation(int dirfd, const char* from, const char* to) {
   bool directory = false;
   for (int attempt = 0; attempt < 2; ++attempt) {
     struct stat reserved;
-    if (directory) {
-      if (mkdirat(dirfd, to, 0700) != 0) {
-        return errno == EEXIST ? MoveOutcome::TargetTaken : MoveOutcome::Failed;
-      }
-      if (fstatat(dirfd, to, &reserved, AT_SYMLINK_NOFOLLOW) != 0) return MoveOutcome::Failed;
-    } else {
-      FileDescriptor fd(
-          openat(dirfd, to, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600));
-      if (fd.Get() < 0) return errno == EEXIST ? MoveOutcome::TargetTaken : MoveOutcome::Failed;
-      if (fstat(fd.Get(), &reserved) != 0) {
-        fd.Close();
-        unlinkat(dirfd, to, 0);
-        return MoveOutcome::Failed;
-      }
-    }
+    Reservation reservation =
+        directory ? ReserveDirectory(dirfd, to, reserved) : ReserveFile(dirfd, to, reserved);
+    if (reservation == Reservation::Taken) return MoveOutcome::TargetTaken;
+    if (reservation == Reservation::Failed) return MoveOutcome::Failed;
     if (renameat(dirfd, from, dirfd, to) == 0) return MoveOutcome::Moved;
     int error = errno;
     DropReservation(dirfd, to, reserved, directory);

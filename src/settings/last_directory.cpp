@@ -21,7 +21,7 @@ std::string LastDirPath() {
 
 std::string ReadLastDirectory(const std::string& path) {
   // The file holds one short line; more than this is not a directory of ours.
-  constexpr std::size_t kMaxBytes = 1024 * 1024;
+  constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
   std::optional<std::string> bytes = platform::ReadWholeFile(path, kMaxBytes);
   if (!bytes) return std::string();
   return bytes->substr(0, bytes->find_first_of(kLineBreaks));

@@ -39,10 +39,12 @@ bool IsPortableDirectory(const SettingsPlaces& places) {
 }  // namespace
 
 SettingsPlaces CurrentPlaces() {
+  // The directory the build installs the programs into, as a directory text.
+  const std::string installBinDir = platform::JoinPath(CORVANE_INSTALL_BINDIR, "");
   return {platform::ProgramDirectory(),
           Environment("XDG_CONFIG_HOME"),
           Environment("HOME"),
-          {"/usr/games/", "/usr/local/games/", "/usr/sbin/", "/sbin/", CORVANE_INSTALL_BINDIR "/"}};
+          {"/usr/games/", "/usr/local/games/", "/usr/sbin/", "/sbin/", installBinDir}};
 }
 
 std::string PickSettingsDirectory(const SettingsPlaces& places) {

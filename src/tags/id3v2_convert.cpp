@@ -242,7 +242,7 @@ void AddRecordingTime(std::string_view data, const std::set<std::string>& presen
 
 // An ID3v2.3 frame as it stands, its data read for the fields it may show.
 OutFrame CarryV23Frame(TagSource& source, const Id3v2Header& header, const FrameInfo& frame,
-                       std::string raw) {
+                       const std::string& raw) {
   OutFrame out{frame.Id, V23Frame(frame.Id, frame.Flags, raw), std::nullopt};
   if (!IsFrameId(frame.Id)) return out;
   if (auto parts = SplitFrameContent(header, frame, raw)) {
@@ -257,6 +257,92 @@ OutFrame CarryV23Frame(TagSource& source, const Id3v2Header& header, const Frame
 bool AllZero(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
 }
+
+// Carries the frames of one tag into ID3v2.3 framing, one frame at a time.
+class V23Carrier {
+ public:
+  V23Carrier(TagSource& source, const Id3v2Header& header, text::LegacyCodePage legacy,
+             std::vector<OutFrame>& frames)
+      : source_(source), header_(header), legacy_(legacy), frames_(frames) {
+    Survey();
+  }
+
+  // False when the frame cannot be carried whole.
+  bool Carry(const FrameInfo& frame) {
+    auto raw = ReadRawContent(source_, frame);
+    if (!raw) return false;
+    if (header_.Version == 3) {
+      frames_.push_back(CarryV23Frame(source_, header_, frame, *raw));
+      return true;
+    }
+    if (header_.Version == 2) return CarryV22(frame, std::move(*raw));
+    return CarryV24(frame);
+  }
+
+ private:
+  std::string_view Id23Of(const FrameInfo& frame) const {
+    return header_.Version == 2 ? V23IdOf(frame.Id) : std::string_view(frame.Id);
+  }
+
+  // Which frames the tag holds, and the people that ID3v2.4 lists in TIPL
+  // (involved people) and TMCL (musicians), who become one IPLS.
+  void Survey() {
+    WalkFrames(source_, header_, [&](const FrameInfo& frame) {
+      present_.insert(std::string(Id23Of(frame)));
+      if (header_.Version == 4 && (frame.Id == "TIPL" || frame.Id == "TMCL")) {
+        if (auto data = ReadFrameData(source_, header_, frame); data && !data->empty()) {
+          auto list = DecodeStringList(EncodingOf(*data), data->substr(1), legacy_);
+          people_.insert(people_.end(), list.begin(), list.end());
+        }
+      }
+      return true;
+    });
+    peopleDone_ = Has("IPLS") || people_.empty();
+  }
+
+  bool Has(const char* id) const { return present_.count(id) > 0; }
+
+  bool CarryV22(const FrameInfo& frame, std::string raw) {
+    std::string_view id = Id23Of(frame);
+    if (id.empty()) return false;
+    std::string data = id == "APIC" ? PicToApic(raw) : std::move(raw);
+    frames_.push_back(PlainFrame(id, ReencodeForV23(id, std::move(data), legacy_)));
+    return true;
+  }
+
+  // The recording time, the original release year and the people go into the frames
+  // ID3v2.3 has for them; every other frame is converted as it stands.
+  bool CarryV24(const FrameInfo& frame) {
+    auto converted = CarryV24Frame(source_, header_, frame, 0, legacy_);
+    if (!converted) return false;
+    const std::string& id = frame.Id;
+    std::optional<std::string> text;
+    if (converted->Data && !converted->Data->empty() &&
+        (id == "TDRC" || id == "TDOR" || id == "TIPL" || id == "TMCL")) {
+      text = DecodeFrameText(id, *converted->Data, legacy_);
+    }
+    if (id == "TDRC" && text) {
+      AddRecordingTime(*converted->Data, present_, frames_, legacy_);
+    } else if (id == "TDOR" && text && !Has("TORY") && text->size() >= 4 &&
+               IsDigits(text->substr(0, 4))) {
+      frames_.push_back(PlainFrame("TORY", TextData({text->substr(0, 4)}, false)));
+    } else if ((id == "TIPL" || id == "TMCL") && text && !Has("IPLS")) {
+      if (!peopleDone_) frames_.push_back(PlainFrame("IPLS", TextData(people_, true)));
+      peopleDone_ = true;
+    } else {
+      frames_.push_back(std::move(*converted));  // ID3v2.4-only frames without a match stay
+    }
+    return true;
+  }
+
+  TagSource& source_;
+  const Id3v2Header& header_;
+  const text::LegacyCodePage legacy_;
+  std::vector<OutFrame>& frames_;
+  std::set<std::string> present_;
+  std::vector<std::string> people_;
+  bool peopleDone_ = true;
+};
 
 }  // namespace
 
@@ -291,71 +377,11 @@ std::optional<CarriedTag> CarryFrames(std::string_view oldTag, text::LegacyCodeP
   auto header = ParseId3v2Header(oldTag);
   if (!header) return carried;
   TagSource source = MemoryTagSource(oldTag, *header);
-  const int version = header->Version;
-  auto id23Of = [&](const FrameInfo& frame) {
-    return version == 2 ? V23IdOf(frame.Id) : std::string_view(frame.Id);
-  };
-
-  // ID3v2.4's involved people (TIPL) and musicians (TMCL) become one IPLS.
-  std::set<std::string> present;
-  std::vector<std::string> people;
-  WalkFrames(source, *header, [&](const FrameInfo& frame) {
-    present.insert(std::string(id23Of(frame)));
-    if (version == 4 && (frame.Id == "TIPL" || frame.Id == "TMCL")) {
-      if (auto data = ReadFrameData(source, *header, frame); data && !data->empty()) {
-        auto list = DecodeStringList(EncodingOf(*data), data->substr(1), legacy);
-        people.insert(people.end(), list.begin(), list.end());
-      }
-    }
-    return true;
-  });
-  bool peopleDone = present.count("IPLS") > 0 || people.empty();
-
-  std::vector<OutFrame>& frames = carried.Frames;
+  V23Carrier carrier(source, *header, legacy, carried.Frames);
   bool whole = true;
   std::int64_t end = WalkFrames(source, *header, [&](const FrameInfo& frame) {
-    auto raw = ReadRawContent(source, frame);
-    if (!raw) {
-      whole = false;
-      return false;
-    }
-    if (version == 3) {
-      frames.push_back(CarryV23Frame(source, *header, frame, std::move(*raw)));
-      return true;
-    }
-    if (version == 2) {
-      std::string_view id = id23Of(frame);
-      if (id.empty()) {
-        whole = false;
-        return false;
-      }
-      std::string data = id == "APIC" ? PicToApic(*raw) : std::move(*raw);
-      frames.push_back(PlainFrame(id, ReencodeForV23(id, std::move(data), legacy)));
-      return true;
-    }
-    auto converted = CarryV24Frame(source, *header, frame, 0, legacy);
-    if (!converted) {
-      whole = false;
-      return false;
-    }
-    const std::string& id = frame.Id;
-    std::optional<std::string> text;
-    if (converted->Data && !converted->Data->empty() &&
-        (id == "TDRC" || id == "TDOR" || id == "TIPL" || id == "TMCL")) {
-      text = DecodeFrameText(id, *converted->Data, legacy);
-    }
-    if (id == "TDRC" && text) {
-      AddRecordingTime(*converted->Data, present, frames, legacy);
-    } else if (id == "TDOR" && text && !present.count("TORY") && text->size() >= 4 &&
-               IsDigits(text->substr(0, 4))) {
-      frames.push_back(PlainFrame("TORY", TextData({text->substr(0, 4)}, false)));
-    } else if ((id == "TIPL" || id == "TMCL") && text && !present.count("IPLS")) {
-      if (!peopleDone) frames.push_back(PlainFrame("IPLS", TextData(people, true)));
-      peopleDone = true;
-    } else {
-      frames.push_back(std::move(*converted));  // ID3v2.4-only frames without a match stay
-    }
-    return true;
+    whole = carrier.Carry(frame);
+    return whole;
   });
   if (!whole) return std::nullopt;
   std::string rest;
@@ -377,70 +403,104 @@ std::string_view StringLayout(std::string_view id) {
   return {};
 }
 
+namespace {
+
+// Writes the strings of one frame's data again as UTF-16, part by part of the
+// frame's layout, and copies the bytes between them.
+class Utf16Reencoder {
+ public:
+  Utf16Reencoder(std::string_view data, text::LegacyCodePage legacy, LegacyChoice choice,
+                 Reencoding& result)
+      : encoding_(EncodingOf(data)),
+        legacy_(legacy),
+        choice_(choice),
+        result_(result),
+        out_(1, EncodingByte(TextEncoding::Utf16)),
+        rest_(data.substr(1)) {}
+
+  // False when a string of the part is not valid in its encoding.
+  bool Part(char part) {
+    if (part == 'e') return rest_.empty() || String();
+    if (part == 's') {
+      while (!rest_.empty()) {
+        if (!String()) return false;
+      }
+      return true;
+    }
+    if (part == 'l') {
+      std::size_t end = rest_.find('\0');
+      Copy(end == std::string_view::npos ? rest_.size() : end + 1);
+    } else if (part >= '0' && part <= '9') {
+      Copy(static_cast<std::size_t>(part - '0'));
+    } else {  // 'r'
+      Copy(rest_.size());
+    }
+    return true;
+  }
+
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Copy(std::size_t n) {
+    n = std::min(n, rest_.size());
+    out_.append(rest_.substr(0, n));
+    rest_.remove_prefix(n);
+  }
+
+  // One string and its terminator; false when it is not valid in its encoding.
+  bool String() {
+    std::string_view after;
+    std::string_view one = SplitString(encoding_, rest_, &after);
+    bool terminated = one.size() != rest_.size();
+    std::optional<std::string> internal = Internal(one);
+    if (!internal) return false;
+    out_ += EncodeString(TextEncoding::Utf16, *internal);
+    if (terminated) out_.append(2, '\0');
+    rest_ = terminated ? after : std::string_view();
+    return true;
+  }
+
+  // A string as internal text, bytes marked ISO-8859-1 read as the judgement or the
+  // choice says.
+  std::optional<std::string> Internal(std::string_view one) {
+    if (encoding_ != TextEncoding::Latin1 || text::IsAscii(one)) {
+      return DecodeString(encoding_, one, legacy_);
+    }
+    text::LegacyJudgement judged = text::JudgeLegacyText(one, legacy_);
+    if (judged == text::LegacyJudgement::Undecided && choice_ == LegacyChoice::Judged) {
+      if (!result_.Undecided) result_.UndecidedBytes = std::string(one);
+      result_.Undecided = true;
+      return text::FromLatin1(one);
+    }
+    if (judged == text::LegacyJudgement::Latin1) return text::FromLatin1(one);
+    // A character cut short at the end is no reason to drop a byte: it fails.
+    std::optional<std::string> decoded = text::FromLegacy(one, legacy_, false);
+    if (decoded) result_.HeldLegacy = true;
+    return decoded;
+  }
+
+  const TextEncoding encoding_;
+  const text::LegacyCodePage legacy_;
+  const LegacyChoice choice_;
+  Reencoding& result_;
+  std::string out_;
+  std::string_view rest_;
+};
+
+}  // namespace
+
 Reencoding ReencodeAsUtf16(std::string_view data, std::string_view layout,
                            text::LegacyCodePage legacy, LegacyChoice choice) {
   Reencoding result;
   if (data.empty()) return result;
-  const TextEncoding encoding = EncodingOf(data);
-  std::string out(1, EncodingByte(TextEncoding::Utf16));
-  std::string_view rest = data.substr(1);
-  // One string and its terminator; false when it is not valid in its encoding.
-  auto encodedString = [&]() -> bool {
-    std::string_view after;
-    std::string_view one = SplitString(encoding, rest, &after);
-    bool terminated = one.size() != rest.size();
-    std::string internal;
-    if (encoding != TextEncoding::Latin1 || text::IsAscii(one)) {
-      internal = DecodeString(encoding, one, legacy);
-    } else {
-      text::LegacyJudgement judged = text::JudgeLegacyText(one, legacy);
-      if (judged == text::LegacyJudgement::Undecided && choice == LegacyChoice::Judged) {
-        if (!result.Undecided) result.UndecidedBytes = std::string(one);
-        result.Undecided = true;
-        internal = text::FromLatin1(one);
-      } else if (judged == text::LegacyJudgement::Latin1) {
-        internal = text::FromLatin1(one);
-      } else {
-        // A character cut short at the end is no reason to drop a byte: it fails.
-        auto decoded = text::FromLegacy(one, legacy, false);
-        if (!decoded) return false;
-        internal = std::move(*decoded);
-        result.HeldLegacy = true;
-      }
-    }
-    out += EncodeString(TextEncoding::Utf16, internal);
-    if (terminated) out.append(2, '\0');
-    rest = terminated ? after : std::string_view();
-    return true;
-  };
+  Utf16Reencoder reencoder(data, legacy, choice, result);
   for (char part : layout) {
-    if (part == 'e') {
-      if (!rest.empty() && !encodedString()) {
-        result.NotText = true;
-        return result;
-      }
-    } else if (part == 's') {
-      while (!rest.empty()) {
-        if (!encodedString()) {
-          result.NotText = true;
-          return result;
-        }
-      }
-    } else if (part == 'l') {
-      std::size_t end = rest.find('\0');
-      std::size_t n = end == std::string_view::npos ? rest.size() : end + 1;
-      out.append(rest.substr(0, n));
-      rest.remove_prefix(n);
-    } else if (part >= '0' && part <= '9') {
-      std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(part - '0'), rest.size());
-      out.append(rest.substr(0, n));
-      rest.remove_prefix(n);
-    } else {  // 'r'
-      out.append(rest);
-      rest = {};
+    if (!reencoder.Part(part)) {
+      result.NotText = true;
+      return result;
     }
   }
-  result.Data = std::move(out);
+  result.Data = reencoder.Take();
   return result;
 }
 

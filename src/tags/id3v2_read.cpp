@@ -13,6 +13,17 @@ namespace {
 // Enough for the header and the frames of a tag without pictures, in one read.
 constexpr std::int64_t kPrefixSize = 8192;
 
+// The identifier under which a frame may show a field (an ID3v2.2 frame's is its
+// ID3v2.3 counterpart); empty for a frame that shows none.
+std::string_view FieldFrameId(std::string_view id, int version) {
+  if (version == 2) {
+    const TagFieldInfo* field = FieldOfFrame(id, 2);
+    return field ? field->FrameId : std::string_view();
+  }
+  if (!FieldOfFrame(id, 3) && id != "TDRC") return {};
+  return id;
+}
+
 }  // namespace
 
 bool ReadId3v2(platform::ByteStream& file, TagRecord& record, text::LegacyCodePage legacy) {
@@ -31,14 +42,8 @@ bool ReadId3v2(platform::ByteStream& file, TagRecord& record, text::LegacyCodePa
   int settled = 0;  // fields shown by a frame of rank 0, which nothing can beat
   if (auto source = OpenTagSource(file, *header, std::move(prefix), false)) {
     WalkFrames(*source, *header, [&](const FrameInfo& frame) {
-      std::string_view id = frame.Id;
-      if (header->Version == 2) {
-        const TagFieldInfo* field = FieldOfFrame(id, 2);
-        if (!field) return true;
-        id = field->FrameId;
-      } else if (!FieldOfFrame(id, 3) && id != "TDRC") {
-        return true;
-      }
+      const std::string_view id = FieldFrameId(frame.Id, header->Version);
+      if (id.empty()) return true;
       auto data = ReadFrameData(*source, *header, frame);
       if (!data) return true;  // encrypted or broken: not readable, not counted
       FrameClaim claim = ClaimOf(id, *data);

@@ -75,51 +75,37 @@ bool MayHold(const OutFrame& frame, const TagFieldInfo& field) {
   return frame.Id == field.FrameId || (field.Field == TagField::Year && frame.Id == "TDRC");
 }
 
-}  // namespace
+// The frames that claim a field, and the one among them that shows it (the best
+// rank, the first of those): frames.size() when none does.
+struct Claims {
+  std::vector<std::size_t> Claimants;
+  std::size_t Shown = 0;
+  bool Encrypted = false;  // an encrypted frame may hold the field too
+};
 
-WriteStatus ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
-                       const std::string& value, text::LegacyCodePage legacy) {
-  std::vector<std::size_t> claimants;
-  std::size_t shown = frames.size();
+Claims ClaimsOn(const std::vector<OutFrame>& frames, const TagFieldInfo& field) {
+  Claims claims;
+  claims.Shown = frames.size();
   int bestRank = INT_MAX;
-  bool encrypted = false;
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    if (frames[i].Encrypted && MayHold(frames[i], field)) encrypted = true;
+    if (frames[i].Encrypted && MayHold(frames[i], field)) claims.Encrypted = true;
     if (!frames[i].Data) continue;
     FrameClaim claim = ClaimOf(frames[i].Id, *frames[i].Data);
     if (claim.Field != &field) continue;
-    claimants.push_back(i);
-    if (claim.Rank < bestRank) bestRank = claim.Rank, shown = i;
+    claims.Claimants.push_back(i);
+    if (claim.Rank < bestRank) bestRank = claim.Rank, claims.Shown = i;
   }
-  std::string oldText =
-      shown < frames.size() ? ShownText(field, frames[shown].Id, *frames[shown].Data, legacy) : "";
-  // A genre is the same when it shows the same: "(17)Rock" for "(17)" (but a value that
-  // is the shown text itself, "(3)" shown for "((3)", is the same too).
-  if (value == oldText ||
-      (field.Field == TagField::Genre && !value.empty() && ResolveGenreText(value) == oldText)) {
-    return WriteStatus::Done;
-  }
-  if (encrypted) return WriteStatus::EncryptedFrame;
+  return claims;
+}
 
-  std::vector<bool> drop(frames.size());
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    drop[i] = frames[i].DerivedFrom == static_cast<int>(field.Field);
-  }
-  if (value.empty()) {
-    for (std::size_t i : claimants) drop[i] = true;
-  } else {
-    OutFrame frame =
-        FieldFrame(field, value, shown < frames.size() ? &frames[shown] : nullptr, legacy);
-    // Another frame kind for the same value (TDRC beside TYER) would contradict it.
-    for (std::size_t i : claimants) drop[i] = drop[i] || frames[i].Id != frame.Id;
-    if (shown < frames.size()) {
-      frames[shown] = std::move(frame);
-      drop[shown] = false;
-    } else {
-      frames.push_back(std::move(frame));
-      drop.push_back(false);
-    }
-  }
+// A genre is the same when it shows the same: "(17)Rock" for "(17)" (but a value that
+// is the shown text itself, "(3)" shown for "((3)", is the same too).
+bool ShowsSame(const TagFieldInfo& field, const std::string& value, const std::string& oldText) {
+  return value == oldText ||
+         (field.Field == TagField::Genre && !value.empty() && ResolveGenreText(value) == oldText);
+}
+
+void RemoveDropped(std::vector<OutFrame>& frames, const std::vector<bool>& drop) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (drop[i]) continue;
@@ -127,6 +113,39 @@ WriteStatus ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
     ++kept;
   }
   frames.resize(kept);
+}
+
+}  // namespace
+
+WriteStatus ApplyField(std::vector<OutFrame>& frames, const TagFieldInfo& field,
+                       const std::string& value, text::LegacyCodePage legacy) {
+  const Claims claims = ClaimsOn(frames, field);
+  const std::size_t shown = claims.Shown;
+  const bool hasShown = shown < frames.size();
+  std::string oldText =
+      hasShown ? ShownText(field, frames[shown].Id, *frames[shown].Data, legacy) : "";
+  if (ShowsSame(field, value, oldText)) return WriteStatus::Done;
+  if (claims.Encrypted) return WriteStatus::EncryptedFrame;
+
+  std::vector<bool> drop(frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    drop[i] = frames[i].DerivedFrom == static_cast<int>(field.Field);
+  }
+  if (value.empty()) {
+    for (std::size_t i : claims.Claimants) drop[i] = true;
+  } else {
+    OutFrame frame = FieldFrame(field, value, hasShown ? &frames[shown] : nullptr, legacy);
+    // Another frame kind for the same value (TDRC beside TYER) would contradict it.
+    for (std::size_t i : claims.Claimants) drop[i] = drop[i] || frames[i].Id != frame.Id;
+    if (hasShown) {
+      frames[shown] = std::move(frame);
+      drop[shown] = false;
+    } else {
+      frames.push_back(std::move(frame));
+      drop.push_back(false);
+    }
+  }
+  RemoveDropped(frames, drop);
   return WriteStatus::Done;
 }
 

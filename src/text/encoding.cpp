@@ -55,7 +55,7 @@ namespace {
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+    if (reinterpret_cast<std::intptr_t>(cd_) == -1) throw std::runtime_error("iconv_open failed");
   }
   ~Converter() { iconv_close(cd_); }
   Converter(const Converter&) = delete;
@@ -273,38 +273,44 @@ void ToUtf8LossyInto(std::string_view internal, std::string& out) {
   GbToUtf8().RunInto(internal, out, Converter::Invalid::Replace, "\xEF\xBF\xBD");
 }
 
-bool FitsUtf8(std::string_view internal, std::size_t maxBytes) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(internal[i]); };
+namespace {
+
+// One character of internal text at i: its length, and the most bytes its UTF-8 form
+// can take (a pair or a four-byte form of the Basic Plane three, one beyond it four).
+// A length of 0 when the bytes there form no character.
+struct Utf8Bound {
+  std::size_t Length = 0;
+  std::size_t Bound = 0;
+};
+
+Utf8Bound LongestUtf8At(std::string_view internal, std::size_t i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(internal[k]); };
   auto digit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
   auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
-  // The longest UTF-8 form each character can have: a pair or a four-byte form of
-  // the Basic Plane three bytes, one beyond it four.
+  unsigned char b0 = byte(i);
+  if (b0 < 0x80) return {1, 1};
+  if (!lead(b0) || i + 1 >= internal.size()) return {};
+  unsigned char b1 = byte(i + 1);
+  if (b1 >= 0x40 && b1 != 0x7F && b1 != 0xFF) return {2, 3};
+  if (!digit(b1) || i + 3 >= internal.size() || !lead(byte(i + 2)) || !digit(byte(i + 3))) {
+    return {};
+  }
+  std::uint32_t code = static_cast<std::uint32_t>(b0) << 24 | static_cast<std::uint32_t>(b1) << 16 |
+                       static_cast<std::uint32_t>(byte(i + 2)) << 8 | byte(i + 3);
+  if (code <= 0x8431A439 || PrivateUseCodePoint(code)) return {4, 3};
+  if (code >= 0x90308130 && code <= 0xE3329A35) return {4, 4};
+  return {};
+}
+
+}  // namespace
+
+bool FitsUtf8(std::string_view internal, std::size_t maxBytes) {
   std::size_t bound = 0;
   for (std::size_t i = 0; i < internal.size();) {
-    unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-      bound += 1;
-      i += 1;
-    } else if (!lead(b0) || i + 1 >= internal.size()) {
-      return false;
-    } else if (unsigned char b1 = byte(i + 1); b1 >= 0x40 && b1 != 0x7F && b1 != 0xFF) {
-      bound += 3;
-      i += 2;
-    } else if (digit(b1) && i + 3 < internal.size() && lead(byte(i + 2)) && digit(byte(i + 3))) {
-      std::uint32_t code = static_cast<std::uint32_t>(b0) << 24 |
-                           static_cast<std::uint32_t>(b1) << 16 |
-                           static_cast<std::uint32_t>(byte(i + 2)) << 8 | byte(i + 3);
-      if (code <= 0x8431A439 || PrivateUseCodePoint(code)) {
-        bound += 3;
-      } else if (code >= 0x90308130 && code <= 0xE3329A35) {
-        bound += 4;
-      } else {
-        return false;
-      }
-      i += 4;
-    } else {
-      return false;
-    }
+    Utf8Bound one = LongestUtf8At(internal, i);
+    if (one.Length == 0) return false;
+    bound += one.Bound;
+    i += one.Length;
   }
   if (bound <= maxBytes) return true;
   thread_local std::string utf8;

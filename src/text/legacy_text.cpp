@@ -21,6 +21,35 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+// The rest of CommonCharAt, for a lead byte and the byte after it, in each code
+// page that has characters of two bytes or more.
+int CommonGbkCharAt(std::string_view s, std::size_t i, unsigned char lead, unsigned char trail) {
+  // GB18030's four-byte forms: what this program itself once stored for
+  // characters beyond GBK; Western text never has a byte, digit, byte, digit.
+  if (InRange(lead, 0x81, 0xFE) && InRange(trail, 0x30, 0x39)) {
+    if (i + 3 >= s.size()) return -1;
+    return InRange(At(s, i + 2), 0x81, 0xFE) && InRange(At(s, i + 3), 0x30, 0x39) ? 4 : 0;
+  }
+  // GB2312: symbols (rows A1-A9) and the level 1 and 2 characters (B0-F7).
+  if ((InRange(lead, 0xA1, 0xA9) || InRange(lead, 0xB0, 0xF7)) && InRange(trail, 0xA1, 0xFE)) {
+    return 2;
+  }
+  return 0;
+}
+
+int CommonBig5PairAt(unsigned char lead, unsigned char trail) {
+  bool trailOk = InRange(trail, 0x40, 0x7E) || InRange(trail, 0xA1, 0xFE);
+  // Symbols A140-A3BF and the common characters A440-C67E.
+  return trailOk && (InRange(lead, 0xA1, 0xA3) || InRange(lead, 0xA4, 0xC6)) ? 2 : 0;
+}
+
+int CommonShiftJisPairAt(unsigned char lead, unsigned char trail) {
+  bool trailOk = InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFC);
+  // Symbols, Latin, kana, Greek and Cyrillic (81-84), the level 1 and 2 kanji.
+  bool leadOk = InRange(lead, 0x81, 0x84) || InRange(lead, 0x88, 0x9F) || InRange(lead, 0xE0, 0xEA);
+  return trailOk && leadOk ? 2 : 0;
+}
+
 // One character of the code page at i: its length, 0 when the bytes form none that
 // is common, -1 when the text ends inside it.
 int CommonCharAt(std::string_view s, std::size_t i, LegacyCodePage page) {
@@ -31,32 +60,11 @@ int CommonCharAt(std::string_view s, std::size_t i, LegacyCodePage page) {
   unsigned char trail = At(s, i + 1);
   switch (page) {
     case LegacyCodePage::Gbk:
-      // GB18030's four-byte forms: what this program itself once stored for
-      // characters beyond GBK; Western text never has a byte, digit, byte, digit.
-      if (InRange(lead, 0x81, 0xFE) && InRange(trail, 0x30, 0x39)) {
-        if (i + 3 >= s.size()) return -1;
-        return InRange(At(s, i + 2), 0x81, 0xFE) && InRange(At(s, i + 3), 0x30, 0x39) ? 4 : 0;
-      }
-      // GB2312: symbols (rows A1-A9) and the level 1 and 2 characters (B0-F7).
-      if ((InRange(lead, 0xA1, 0xA9) || InRange(lead, 0xB0, 0xF7)) && InRange(trail, 0xA1, 0xFE)) {
-        return 2;
-      }
-      return 0;
-    case LegacyCodePage::Big5: {
-      bool trailOk = InRange(trail, 0x40, 0x7E) || InRange(trail, 0xA1, 0xFE);
-      // Symbols A140-A3BF and the common characters A440-C67E.
-      if (trailOk && (InRange(lead, 0xA1, 0xA3) || InRange(lead, 0xA4, 0xC6))) return 2;
-      return 0;
-    }
-    case LegacyCodePage::ShiftJis: {
-      bool trailOk = InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFC);
-      // Symbols, Latin, kana, Greek and Cyrillic (81-84), the level 1 and 2 kanji.
-      if (trailOk &&
-          (InRange(lead, 0x81, 0x84) || InRange(lead, 0x88, 0x9F) || InRange(lead, 0xE0, 0xEA))) {
-        return 2;
-      }
-      return 0;
-    }
+      return CommonGbkCharAt(s, i, lead, trail);
+    case LegacyCodePage::Big5:
+      return CommonBig5PairAt(lead, trail);
+    case LegacyCodePage::ShiftJis:
+      return CommonShiftJisPairAt(lead, trail);
     case LegacyCodePage::Western:
       return 1;
   }
@@ -197,20 +205,15 @@ std::optional<std::string> ToLatin1(std::string_view internal) {
   std::string out;
   out.reserve(units->size());
   for (char16_t c : *units) {
-    if (c >= 0xA0 && c <= 0xFF) {
+    // Latin-1 as itself, and so are the controls at 0x80-0x9F that Windows-1252
+    // leaves undefined (its characters there all lie beyond 0xFF).
+    if (c <= 0xFF) {
       out += static_cast<char>(c);
       continue;
     }
     auto mapped = std::find(kCp1252High.begin(), kCp1252High.end(), c);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (mapped != kCp1252High.end()) {
-      out += static_cast<char>(0x80 + (mapped - kCp1252High.begin()));
-    } else if (c < 0xA0) {
-      out += static_cast<char>(c);  // a control Windows-1252 leaves undefined, read as itself
-    } else {
-      return std::nullopt;
-    }
+    if (mapped == kCp1252High.end()) return std::nullopt;
+    out += static_cast<char>(0x80 + (mapped - kCp1252High.begin()));
   }
   return out;
 }

@@ -38,27 +38,37 @@ bool IsSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+std::size_t SkipDigits(const std::string& s, std::size_t i) {
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  return i;
+}
+
+// Where an exponent starting at i ends: i itself when the letter is not followed by
+// digits, so that "3e" and "3e+" read as 3.
+std::size_t ExponentEnd(const std::string& s, std::size_t i) {
+  if (i >= s.size() || (s[i] != 'e' && s[i] != 'E')) return i;
+  std::size_t e = i + 1;
+  if (e < s.size() && (s[e] == '+' || s[e] == '-')) ++e;
+  if (e >= s.size() || !IsDigit(s[e])) return i;
+  return SkipDigits(s, e);
+}
+
 // The longest leading decimal number, without surrounding white space; empty when none.
 std::string LeadingNumber(const std::string& s) {
   std::size_t i = 0;
   while (i < s.size() && IsSpace(s[i])) ++i;
   std::size_t start = i;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  std::size_t integerEnd = SkipDigits(s, i);
+  std::size_t digits = integerEnd - i;
+  i = integerEnd;
   if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    std::size_t fractionEnd = SkipDigits(s, i + 1);
+    digits += fractionEnd - (i + 1);
+    i = fractionEnd;
   }
   if (digits == 0) return {};
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    std::size_t e = i + 1;
-    if (e < s.size() && (s[e] == '+' || s[e] == '-')) ++e;
-    if (e < s.size() && IsDigit(s[e])) {
-      while (e < s.size() && IsDigit(s[e])) ++e;
-      i = e;
-    }
-  }
+  i = ExponentEnd(s, i);
   return s.substr(start, i - start);
 }
 

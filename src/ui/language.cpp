@@ -69,43 +69,60 @@ QString Tr(const QString& chinese) {
   return Tr(chinese.toUtf8().constData());
 }
 
+namespace {
+
+// The items; an editable box's text follows its item, but a typed text is the user's
+// and stays.
+void TranslateItems(QComboBox* combo) {
+  const int current = combo->currentIndex();
+  const bool followsItem =
+      !combo->isEditable() || (current >= 0 && combo->currentText() == combo->itemText(current));
+  const QString typed = combo->currentText();
+  for (int i = 0; i < combo->count(); ++i) {
+    combo->setItemText(i, Translated(combo->itemText(i), combo));
+  }
+  if (combo->isEditable()) combo->setEditText(followsItem ? combo->itemText(current) : typed);
+}
+
+// The text a widget of its kind shows: a caption, a title, tab texts, items or a
+// placeholder.
+void TranslateShownText(QWidget* widget) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(Translated(label->text(), label));
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(Translated(button->text(), button));
+  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    group->setTitle(Translated(group->title(), group));
+  } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+    for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, Translated(tabs->tabText(i), tabs));
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    TranslateItems(combo);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setPlaceholderText(Translated(edit->placeholderText(), edit));
+  } else if (auto* menu = qobject_cast<QMenu*>(widget)) {
+    menu->setTitle(Translated(menu->title(), menu));
+  }
+}
+
+void TranslateActions(const QWidget* widget) {
+  for (QAction* action : widget->actions()) {
+    // A tooltip of its own is translated; one made from the text follows the text.
+    const QString tip = action->toolTip();
+    const QString translatedTip = Translated(tip, action);
+    action->setText(Translated(action->text(), action));
+    if (translatedTip != tip) action->setToolTip(translatedTip);
+  }
+}
+
+}  // namespace
+
 void TranslateTexts(QWidget* root) {
   QList<QWidget*> widgets = root->findChildren<QWidget*>();
   widgets.prepend(root);
   for (QWidget* widget : widgets) {
     if (widget->isWindow()) widget->setWindowTitle(Translated(widget->windowTitle(), widget));
     if (!widget->toolTip().isEmpty()) widget->setToolTip(Translated(widget->toolTip(), widget));
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-      label->setText(Translated(label->text(), label));
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-      button->setText(Translated(button->text(), button));
-    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-      group->setTitle(Translated(group->title(), group));
-    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
-      for (int i = 0; i < tabs->count(); ++i)
-        tabs->setTabText(i, Translated(tabs->tabText(i), tabs));
-    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-      // The items; an editable box's text follows its item, but a typed text is the
-      // user's and stays.
-      const int current = combo->currentIndex();
-      const bool followsItem = !combo->isEditable() ||
-                               (current >= 0 && combo->currentText() == combo->itemText(current));
-      const QString typed = combo->currentText();
-      for (int i = 0; i < combo->count(); ++i) {
-        combo->setItemText(i, Translated(combo->itemText(i), combo));
-      }
-      if (combo->isEditable()) combo->setEditText(followsItem ? combo->itemText(current) : typed);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-      edit->setPlaceholderText(Translated(edit->placeholderText(), edit));
-    } else if (auto* menu = qobject_cast<QMenu*>(widget)) {
-      menu->setTitle(Translated(menu->title(), menu));
-    }
-    for (QAction* action : widget->actions()) {
-      // A tooltip of its own is translated; one made from the text follows the text.
-      const QString tip = action->toolTip();
-      const QString translatedTip = Translated(tip, action);
-      action->setText(Translated(action->text(), action));
-      if (translatedTip != tip) action->setToolTip(translatedTip);
-    }
+    TranslateShownText(widget);
+    TranslateActions(widget);
   }
 }

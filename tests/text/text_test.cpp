@@ -157,6 +157,12 @@ TEST(TextToNumberTest, ReadsLeadingDecimalNumber) {
       {"-2", -2},
       {"1e3", 1000},
       {"1e", 1},
+      // A signed exponent belongs to the number, also before a character of another
+      // script.
+      {"1e+3", 1000},
+      {"1e-3", 0},
+      {"1.5E1" + kZhong, 15},
+      {"25e-1" + kGa, 2},
       {".5", 0},
       {"12.9", 12},
       // Full-width digits and sign, and a full-width space before them.

@@ -1,0 +1,107 @@
+#include "core/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "text/encoding.h"
+
+namespace {
+
+using core::Journal;
+using core::JournalKind;
+
+// Names with Chinese, four-byte characters, and the tab, newline and backslash that
+// the journal escapes.
+Journal Sample(JournalKind kind) {
+  Journal journal;
+  journal.Kind = kind;
+  journal.Time = 1765000000;
+  journal.Directories = {"/music/", text::Literal("/照片/한\t😀/")};
+  journal.Groups.push_back({0, 2, true, text::Literal("临时\\~1")});
+  journal.Groups.push_back({2, 3, false, ""});
+  journal.Moves.push_back({0, text::Literal("歌.mp3"), text::Literal("한😀.mp3"), 64769, 42});
+  journal.Moves.push_back({0, "a\nb.mp3", text::Literal("歌.mp3"), 64769, 43});
+  journal.Moves.push_back({1, text::Literal("😀\\.jpg"), "plain.jpg", 2049, 0});
+  return journal;
+}
+
+auto GroupFields(const core::JournalGroup& g) {
+  return std::make_tuple(g.Begin, g.End, g.Cycle, g.Temp);
+}
+auto MoveFields(const core::JournalMove& m) {
+  return std::make_tuple(m.Directory, m.From, m.To, m.Device, m.Inode);
+}
+template <typename T, typename Fields>
+auto EachOf(const std::vector<T>& items, Fields fields) {
+  std::vector<decltype(fields(T{}))> out;
+  for (const T& item : items) out.push_back(fields(item));
+  return out;
+}
+
+void ExpectSame(const Journal& read, const Journal& written) {
+  EXPECT_EQ(read.Kind, written.Kind);
+  EXPECT_EQ(read.Time, written.Time);
+  EXPECT_EQ(read.Directories, written.Directories);
+  EXPECT_EQ(EachOf(read.Groups, GroupFields), EachOf(written.Groups, GroupFields));
+  EXPECT_EQ(EachOf(read.Moves, MoveFields), EachOf(written.Moves, MoveFields));
+}
+
+TEST(JournalTest, ReadsBackWhatItWrites) {
+  for (JournalKind kind : {JournalKind::Run, JournalKind::Undo, JournalKind::Recovery}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const Journal written = Sample(kind);
+    std::optional<Journal> read = core::ParseJournal(core::FormatJournal(written));
+    ASSERT_TRUE(read);
+    ExpectSame(*read, written);
+    EXPECT_FALSE(read->Finished);
+    EXPECT_FALSE(read->Undone);
+  }
+}
+
+// What follows the plan is appended without a sync: the marks count, and a last line
+// cut short or garbled by a crash is no reason to lose the plan.
+TEST(JournalTest, MarksAfterThePlan) {
+  const std::string plan = core::FormatJournal(Sample(JournalKind::Run));
+  struct Case {
+    std::string After;
+    bool Finished;
+    bool Undone;
+  } cases[] = {
+      {"finished\n", true, false},
+      {"finished\nundone\n", true, true},
+      {"finished\nund", true, false},
+      {"fin\xD6\n", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.After);
+    std::optional<Journal> read = core::ParseJournal(plan + c.After);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Finished, c.Finished);
+    EXPECT_EQ(read->Undone, c.Undone);
+  }
+}
+
+// A plan that cannot be trusted whole is no journal: recovery must not act on half
+// of it.
+TEST(JournalTest, RefusesABrokenPlan) {
+  const std::string head = "corvane-journal 1\nkind\trun\ntime\t5\ndir\t/d/\n";
+  const std::string group = "group\tchain\t\n";
+  const std::string zhong = "\xE6\xAD\x8C";  // 歌 in UTF-8, as the journal stores names
+  const std::string cases[] = {
+      head + group + "move\t0\ta\t" + zhong + "\t1\t2\n",       // cut short before the end
+      head + "move\t0\ta\tb\t1\t2\nend\n",                      // a move outside any group
+      head + group + "move\t1\ta\t" + zhong + "\t1\t2\nend\n",  // no such directory
+      head + group + "move\t0\ta\tb\t1\tx2\nend\n",             // an inode that is no number
+      head + group + "move\t0\ta\\\tb\t1\t2\nend\n",            // a name ending in a lone escape
+      head + "time\t\xF0\x9F\x98\x80\n" + group + "end\n",      // a time that is no number
+      head + "size\t5\n" + group + "end\n",                     // a line of no known kind
+      "corvane-journal 2\nkind\trun\nend\n",                    // another format
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    EXPECT_FALSE(core::ParseJournal(bytes).has_value());
+  }
+}
+
+}  // namespace
