@@ -182,6 +182,15 @@ class Bench:
                 out.write(entry + b"\n")
         return path
 
+    def preview_vs_find(self, goal, limit, count, kind):
+        tree = self.tree("preview", count)
+        find = ["find", tree, "-maxdepth", "1", "-printf", "%f\n"]
+        self.compare(goal, limit, [
+            Contender("corvane-cli", tree, lambda _: ([self.cli, tree], None, None)),
+            Contender("find", tree, lambda _: (find, None, None)),
+        ], kind=kind)
+        self.remove(tree)
+
     def goals(self):
         cli = self.cli
 
@@ -232,21 +241,10 @@ class Bench:
         # 3. Preview of 300,000 names against find, and memory on 100,000.
         if self.wanted("3."):
             count = self.n(300000)
-            tree = self.tree("preview", count)
-            find = ["find", tree, "-maxdepth", "1", "-printf", "%f\n"]
-            self.compare(f"3. preview of {count:,} names", 1.1, [
-                Contender("corvane-cli", tree, lambda _: ([cli, tree], None, None)),
-                Contender("find", tree, lambda _: (find, None, None)),
-            ])
-            self.remove(tree)
+            self.preview_vs_find(f"3. preview of {count:,} names", 1.1, count, "time")
             count = self.n(100000)
-            tree = self.tree("memory", count)
-            find = ["find", tree, "-maxdepth", "1", "-printf", "%f\n"]
-            self.compare(f"3. peak memory of a {count:,}-entry preview", 1.2, [
-                Contender("corvane-cli", tree, lambda _: ([cli, tree], None, None)),
-                Contender("find", tree, lambda _: (find, None, None)),
-            ], kind="memory")
-            self.remove(tree)
+            self.preview_vs_find(f"3. peak memory of a {count:,}-entry preview", 1.2, count,
+                                 "memory")
 
         # 5. Converting the old tags of MP3 files to Unicode: each file is written anew
         # (its new ID3v2 tag goes before the audio), the goal is 2 s for 1,000.
