@@ -144,6 +144,24 @@ bool CopyOwnerAndMode(int fd, const struct stat& old) {
   return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// Whether syncfs writes out the data of every file of the file system it is given,
+// as the local disk file systems do. Elsewhere (FUSE, network shares) it may do less,
+// and each file is flushed on its own.
+bool SyncfsFlushesData(int fd) {
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // Btrfs
+    case 0xF2F52010:  // F2FS
+    case 0x01021994:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -176,8 +194,8 @@ int ReplaceFileBeside(const std::string& target, std::int64_t size,
   ok = ok && ftruncate(fd.Get(), size) == 0;  // the content decides the length
   ok = ok && (!old || CopyOwnerAndMode(fd.Get(), *old));
   ok = ok && (oldFd < 0 || CopyAttributes(oldFd, fd.Get()));
-  if (ok && batch) {
-    batch->Add(std::move(temp), target, old, size);
+  if (ok && batch && SyncfsFlushesData(fd.Get())) {
+    batch->Add(std::move(temp), target, old, size, fd.Get());
     return fd.Release();
   }
   ok = ok && fsync(fd.Get()) == 0;
@@ -185,7 +203,11 @@ int ReplaceFileBeside(const std::string& target, std::int64_t size,
     unlink(temp.c_str());
     return -1;
   }
-  SyncDirectory(DirectoryOf(target));
+  if (batch) {
+    batch->AddReplaced(target);
+  } else {
+    SyncDirectory(DirectoryOf(target));
+  }
   return fd.Release();
 }
 
@@ -193,32 +215,19 @@ namespace {
 
 constexpr std::size_t kRenameThreads = 8;
 
-// Whether syncfs writes out the data of every file of the file system it is given,
-// as the local disk file systems do. Elsewhere (FUSE, network shares) it may do less,
-// and each file is flushed on its own.
-bool SyncfsFlushesData(int fd) {
-  struct statfs fs;
-  if (fstatfs(fd, &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x58465342:  // XFS
-    case 0x9123683E:  // Btrfs
-    case 0xF2F52010:  // F2FS
-    case 0x01021994:  // tmpfs
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 ReplaceBatch::~ReplaceBatch() {
-  for (std::size_t i = firstWaiting_; i < items_.size(); ++i) unlink(items_[i].Temp.c_str());
+  for (std::size_t i = firstWaiting_; i < items_.size(); ++i) {
+    if (items_[i].Done == Item::State::Waiting) unlink(items_[i].Temp.c_str());
+  }
+  // Replacements already made stay made: their directories are flushed all the same.
+  for (const std::string& dir : directories_) SyncDirectory(dir);
+  for (auto& [device, fd] : watched_) close(fd);
 }
 
 void ReplaceBatch::Add(std::string temp, std::string target, const struct stat* old,
-                       std::int64_t size) {
+                       std::int64_t size, int fd) {
   if (firstWaiting_ < items_.size() && waitingBytes_ + size > waitingLimit_) Commit();
   Item& item = items_.emplace_back();
   item.Temp = std::move(temp);
@@ -228,35 +237,50 @@ void ReplaceBatch::Add(std::string temp, std::string target, const struct stat* 
     item.Device = old->st_dev;
     item.Inode = old->st_ino;
   }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    item.Done = Item::State::Failed;
+    unlink(item.Temp.c_str());
+    return;
+  }
+  item.FileSystem = st.st_dev;
+  bool watched = false;
+  for (const auto& [device, copy] : watched_) watched = watched || device == st.st_dev;
+  if (!watched) {
+    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+      item.Done = Item::State::Failed;
+      unlink(item.Temp.c_str());
+      return;
+    }
+    watched_.emplace_back(st.st_dev, copy);
+  }
   waitingBytes_ += size;
+}
+
+void ReplaceBatch::AddReplaced(const std::string& target) {
+  items_.emplace_back().Done = Item::State::Replaced;
+  directories_.insert(DirectoryOf(target));
 }
 
 void ReplaceBatch::Commit() {
   std::vector<Item*> waiting;
-  for (std::size_t i = firstWaiting_; i < items_.size(); ++i) waiting.push_back(&items_[i]);
+  for (std::size_t i = firstWaiting_; i < items_.size(); ++i) {
+    if (items_[i].Done == Item::State::Waiting) waiting.push_back(&items_[i]);
+  }
   firstWaiting_ = items_.size();
   waitingBytes_ = 0;
 
-  // The data first: one syncfs for each file system that it covers, else each file.
-  std::set<dev_t> synced, failedDevices;
+  // The data first: one syncfs for each file system. It tells of any failed
+  // writeback there since the first new version was made; then none is renamed.
+  std::vector<dev_t> failed;
+  for (const auto& [device, fd] : watched_) {
+    bool waits = false;
+    for (const Item* item : waiting) waits = waits || item->FileSystem == device;
+    if (waits && syncfs(fd) != 0) failed.push_back(device);
+  }
   for (Item* item : waiting) {
-    FileDescriptor fd(open(item->Temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    struct stat st;
-    if (fd.Get() < 0 || fstat(fd.Get(), &st) != 0) {
-      item->Done = Item::State::Failed;
-      continue;
-    }
-    if (synced.count(st.st_dev) > 0) continue;
-    if (failedDevices.count(st.st_dev) > 0) {
-      item->Done = Item::State::Failed;
-    } else if (SyncfsFlushesData(fd.Get())) {
-      if (syncfs(fd.Get()) == 0) {
-        synced.insert(st.st_dev);
-      } else {
-        failedDevices.insert(st.st_dev);
-        item->Done = Item::State::Failed;
-      }
-    } else if (fsync(fd.Get()) != 0) {
+    if (std::find(failed.begin(), failed.end(), item->FileSystem) != failed.end()) {
       item->Done = Item::State::Failed;
     }
   }
@@ -291,11 +315,11 @@ void ReplaceBatch::Commit() {
     }
     renameSome();
   }
-  std::set<std::string> directories;
   for (Item* item : waiting) {
-    if (item->Done == Item::State::Replaced) directories.insert(DirectoryOf(item->Target));
+    if (item->Done == Item::State::Replaced) directories_.insert(DirectoryOf(item->Target));
   }
-  for (const std::string& dir : directories) SyncDirectory(dir);
+  for (const std::string& dir : directories_) SyncDirectory(dir);
+  directories_.clear();
 }
 
 bool ReplaceBatch::Replaced(std::size_t ticket) const {
