@@ -1,8 +1,9 @@
 // The floor the rename benchmarks measure against: the bare system calls a rename
 // run cannot do without, and the trees the benchmarks run on.
 //
-//   floor create DIR N [plain|numbered]  N empty files: mixed ASCII, Chinese and
-//                                         Hangul names, or 0.txt .. N-1.txt
+//   floor create DIR N [plain|numbered|mp3]  N empty files: mixed ASCII, Chinese
+//                                         and Hangul names, or 0.txt .. N-1.txt, or
+//                                         MP3 files of 64 KB with only a GBK ID3v1 tag
 //   floor prefix DIR TEXT                 read the directory, then renameat2 every
 //                                         file to TEXT + its name, never replacing
 //   floor shift DIR                       k.txt -> k+1.txt for every file, from the
@@ -54,29 +55,64 @@ std::vector<std::string> Names(const char* path) {
   return names;
 }
 
-int Create(const char* path, long count, bool numbered) {
+enum class Kind { Plain, Numbered, Mp3 };
+
+// Audio-like bytes and an ID3v1 block whose title is GBK text (中文歌曲), the old
+// tags a conversion to Unicode turns into an ID3v2 tag at the start of the file.
+std::string Mp3Content() {
+  std::string bytes(64 * 1024, '\0');
+  unsigned x = 12345;
+  for (char& b : bytes) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<char>(x >> 16);
+  }
+  bytes[0] = '\xFF';
+  std::string tag(128, '\0');
+  tag.replace(0, 3, "TAG");
+  tag.replace(3, 8, "\xD6\xD0\xCE\xC4\xB8\xE8\xC7\xFA");
+  tag[127] = '\xFF';
+  return bytes + tag;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The tree is on the disk before this returns, so that its writing is never timed
+// with whatever runs next.
+int Create(const char* path, long count, Kind kind) {
   mkdir(path, 0755);
   int fd = OpenDirectory(path);
   char name[64];
+  const std::string content = kind == Kind::Mp3 ? Mp3Content() : std::string();
+  const char* extensions[] = {".txt", ".jpg", ".mp3"};
   for (long i = 0; i < count; ++i) {
-    if (numbered) {
+    const char* extension = kind == Kind::Mp3 ? ".mp3" : extensions[i % 3];
+    if (kind == Kind::Numbered) {
       snprintf(name, sizeof name, "%ld.txt", i);
     } else if (i % 3 == 0) {
-      snprintf(name, sizeof name, "\xE6\x96\x87\xE4\xBB\xB6_%06ld.txt", i);  // 文件_
+      snprintf(name, sizeof name, "\xE6\x96\x87\xE4\xBB\xB6_%06ld%s", i, extension);  // 文件_
     } else if (i % 3 == 1) {
-      snprintf(name, sizeof name, "photo_%06ld.jpg", i);
+      snprintf(name, sizeof name, "photo_%06ld%s", i, extension);
     } else {
-      snprintf(name, sizeof name, "\xEB\x85\xB8\xEB\x9E\x98_%06ld.mp3", i);  // 노래_
+      snprintf(name, sizeof name, "\xEB\x85\xB8\xEB\x9E\x98_%06ld%s", i, extension);  // 노래_
     }
     int file = openat(fd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (file < 0) {
+    if (file < 0 || !WriteAll(file, content)) {
       perror(name);
       return 1;
     }
     close(file);
   }
+  int synced = syncfs(fd);
   close(fd);
-  return 0;
+  return synced == 0 ? 0 : 1;
 }
 
 int Prefix(const char* path, const char* prefix) {
@@ -166,14 +202,16 @@ int Run(const char* out, char** argv) {
 int main(int argc, char** argv) {
   if (argc >= 4 && strcmp(argv[1], "run") == 0) return Run(argv[2], argv + 3);
   if (argc >= 4 && strcmp(argv[1], "create") == 0) {
-    bool numbered = argc >= 5 && strcmp(argv[4], "numbered") == 0;
-    return Create(argv[2], atol(argv[3]), numbered);
+    Kind kind = Kind::Plain;
+    if (argc >= 5 && strcmp(argv[4], "numbered") == 0) kind = Kind::Numbered;
+    if (argc >= 5 && strcmp(argv[4], "mp3") == 0) kind = Kind::Mp3;
+    return Create(argv[2], atol(argv[3]), kind);
   }
   if (argc == 4 && strcmp(argv[1], "prefix") == 0) return Prefix(argv[2], argv[3]);
   if (argc == 3 && strcmp(argv[1], "shift") == 0) return Shift(argv[2]);
   if (argc == 4 && strcmp(argv[1], "pairs") == 0) return Pairs(argv[2], argv[3]);
   fprintf(stderr,
-          "usage: floor create DIR N [plain|numbered] | prefix DIR TEXT | shift DIR |"
+          "usage: floor create DIR N [plain|numbered|mp3] | prefix DIR TEXT | shift DIR |"
           " pairs DIR FILE |"
           " run OUT CMD...\n");
   return 2;

@@ -101,16 +101,25 @@ int PrintTags(platform::DiskFile& file, text::LegacyCodePage legacy) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// One line per file (the reason after a failure), and the summary on stderr.
-int ConvertFiles(const std::vector<std::string>& files,
-                 const std::function<core::Conversion(std::string_view)>& convert) {
+// One line per file (the reason after a failure), and the summary on stderr. The
+// lines come once every file is done: a file rewritten whole is in place only then.
+int ConvertFiles(const std::vector<std::string>& files, const core::FileConversion& convert) {
+  std::vector<std::string> internalPaths;
+  std::vector<std::size_t> converted;  // which of files each internal path is
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (std::optional<std::string> internalPath = text::FromUtf8(files[k])) {
+      internalPaths.push_back(std::move(*internalPath));
+      converted.push_back(k);
+    }
+  }
+  std::vector<std::string> undecided;
+  std::vector<core::Conversion> conversions = core::ConvertFiles(internalPaths, convert, undecided);
   core::ConversionResult result;
-  for (const std::string& path : files) {
-    std::optional<std::string> internalPath = text::FromUtf8(path);
+  for (std::size_t k = 0, next = 0; k < files.size(); ++k) {
     std::string_view reason;
     core::Conversion conversion = core::Conversion::CannotOpen;
-    if (internalPath) {
-      conversion = convert(*internalPath);
+    if (next < converted.size() && converted[next] == k) {
+      conversion = conversions[next++];
       reason = words::ConversionFailureText(conversion);
     } else {
       reason = words::LeftOutText(core::LeftOutReason::NotText);
@@ -123,7 +132,7 @@ int ConvertFiles(const std::vector<std::string>& files,
     result.Converted += outcome == core::Outcome::Converted;
     result.Unneeded += outcome == core::Outcome::AlreadyUnicode;
     result.NeedsConfirm += outcome == core::Outcome::NeedsConfirm;
-    std::string line = words::PrintablePath(path);
+    std::string line = words::PrintablePath(files[k]);
     line.append("\t").append(words::OutcomeText(outcome));
     if (outcome == core::Outcome::ConvertFailed) line.append("\t").append(reason);
     std::printf("%s\n", line.c_str());
@@ -270,13 +279,15 @@ int RunTagsCommand(const std::vector<std::string>& allArgs) {
     if (toUnicode) {
       tags::LegacyChoice choice =
           legacyOnly ? tags::LegacyChoice::Legacy : tags::LegacyChoice::Judged;
-      return ConvertFiles(args, [legacy, choice](std::string_view path) {
-        return core::ConvertFileToUnicode(path, legacy, choice);
+      return ConvertFiles(args, [legacy, choice](std::string_view path, std::string*,
+                                                 platform::ReplaceBatch* batch) {
+        return core::ConvertFileToUnicode(path, legacy, choice, nullptr, batch);
       });
     }
     if (legacyOnly) return Usage("--legacy-only belongs to --to-unicode");
-    return ConvertFiles(args, [legacy, conversion = *chinese](std::string_view path) {
-      return core::ConvertFileChinese(path, conversion, legacy);
+    return ConvertFiles(args, [legacy, conversion = *chinese](std::string_view path, std::string*,
+                                                              platform::ReplaceBatch* batch) {
+      return core::ConvertFileChinese(path, conversion, legacy, batch);
     });
   }
   if (legacyOnly) return Usage("--legacy-only belongs to --to-unicode");

@@ -30,4 +30,9 @@ bool EntryIdentities::AddIfNew(const EntryTable& entries, std::uint32_t director
   return Insert(entries, directory, name, inode);
 }
 
+void EntryIdentities::Reserve(const EntryTable& entries, std::size_t more) {
+  if (!valid_) Rebuild(entries);
+  inodes_.reserve(inodes_.size() + more);
+}
+
 }  // namespace core

@@ -23,6 +23,9 @@ class EntryIdentities {
   // True when the file is not listed yet; it counts as listed from then on.
   bool AddIfNew(const EntryTable& entries, std::uint32_t directory, std::string_view name,
                 std::uint64_t inode);
+  // Room for this many more files, so that a long batch does not grow the sets
+  // again and again.
+  void Reserve(const EntryTable& entries, std::size_t more);
 
  private:
   struct InodeKey {

@@ -193,6 +193,7 @@ int Session::AppendListing(std::uint32_t index, platform::DirectoryListing& list
   std::vector<std::uint32_t> order = text::NaturalOrder(listing.Names);
   std::vector<std::uint32_t> fresh;
   fresh.reserve(order.size());
+  identities_.Reserve(entries_, order.size());
   int already = 0;
   for (std::uint32_t k : order) {
     if (identities_.AddIfNew(entries_, index, listing.Names[k], listing.Inodes[k])) {
@@ -213,11 +214,20 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths) {
   AddResult result;
   int before = entries_.Count();
   std::vector<std::string> directories;
+  platform::PathResolver resolver;
+  identities_.Reserve(entries_, paths.size());
+  // Named files mostly come one directory after another.
+  std::string lastDirectory;
+  std::uint32_t lastIndex = 0;
   for (const std::string& path : paths) {
-    platform::ResolvedPath resolved = platform::ResolvePath(path);
+    platform::ResolvedPath resolved = resolver.Resolve(path);
     switch (resolved.Kind) {
       case platform::PathKind::File: {
-        std::uint32_t index = Intern(resolved.Directory);
+        if (lastDirectory.empty() || resolved.Directory != lastDirectory) {
+          lastIndex = Intern(resolved.Directory);
+          lastDirectory = resolved.Directory;
+        }
+        std::uint32_t index = lastIndex;
         if (identities_.AddIfNew(entries_, index, resolved.Name, resolved.Inode)) {
           entries_.AppendOne(index, std::move(resolved.Name), resolved.Inode);
         } else {

@@ -164,10 +164,8 @@ class Session {
   void RemoveEntries(const std::vector<bool>& remove);
   // Converts each selected MP3 entry's file and marks it with the outcome; convert
   // may tell the text it could not decide on.
-  ConversionResult ConvertSelectedTags(
-      const std::vector<bool>& selected,
-      const std::function<Conversion(std::string_view, std::string* undecided)>& convert,
-      const ProgressFn& progress);
+  ConversionResult ConvertSelectedTags(const std::vector<bool>& selected,
+                                       const FileConversion& convert, const ProgressFn& progress);
 
   EntryTable entries_;
   // No entry from here on shows a new name or a mark.

@@ -1,9 +1,12 @@
 #include "core/tag_conversion.h"
 
+#include <cstdint>
+
 #include "core/progress.h"
 #include "core/session.h"
 #include "core/tag_editor_model.h"
 #include "platform/file.h"
+#include "platform/safe_write.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_fields.h"
 #include "tags/unicode_conversion.h"
@@ -57,12 +60,13 @@ bool FitsCodePage(const tags::TagRecord& record, text::LegacyCodePage legacy) {
 }  // namespace
 
 Conversion ConvertFileChinese(std::string_view path, ScriptConversion conversion,
-                              text::LegacyCodePage legacy) {
+                              text::LegacyCodePage legacy, platform::ReplaceBatch* batch) {
   if (!IsMp3Path(path)) return Conversion::NotMp3;
   const ScriptConverter* converter = ScriptConverter::Shared(conversion);
   if (!converter) return Conversion::NoConverter;
   platform::DiskFile file;
   if (!OpenForConversion(path, file)) return Conversion::CannotOpen;
+  file.DeferReplacements(batch);
   if (file.Size() < 0) return Conversion::WriteFailed;
   if (tags::Id3v2TagExtent(file) < 0) return Conversion::DamagedTag;
   TagEditorModel model;
@@ -80,11 +84,13 @@ Conversion ConvertFileChinese(std::string_view path, ScriptConversion conversion
 }
 
 Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage legacy,
-                                tags::LegacyChoice choice, std::string* undecided) {
+                                tags::LegacyChoice choice, std::string* undecided,
+                                platform::ReplaceBatch* batch) {
   // Another file's bytes could end in "TAG" by chance; only MP3 files are touched.
   if (!IsMp3Path(path)) return Conversion::NotMp3;
   platform::DiskFile file;
   if (!OpenForConversion(path, file)) return Conversion::CannotOpen;
+  file.DeferReplacements(batch);
   switch (tags::ConvertTagsToUnicode(file, legacy, choice, undecided)) {
     case tags::UnicodeConversion::Converted:
       return Conversion::Converted;
@@ -102,13 +108,37 @@ Conversion ConvertFileToUnicode(std::string_view path, text::LegacyCodePage lega
   return Conversion::WriteFailed;
 }
 
+std::vector<Conversion> ConvertFiles(const std::vector<std::string>& paths,
+                                     const FileConversion& convert,
+                                     std::vector<std::string>& undecided,
+                                     const std::function<void(std::size_t)>& done) {
+  std::vector<Conversion> conversions(paths.size(), Conversion::WriteFailed);
+  undecided.assign(paths.size(), {});
+  platform::ReplaceBatch batch;
+  // Which replacement of the batch is each file's, for those rewritten whole.
+  std::vector<std::size_t> tickets(paths.size(), SIZE_MAX);
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    std::size_t before = batch.Size();
+    conversions[k] = convert(paths[k], &undecided[k], &batch);
+    if (batch.Size() > before) tickets[k] = before;
+    if (done) done(k);
+  }
+  batch.Commit();
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    if (tickets[k] != SIZE_MAX && !batch.Replaced(tickets[k])) {
+      conversions[k] = Conversion::WriteFailed;
+    }
+  }
+  return conversions;
+}
+
 ConversionResult Session::ConvertTagsToUnicode(const std::vector<bool>& selected,
                                                text::LegacyCodePage legacy,
                                                const ProgressFn& progress) {
   return ConvertSelectedTags(
       selected,
-      [legacy](std::string_view path, std::string* undecided) {
-        return ConvertFileToUnicode(path, legacy, tags::LegacyChoice::Judged, undecided);
+      [legacy](std::string_view path, std::string* undecided, platform::ReplaceBatch* batch) {
+        return ConvertFileToUnicode(path, legacy, tags::LegacyChoice::Judged, undecided, batch);
       },
       progress);
 }
@@ -119,29 +149,34 @@ ConversionResult Session::ConvertTagsChinese(const std::vector<bool>& selected,
                                              const ProgressFn& progress) {
   return ConvertSelectedTags(
       selected,
-      [conversion, legacy](std::string_view path, std::string*) {
-        return ConvertFileChinese(path, conversion, legacy);
+      [conversion, legacy](std::string_view path, std::string*, platform::ReplaceBatch* batch) {
+        return ConvertFileChinese(path, conversion, legacy, batch);
       },
       progress);
 }
 
-ConversionResult Session::ConvertSelectedTags(
-    const std::vector<bool>& selected,
-    const std::function<Conversion(std::string_view, std::string*)>& convert,
-    const ProgressFn& progress) {
+ConversionResult Session::ConvertSelectedTags(const std::vector<bool>& selected,
+                                              const FileConversion& convert,
+                                              const ProgressFn& progress) {
   std::vector<int> files;
+  std::vector<std::string> paths;
   for (int i = 0; i < entries_.Count() && i < static_cast<int>(selected.size()); ++i) {
-    if (selected[i] && text::ExtensionMatches(entries_.OldName(i), "MP3")) files.push_back(i);
+    if (selected[i] && text::ExtensionMatches(entries_.OldName(i), "MP3")) {
+      files.push_back(i);
+      paths.push_back(entries_.FullPath(i));
+    }
   }
   // The status column tells what this command did, and only that.
   entries_.ClearStatuses();
   ConversionResult result;
   result.Total = static_cast<int>(files.size());
   Progress bar(progress, result.Total);
-  for (int i : files) {
+  std::vector<std::string> undecided;
+  std::vector<Conversion> conversions =
+      ConvertFiles(paths, convert, undecided, [&bar](std::size_t) { bar.Add(1); });
+  for (std::size_t k = 0; k < files.size(); ++k) {
     Outcome outcome = Outcome::ConvertFailed;
-    std::string undecided;
-    switch (convert(entries_.FullPath(i), &undecided)) {
+    switch (conversions[k]) {
       case Conversion::Converted:
         outcome = Outcome::Converted;
         ++result.Converted;
@@ -153,13 +188,12 @@ ConversionResult Session::ConvertSelectedTags(
       case Conversion::NeedsConfirm:
         outcome = Outcome::NeedsConfirm;
         ++result.NeedsConfirm;
-        result.UndecidedEntries.push_back({i, std::move(undecided)});
+        result.UndecidedEntries.push_back({files[k], std::move(undecided[k])});
         break;
       default:
         break;
     }
-    entries_.SetStatus(i, outcome);
-    bar.Add(1);
+    entries_.SetStatus(files[k], outcome);
   }
   return result;
 }

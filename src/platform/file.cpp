@@ -129,7 +129,7 @@ bool DiskFile::ReplaceContent(const std::vector<FilePiece>& pieces) {
     }
     return true;
   };
-  int fd = ReplaceFileBeside(real.get(), length, fill, &st, fd_);
+  int fd = ReplaceFileBeside(real.get(), length, fill, &st, fd_, batch_);
   if (fd < 0) return false;
   ::close(fd_);
   fd_ = fd;

@@ -53,6 +53,8 @@ class ByteStream {
 
 enum class OpenMode { Read, ReadWrite };
 
+class ReplaceBatch;
+
 // A regular file on disk, opened by a path in internal text. Never creates a file.
 class DiskFile final : public ByteStream {
  public:
@@ -80,10 +82,15 @@ class DiskFile final : public ByteStream {
   // the file that was opened. Needs a file opened for writing and a directory that
   // takes a new file.
   bool ReplaceContent(const std::vector<FilePiece>& pieces) override;
+  // Lets ReplaceContent leave the rename to the batch (see ReplaceBatch): the file at
+  // the path keeps its old content until the batch commits, while this stream reads
+  // the new one.
+  void DeferReplacements(ReplaceBatch* batch) { batch_ = batch; }
 
  private:
   int fd_ = -1;
   bool writable_ = false;
+  ReplaceBatch* batch_ = nullptr;
   std::string path_;  // as opened, in UTF-8
 };
 

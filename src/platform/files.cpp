@@ -421,37 +421,90 @@ std::optional<std::string> CanonicalDirectory(const char* path) {
 
 }  // namespace
 
-ResolvedPath ResolvePath(const std::string& systemPath) {
+namespace {
+
+ResolvedPath ResolvedDirectory(const char* path) {
   ResolvedPath resolved;
-  if (systemPath.empty() || systemPath.find('\0') != std::string::npos) return resolved;
+  std::optional<std::string> dir = CanonicalDirectory(path);
+  std::optional<std::string> internal = dir ? text::FromUtf8(*dir) : std::nullopt;
+  resolved.Kind = !dir ? PathKind::Missing : !internal ? PathKind::NotText : PathKind::Directory;
+  if (internal) resolved.Directory = std::move(*internal);
+  return resolved;
+}
+
+// Few enough descriptors that a list spread over many directories never runs out.
+constexpr int kOpenParentLimit = 64;
+
+}  // namespace
+
+ResolvedPath ResolvePath(const std::string& systemPath) {
+  return PathResolver().Resolve(systemPath);
+}
+
+PathResolver::~PathResolver() {
+  for (auto& [path, parent] : parents_) {
+    if (parent.Fd >= 0) close(parent.Fd);
+  }
+}
+
+PathResolver::Parent& PathResolver::ParentOf(std::string&& parentPath) {
+  auto [it, added] = parents_.try_emplace(std::move(parentPath));
+  Parent& parent = it->second;
+  if (!added) return parent;
+  std::optional<std::string> dir = CanonicalDirectory(it->first.c_str());
+  if (!dir) return parent;
+  parent.Directory = text::FromUtf8(*dir);
+  if (!parent.Directory) {
+    parent.Failure = PathKind::NotText;
+    return parent;
+  }
+  if (openParents_ < kOpenParentLimit) {
+    parent.Fd = open(it->first.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    openParents_ += parent.Fd >= 0;
+  }
+  return parent;
+}
+
+ResolvedPath PathResolver::Resolve(const std::string& systemPath) {
+  if (systemPath.empty() || systemPath.find('\0') != std::string::npos) return {};
+  std::size_t slash = systemPath.rfind('/');
+  std::string_view name(systemPath);
+  std::string parentPath = ".";
+  if (slash != std::string::npos) {
+    name.remove_prefix(slash + 1);
+    parentPath.assign(systemPath, 0, slash + 1);
+  }
+  // "dir/", "." and ".." name directories through themselves, not inside a parent.
+  if (name.empty() || name == "." || name == "..") {
+    struct stat st;
+    if (stat(systemPath.c_str(), &st) != 0) return {};
+    if (S_ISDIR(st.st_mode)) return ResolvedDirectory(systemPath.c_str());
+    return {};
+  }
+  Parent& parent = ParentOf(std::move(parentPath));
+  const char* nameText = systemPath.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+  // The name alone, from its directory kept open: a plain file needs nothing more.
   struct stat st;
-  std::optional<std::string> dir;
-  std::string name;
-  if (stat(systemPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    resolved.Kind = PathKind::Directory;
-    dir = CanonicalDirectory(systemPath.c_str());
-  } else if (lstat(systemPath.c_str(), &st) == 0) {
-    resolved.Kind = PathKind::File;
-    resolved.Device = st.st_dev;
-    resolved.Inode = st.st_ino;
-    std::size_t slash = systemPath.rfind('/');
-    std::string parent = slash == std::string::npos ? "." : systemPath.substr(0, slash + 1);
-    name = slash == std::string::npos ? systemPath : systemPath.substr(slash + 1);
-    dir = CanonicalDirectory(parent.c_str());
-  } else {
-    return resolved;
+  int got = parent.Fd >= 0 ? fstatat(parent.Fd, nameText, &st, AT_SYMLINK_NOFOLLOW)
+                           : lstat(systemPath.c_str(), &st);
+  if (got != 0) return {};
+  bool directory = S_ISDIR(st.st_mode);
+  if (S_ISLNK(st.st_mode)) {
+    // A link to a directory stands for the directory; any other link is itself a file.
+    struct stat target;
+    directory = stat(systemPath.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
   }
-  if (!dir) {
-    resolved.Kind = PathKind::Missing;
-    return resolved;
-  }
-  std::optional<std::string> internalDir = text::FromUtf8(*dir);
+  if (directory) return ResolvedDirectory(systemPath.c_str());
+  ResolvedPath resolved;
   std::optional<std::string> internalName = text::FromUtf8(name);
-  if (!internalDir || !internalName) {
-    resolved.Kind = PathKind::NotText;
+  if (!parent.Directory || !internalName) {
+    resolved.Kind = !parent.Directory ? parent.Failure : PathKind::NotText;
     return resolved;
   }
-  resolved.Directory = std::move(*internalDir);
+  resolved.Kind = PathKind::File;
+  resolved.Device = st.st_dev;
+  resolved.Inode = st.st_ino;
+  resolved.Directory = *parent.Directory;
   resolved.Name = std::move(*internalName);
   return resolved;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -136,6 +137,33 @@ struct ResolvedPath {
   std::uint64_t Inode = 0;
 };
 ResolvedPath ResolvePath(const std::string& systemPath);
+
+// Resolves many paths in a row, as ResolvePath does, asking the system about each
+// directory part only the first time it is seen: a file whose directory came before
+// costs one fstatat, relative to that directory kept open. Meant for one batch of
+// paths (a directory that moves meanwhile is not noticed).
+class PathResolver {
+ public:
+  PathResolver() = default;
+  ~PathResolver();
+  PathResolver(const PathResolver&) = delete;
+  PathResolver& operator=(const PathResolver&) = delete;
+
+  ResolvedPath Resolve(const std::string& systemPath);
+
+ private:
+  // A directory part as given (UTF-8) -> its canonical form as internal text, or
+  // nullopt with the kind it makes of a file inside it.
+  struct Parent {
+    std::optional<std::string> Directory;
+    PathKind Failure = PathKind::Missing;
+    int Fd = -1;  // -1: reached through the whole path instead
+  };
+  Parent& ParentOf(std::string&& parentPath);
+
+  std::unordered_map<std::string, Parent> parents_;
+  int openParents_ = 0;
+};
 
 // Whole-file helpers for small files.
 inline constexpr std::size_t kWholeFileLimit = 64 * 1024 * 1024;

@@ -3,11 +3,15 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -162,9 +166,30 @@ bool CopyOwnerAndMode(int fd, const struct stat& old) {
   return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-void SyncDirectoryOf(const std::string& path) {
+// Whether syncfs writes out the data of every file of the file system it is given,
+// as the local disk file systems do. Elsewhere (FUSE, network shares) it may do less,
+// and each file is flushed on its own.
+bool SyncfsFlushesData(int fd) {
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // Btrfs
+    case 0xF2F52010:  // F2FS
+    case 0x01021994:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncDirectory(const std::string& dir) {
   FileDescriptor fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() >= 0) fsync(fd.Get());
 }
@@ -172,7 +197,8 @@ void SyncDirectoryOf(const std::string& path) {
 }  // namespace
 
 int ReplaceFileBeside(const std::string& target, std::int64_t size,
-                      const std::function<bool(int fd)>& fill, const struct stat* old, int oldFd) {
+                      const std::function<bool(int fd)>& fill, const struct stat* old, int oldFd,
+                      ReplaceBatch* batch) {
   if (size < 0) return -1;
   std::string temp;
   FileDescriptor fd;
@@ -190,13 +216,136 @@ int ReplaceFileBeside(const std::string& target, std::int64_t size,
   ok = ok && ftruncate(fd.Get(), size) == 0;  // the content decides the length
   ok = ok && (!old || CopyOwnerAndMode(fd.Get(), *old));
   ok = ok && (oldFd < 0 || CopyAttributes(oldFd, fd.Get()));
+  if (ok && batch && SyncfsFlushesData(fd.Get())) {
+    batch->Add(std::move(temp), target, old, size, fd.Get());
+    return fd.Release();
+  }
   ok = ok && fsync(fd.Get()) == 0;
   if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());
     return -1;
   }
-  SyncDirectoryOf(target);
+  if (batch) {
+    batch->AddReplaced(target);
+  } else {
+    SyncDirectory(DirectoryOf(target));
+  }
   return fd.Release();
+}
+
+namespace {
+
+constexpr std::size_t kRenameThreads = 8;
+
+}  // namespace
+
+ReplaceBatch::~ReplaceBatch() {
+  for (std::size_t i = firstWaiting_; i < items_.size(); ++i) {
+    if (items_[i].Done == Item::State::Waiting) unlink(items_[i].Temp.c_str());
+  }
+  // Replacements already made stay made: their directories are flushed all the same.
+  for (const std::string& dir : directories_) SyncDirectory(dir);
+  for (auto& [device, fd] : watched_) close(fd);
+}
+
+void ReplaceBatch::Add(std::string temp, std::string target, const struct stat* old,
+                       std::int64_t size, int fd) {
+  if (firstWaiting_ < items_.size() && waitingBytes_ + size > waitingLimit_) Commit();
+  Item& item = items_.emplace_back();
+  item.Temp = std::move(temp);
+  item.Target = std::move(target);
+  if (old) {
+    item.Checked = true;
+    item.Device = old->st_dev;
+    item.Inode = old->st_ino;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    item.Done = Item::State::Failed;
+    unlink(item.Temp.c_str());
+    return;
+  }
+  item.FileSystem = st.st_dev;
+  bool watched = false;
+  for (const auto& [device, copy] : watched_) watched = watched || device == st.st_dev;
+  if (!watched) {
+    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+      item.Done = Item::State::Failed;
+      unlink(item.Temp.c_str());
+      return;
+    }
+    watched_.emplace_back(st.st_dev, copy);
+  }
+  waitingBytes_ += size;
+}
+
+void ReplaceBatch::AddReplaced(const std::string& target) {
+  items_.emplace_back().Done = Item::State::Replaced;
+  directories_.insert(DirectoryOf(target));
+}
+
+void ReplaceBatch::Commit() {
+  std::vector<Item*> waiting;
+  for (std::size_t i = firstWaiting_; i < items_.size(); ++i) {
+    if (items_[i].Done == Item::State::Waiting) waiting.push_back(&items_[i]);
+  }
+  firstWaiting_ = items_.size();
+  waitingBytes_ = 0;
+
+  // The data first: one syncfs for each file system. It tells of any failed
+  // writeback there since the first new version was made; then none is renamed.
+  std::vector<dev_t> failed;
+  for (const auto& [device, fd] : watched_) {
+    bool waits = false;
+    for (const Item* item : waiting) waits = waits || item->FileSystem == device;
+    if (waits && syncfs(fd) != 0) failed.push_back(device);
+  }
+  for (Item* item : waiting) {
+    if (std::find(failed.begin(), failed.end(), item->FileSystem) != failed.end()) {
+      item->Done = Item::State::Failed;
+    }
+  }
+
+  // Then the renames, each only over the file that was read. A rename frees the old
+  // version's blocks, which on some disks waits for the device: a few run at once so
+  // that those waits overlap.
+  std::atomic<std::size_t> next{0};
+  auto renameSome = [&] {
+    for (std::size_t k = next++; k < waiting.size(); k = next++) {
+      Item& item = *waiting[k];
+      if (item.Done == Item::State::Waiting && item.Checked) {
+        struct stat now;
+        if (lstat(item.Target.c_str(), &now) != 0 || now.st_dev != item.Device ||
+            now.st_ino != item.Inode) {
+          item.Done = Item::State::Failed;
+        }
+      }
+      if (item.Done == Item::State::Waiting &&
+          rename(item.Temp.c_str(), item.Target.c_str()) == 0) {
+        item.Done = Item::State::Replaced;
+      } else {
+        item.Done = Item::State::Failed;
+        unlink(item.Temp.c_str());
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < std::min(kRenameThreads, waiting.size()); ++t) {
+      helpers.emplace_back(renameSome);
+    }
+    renameSome();
+  }
+  for (Item* item : waiting) {
+    if (item->Done == Item::State::Replaced) directories_.insert(DirectoryOf(item->Target));
+  }
+  for (const std::string& dir : directories_) SyncDirectory(dir);
+  directories_.clear();
+}
+
+bool ReplaceBatch::Replaced(std::size_t ticket) const {
+  return ticket < items_.size() && items_[ticket].Done == Item::State::Replaced;
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "cli/cli_run.h"
 #include "core/session.h"
 #include "support/temp_dir.h"
+#include "tags/tag_bytes.h"
 
 namespace {
 
@@ -275,6 +276,36 @@ TEST_P(VolumeTest, NeverReplacesAFileCreatedAfterThePreview) {
   EXPECT_EQ(volume.Read("a.txt"), "mine");
   EXPECT_EQ(volume.Read("b.txt"), "someone else's");
   EXPECT_EQ(volume.Names(), (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
+// Converting tags rewrites each file beside the old one; on these volumes each file
+// is flushed and renamed before the next one, and every file ends converted and whole,
+// under its own name, with no temporary file left.
+TEST_P(VolumeTest, ConvertsTagsOfManyFilesWhole) {
+  if (!GetParam().Unicode) {
+    GTEST_SKIP() << "fusefat reserves no room for a new file (no fallocate): nothing is "
+                    "written anew there";
+  }
+  MOUNT_OR_SKIP(volume);
+  using namespace tagtest;
+  const std::string audio = Audio(20000);
+  const std::string gbk = Tag(3, Frame23("TIT2", Latin("\xC7\xE7\xCC\xEC"))) + audio;  // 晴天
+  const std::vector<std::string> names = {"a.mp3", "\xE6\x99\xB4\xE5\xA4\xA9.mp3",     // 晴天
+                                          "\xED\x95\x9C\xF0\x9F\x98\x80.mp3"};         // 한😀
+  std::string args = "tags --to-unicode";
+  for (const std::string& name : names) {
+    volume.Write(name, gbk);
+    args += " " + Quote(volume.Path() + name);
+  }
+  Result r = Cli(args);
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(volume.Names(), std::set<std::string>(names.begin(), names.end()));
+  for (const std::string& name : names) {
+    std::string bytes = volume.Read(name);
+    // The audio follows the new tag unchanged, and the title is UTF-16 now.
+    EXPECT_EQ(bytes.substr(bytes.size() - audio.size()), audio) << name;
+    EXPECT_NE(bytes.find(Utf16Text(u"\u6674\u5929")), std::string::npos) << name;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "core/session.h"
@@ -271,6 +273,57 @@ TEST(SessionDiskTest, ConvertsTheTagsOfTheSelectedMp3Files) {
             core::Conversion::CannotOpen);
   EXPECT_EQ(core::ConvertFileToUnicode(dir.Path() + "d.mp3", text::LegacyCodePage::Gbk),
             core::Conversion::DamagedTag);
+}
+
+// Files rewritten whole wait for the end of the batch: one replaced by another
+// program meanwhile fails and keeps that program's bytes, and only that one.
+TEST(SessionDiskTest, ABatchedConversionFailsOnlyTheFileReplacedMeanwhile) {
+  using namespace tagtest;
+  TempDir dir;
+  const std::string gbk = Tag(3, Frame23("TIT2", Latin("\xC7\xE7\xCC\xEC"))) + Audio(3000);
+  const std::string unicode = Tag(3, Frame23("TIT2", Utf16Text(u"\uD55C\U0001F600"))) + Audio(3000);
+  // ASCII, Chinese (晴天), an emoji with Hangul; the second one is already Unicode.
+  const std::vector<std::string> names = {"a.mp3", "\xE6\x99\xB4\xE5\xA4\xA9.mp3",
+                                          "\xF0\x9F\x98\x80\xED\x95\x9C.mp3", "z.mp3"};
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    dir.Write(name, name == names[1] ? unicode : gbk);
+    paths.push_back(*text::FromUtf8(dir.Path() + name));
+  }
+  auto convert = [&](std::string_view path, std::string* undecided, platform::ReplaceBatch* batch) {
+    core::Conversion conversion = core::ConvertFileToUnicode(
+        path, text::LegacyCodePage::Gbk, tags::LegacyChoice::Judged, undecided, batch);
+    if (path == paths[2]) {
+      dir.Write("theirs", "THEIRS");
+      std::rename((dir.Path() + "theirs").c_str(), (dir.Path() + names[2]).c_str());
+    }
+    return conversion;
+  };
+  std::vector<std::string> undecided;
+  std::vector<std::size_t> done;
+  std::vector<core::Conversion> conversions =
+      core::ConvertFiles(paths, convert, undecided, [&](std::size_t k) { done.push_back(k); });
+  EXPECT_EQ(conversions, (std::vector<core::Conversion>{
+                             core::Conversion::Converted, core::Conversion::Unneeded,
+                             core::Conversion::WriteFailed, core::Conversion::Converted}));
+  EXPECT_EQ(done, (std::vector<std::size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(dir.Read(names[1]), unicode);
+  EXPECT_EQ(dir.Read(names[2]), "THEIRS");
+  for (const std::string& name : {names[0], names[3]}) {
+    EXPECT_NE(dir.Read(name), gbk) << name;
+    EXPECT_EQ(
+        core::ConvertFileToUnicode(*text::FromUtf8(dir.Path() + name), text::LegacyCodePage::Gbk),
+        core::Conversion::Unneeded)
+        << name;
+  }
+  std::vector<std::string> onDisk;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    onDisk.push_back(entry.path().filename().string());
+  }
+  std::sort(onDisk.begin(), onDisk.end());
+  std::vector<std::string> expected = names;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(onDisk, expected);
 }
 
 TEST(SessionDiskTest, TagValuesBecomeValidNames) {

@@ -372,7 +372,13 @@ TEST_F(FilesTest, ResolvePathAsksTheSystemNotTheText) {
   fs::create_symlink("a.txt", dir.Path() + "file-link");
   fs::create_symlink("nowhere", dir.Path() + "dangling");
   dir.Write("bad\xFF.bin");
+  // 文件夹/中😀.txt
+  fs::create_directories(dir.Path() + "\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9");
+  dir.Write("\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9/" + kZhongUtf8 + kEmojiUtf8 + ".txt");
+  fs::create_symlink("\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9", dir.Path() + "to-folder");
   const std::string real = fs::canonical(dir.Path()).string() + "/";
+  const std::string folderInternal = "\xCE\xC4\xBC\xFE\xBC\xD0/";
+  const std::string nameInternal = *text::FromUtf8(kZhongUtf8 + kEmojiUtf8 + ".txt");
   struct Case {
     std::string path;
     platform::PathKind kind;
@@ -390,24 +396,50 @@ TEST_F(FilesTest, ResolvePathAsksTheSystemNotTheText) {
       {"", platform::PathKind::Missing, "", ""},
       {dir.Path() + "bad\xFF.bin", platform::PathKind::NotText, "", ""},
       {"/", platform::PathKind::Directory, "/", ""},
+      {dir.Path() + "\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9/" + kZhongUtf8 + kEmojiUtf8 + ".txt",
+       platform::PathKind::File, real + folderInternal, nameInternal},
+      // The same file through a link to its directory, and a name missing beside it.
+      {dir.Path() + "to-folder/" + kZhongUtf8 + kEmojiUtf8 + ".txt", platform::PathKind::File,
+       real + folderInternal, nameInternal},
+      {dir.Path() + "to-folder/missing.txt", platform::PathKind::Missing, "", ""},
+      {dir.Path() + "a.txt/", platform::PathKind::Missing, "", ""},
+      {dir.Path() + "sub/", platform::PathKind::Directory, real + "sub/", ""},
   };
-  for (const auto& c : cases) {
-    platform::ResolvedPath resolved = platform::ResolvePath(c.path);
-    EXPECT_EQ(resolved.Kind, c.kind) << c.path;
-    EXPECT_EQ(resolved.Directory, c.directory) << c.path;
-    EXPECT_EQ(resolved.Name, c.name) << c.path;
+  // One resolver for the whole table, gone through twice, answers as a fresh look at
+  // each path does: what it remembers of a directory never leaks into another path.
+  platform::PathResolver resolver;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      for (const platform::ResolvedPath& resolved :
+           {platform::ResolvePath(c.path), resolver.Resolve(c.path)}) {
+        EXPECT_EQ(resolved.Kind, c.kind) << c.path;
+        EXPECT_EQ(resolved.Directory, c.directory) << c.path;
+        EXPECT_EQ(resolved.Name, c.name) << c.path;
+      }
+    }
   }
 }
 
 TEST_F(FilesTest, ResolvePathOfARelativeName) {
   dir.Write("rel.txt");
+  fs::create_directories(dir.Path() + "sub");
+  dir.Write("sub/" + kWenUtf8 + ".txt");
   std::string cwd = fs::current_path().string();
   fs::current_path(dir.Path());
   platform::ResolvedPath resolved = platform::ResolvePath("rel.txt");
+  platform::PathResolver resolver;
+  platform::ResolvedPath inSub = resolver.Resolve("sub/" + kWenUtf8 + ".txt");
+  platform::ResolvedPath beside = resolver.Resolve("rel.txt");
   fs::current_path(cwd);
-  EXPECT_EQ(resolved.Kind, platform::PathKind::File);
-  EXPECT_EQ(resolved.Directory, fs::canonical(dir.Path()).string() + "/");
-  EXPECT_EQ(resolved.Name, "rel.txt");
+  const std::string real = fs::canonical(dir.Path()).string() + "/";
+  for (const platform::ResolvedPath& r : {resolved, beside}) {
+    EXPECT_EQ(r.Kind, platform::PathKind::File);
+    EXPECT_EQ(r.Directory, real);
+    EXPECT_EQ(r.Name, "rel.txt");
+  }
+  EXPECT_EQ(inSub.Kind, platform::PathKind::File);
+  EXPECT_EQ(inSub.Directory, real + "sub/");
+  EXPECT_EQ(inSub.Name, kWenInternal + ".txt");
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/safe_write.h"
 #include "support/temp_dir.h"
 #include "tags/tag_bytes.h"
+#include "text/encoding.h"
 
 namespace {
 
@@ -247,6 +249,86 @@ TEST(ReplaceContentTest, DirectoryThatTakesNoNewFileLeavesTheFileAlone) {
   EXPECT_FALSE(replaced);
   EXPECT_EQ(dir.Read("locked/a.mp3"), "abc");
   EXPECT_EQ(Names(sub), std::vector<std::string>{"a.mp3"});
+}
+
+// ---- Replacements in a batch
+
+// ASCII, Chinese, and Hangul with a four-byte emoji, as the disk spells them.
+const std::string kBatchNames[] = {"a.mp3", "\xE4\xB8\xAD\xE6\x96\x87.mp3",
+                                   "\xED\x95\x9C\xF0\x9F\x98\x80.mp3"};
+
+// Puts "NEW" in place of the first three bytes of the file (its path in UTF-8),
+// through the batch.
+bool ReplaceHead(const std::string& path, platform::ReplaceBatch& batch) {
+  DiskFile file(*text::FromUtf8(path), OpenMode::ReadWrite);
+  file.DeferReplacements(&batch);
+  std::int64_t size = file.Size();
+  if (!file.ReplaceContent({FilePiece::Of("NEW"), FilePiece::Range(3, size - 3)})) return false;
+  // The stream reads the new version at once, whatever the path still shows.
+  char head[3];
+  return file.ReadExactly(0, head, 3) && std::string(head, 3) == "NEW";
+}
+
+TEST(ReplaceBatchTest, TargetsChangeOnlyAtTheCommit) {
+  TempDir dir;
+  const std::string audio = tagtest::Audio(5000);
+  for (const std::string& name : kBatchNames) dir.Write(name, "OLD" + audio);
+  // Someone else puts a file of their own in place of the Chinese name before the
+  // commit: it is theirs to keep.
+  platform::ReplaceBatch batch;
+  for (const std::string& name : kBatchNames) ASSERT_TRUE(ReplaceHead(dir.Path() + name, batch));
+  ASSERT_EQ(batch.Size(), 3u);
+  for (const std::string& name : kBatchNames) EXPECT_EQ(dir.Read(name), "OLD" + audio) << name;
+  dir.Write("theirs", "THEIRS");
+  ASSERT_EQ(rename((dir.Path() + "theirs").c_str(), (dir.Path() + kBatchNames[1]).c_str()), 0);
+
+  batch.Commit();
+  EXPECT_TRUE(batch.Replaced(0));
+  EXPECT_FALSE(batch.Replaced(1));
+  EXPECT_TRUE(batch.Replaced(2));
+  EXPECT_FALSE(batch.Replaced(3));
+  EXPECT_EQ(dir.Read(kBatchNames[0]), "NEW" + audio);
+  EXPECT_EQ(dir.Read(kBatchNames[1]), "THEIRS");
+  EXPECT_EQ(dir.Read(kBatchNames[2]), "NEW" + audio);
+  std::vector<std::string> names(std::begin(kBatchNames), std::end(kBatchNames));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Names(dir.Path()), names);
+}
+
+TEST(ReplaceBatchTest, ABatchEndedWithoutCommitLeavesEveryFileAsItWas) {
+  TempDir dir;
+  for (const std::string& name : kBatchNames) dir.Write(name, "OLD" + name);
+  {
+    platform::ReplaceBatch batch;
+    for (const std::string& name : kBatchNames) {
+      ASSERT_TRUE(ReplaceHead(dir.Path() + name, batch));
+    }
+  }
+  for (const std::string& name : kBatchNames) EXPECT_EQ(dir.Read(name), "OLD" + name);
+  std::vector<std::string> names(std::begin(kBatchNames), std::end(kBatchNames));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Names(dir.Path()), names);
+}
+
+// New versions past the waiting limit make the batch commit what waits before it
+// takes another: the disk never holds more than the limit of them at once.
+TEST(ReplaceBatchTest, CommitsOnItsOwnPastTheWaitingLimit) {
+  TempDir dir;
+  const std::string audio = tagtest::Audio(100);
+  for (const std::string& name : kBatchNames) dir.Write(name, "OLD" + audio);
+  platform::ReplaceBatch batch(250);
+  ASSERT_TRUE(ReplaceHead(dir.Path() + kBatchNames[0], batch));
+  ASSERT_TRUE(ReplaceHead(dir.Path() + kBatchNames[1], batch));
+  EXPECT_EQ(dir.Read(kBatchNames[0]), "OLD" + audio);
+  ASSERT_TRUE(ReplaceHead(dir.Path() + kBatchNames[2], batch));
+  EXPECT_TRUE(batch.Replaced(0));
+  EXPECT_TRUE(batch.Replaced(1));
+  EXPECT_EQ(dir.Read(kBatchNames[1]), "NEW" + audio);
+  EXPECT_EQ(dir.Read(kBatchNames[2]), "OLD" + audio);
+  EXPECT_FALSE(batch.Replaced(2));
+  batch.Commit();
+  EXPECT_TRUE(batch.Replaced(2));
+  for (const std::string& name : kBatchNames) EXPECT_EQ(dir.Read(name), "NEW" + audio) << name;
 }
 
 }  // namespace
