@@ -249,15 +249,20 @@ struct Dated {
   DateSource Source = DateSource::Missing;
 };
 
+// A folder's whole name is its base name.
+NameViews PartsOf(const DateEntry& entry) {
+  return entry.Folder ? NameViews{entry.Name, {}} : SplitView(entry.Name);
+}
+
 Dated DateOf(const DateRuleInput& input, const DateEntry& entry, std::string& path,
              DateReader& reader) {
   path.assign(entry.Directory);
   path += entry.Name;
   auto valid = [](const std::optional<media::DateTime>& date) { return date && date->IsValid(); };
-  if (input.Sources.Exif && HasExtension(entry.Name, kPhotoExtensions)) {
+  if (input.Sources.Exif && !entry.Folder && HasExtension(entry.Name, kPhotoExtensions)) {
     if (auto date = reader.Exif(path); valid(date)) return {date, DateSource::Exif};
   }
-  if (input.Sources.Video && HasExtension(entry.Name, kVideoExtensions)) {
+  if (input.Sources.Video && !entry.Folder && HasExtension(entry.Name, kVideoExtensions)) {
     if (auto date = reader.Video(path); valid(date)) return {date, DateSource::Video};
   }
   if (input.Sources.FileName) {
@@ -323,7 +328,7 @@ NewNames ApplyDateRule(const DateRuleInput& input, const std::vector<DateEntry>&
         continue;
       }
       std::string key(entries[i].Directory);
-      key += SplitView(entries[i].Name).Base;
+      key += PartsOf(entries[i]).Base;
       auto [found, added] = byBase.try_emplace(std::move(key), static_cast<int>(units.size()));
       if (added) units.emplace_back();
       units[found->second].push_back(static_cast<int>(i));
@@ -375,7 +380,7 @@ NewNames ApplyDateRule(const DateRuleInput& input, const std::vector<DateEntry>&
   // members share it whatever their extensions.
   auto keyOf = [&](int u) {
     std::string key = bases[u];
-    if (!input.Pair) key += SplitView(entries[units[u].front()].Name).Extension;
+    if (!input.Pair) key += PartsOf(entries[units[u].front()]).Extension;
     return key;
   };
   std::unordered_map<std::string, int> sharing;
@@ -391,7 +396,7 @@ NewNames ApplyDateRule(const DateRuleInput& input, const std::vector<DateEntry>&
   for (int u : order) {
     for (int i : units[u]) {
       result.Names[i] = bases[u];
-      result.Names[i] += SplitView(entries[i].Name).Extension;
+      result.Names[i] += PartsOf(entries[i]).Extension;
     }
   }
   return result;
