@@ -59,6 +59,12 @@ const char kUsage[] =
     "                                       one a line, after those given as arguments\n"
     "  -0, --null                           the --files-from list is NUL-separated\n"
     "                                       (find -print0)\n"
+    "  -R, --recursive                      a directory adds the files of its subfolders\n"
+    "                                       too, each folder's own files first (links to\n"
+    "                                       folders are not entered)\n"
+    "  --dirs                               a directory adds its folders as entries\n"
+    "                                       beside its files (a folder's whole name is\n"
+    "                                       its base name; it moves after what is in it)\n"
     "  --version                            the version\n"
     "  --help                               this text\n"
     "  --lang en|zh                         the language of marks, outcomes and\n"
@@ -140,6 +146,9 @@ const OptionSpec kOptions[] = {
     {"--files-from", true, {}},
     {"-0", false, {}},
     {"--null", false, {}},
+    {"-R", false, {}},
+    {"--recursive", false, {}},
+    {"--dirs", false, {}},
     {"--scope", true, {kGeneral, kReplace, kChinese}},
     {"--prefix", true, {kGeneral}},
     {"--text", true, {kGeneral}},
@@ -262,6 +271,7 @@ struct Command {
   bool Version = false;
   bool Json = false;
   bool NulSeparated = false;
+  core::AddOptions Adding;
   std::vector<std::string> FilesFrom;
   std::vector<std::string> Paths;
 };
@@ -422,6 +432,10 @@ Command ParseArguments(const std::vector<std::string>& args) {
       command.FilesFrom.push_back(value);
     } else if (spec->Name == "-0" || spec->Name == "--null") {
       command.NulSeparated = true;
+    } else if (spec->Name == "-R" || spec->Name == "--recursive") {
+      command.Adding.Recursive = true;
+    } else if (spec->Name == "--dirs") {
+      command.Adding.Folders = true;
     }
   }
   for (const auto& [spec, value] : options) {
@@ -649,7 +663,7 @@ int Main(const std::vector<std::string>& args) {
   static core::Session* const kept = new core::Session(&reader);
   core::Session& session = *kept;
   session.SetRule(command.Inputs);
-  core::AddResult added = session.AddPaths(command.Paths);
+  core::AddResult added = session.AddPaths(command.Paths, command.Adding);
   for (const core::LeftOutPath& left : added.LeftOut) {
     std::cerr << "corvane-cli: " << words::LeftOutLine(left) << '\n';
   }
