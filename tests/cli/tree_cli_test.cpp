@@ -13,25 +13,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-void MakeDirectory(const TempDir& dir, const std::string& name) {
-  ASSERT_EQ(mkdir((dir.Path() + name).c_str(), 0755), 0) << name;
-}
-
-// Everything below the directory: files by path with their content, folders with "/".
-std::map<std::string, std::string> Tree(const TempDir& dir) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
-    std::string path = entry.path().string().substr(dir.Path().size());
-    tree[path] = entry.is_directory() ? "/" : dir.Read(path);
-  }
-  return tree;
-}
-
 TEST(TreeCliTest, RecursiveNumbersATreeOfPhotosInNaturalOrder) {
   TempDir dir;
-  for (const char* name : {"2024春", "2023", "2023/空"}) MakeDirectory(dir, name);
+  for (const char* name : {"2024春", "2023", "2023/空"}) dir.MakeFolder(name);
   for (const char* name :
        {"IMG_10.jpg", "IMG_2.jpg", "2024春/IMG_3.jpg", "2024春/IMG_1.jpg", "2023/한😀.jpg"}) {
     dir.Write(name, name);
@@ -49,16 +33,16 @@ TEST(TreeCliTest, RecursiveNumbersATreeOfPhotosInNaturalOrder) {
             "IMG_1.jpg\t照片_004.jpg\nIMG_3.jpg\t照片_005.jpg\n");
   Result run = Cli("--recursive --run " + args);
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(Tree(dir), (std::map<std::string, std::string>{
-                           {"照片_001.jpg", "IMG_2.jpg"},
-                           {"照片_002.jpg", "IMG_10.jpg"},
-                           {"2023", "/"},
-                           {"2023/空", "/"},
-                           {"2023/照片_003.jpg", "2023/한😀.jpg"},
-                           {"2024春", "/"},
-                           {"2024春/照片_004.jpg", "2024春/IMG_1.jpg"},
-                           {"2024春/照片_005.jpg", "2024春/IMG_3.jpg"},
-                       }));
+  EXPECT_EQ(dir.Tree(), (std::map<std::string, std::string>{
+                            {"照片_001.jpg", "IMG_2.jpg"},
+                            {"照片_002.jpg", "IMG_10.jpg"},
+                            {"2023", "/"},
+                            {"2023/空", "/"},
+                            {"2023/照片_003.jpg", "2023/한😀.jpg"},
+                            {"2024春", "/"},
+                            {"2024春/照片_004.jpg", "2024春/IMG_1.jpg"},
+                            {"2024春/照片_005.jpg", "2024春/IMG_3.jpg"},
+                        }));
 }
 
 // The tree of the runs below: three folders (one nested, one empty) and three files,
@@ -68,7 +52,7 @@ struct TreeHarness {
   TempDir state;
 
   TreeHarness() {
-    for (const char* name : {"相册", "相册/한", "b.d"}) MakeDirectory(files, name);
+    for (const char* name : {"相册", "相册/한", "b.d"}) files.MakeFolder(name);
     for (const char* name : {"a.txt", "相册/1.jpg", "相册/한/😀.jpg"}) files.Write(name, name);
   }
   std::string Env(const std::string& extra = "") const {
@@ -97,24 +81,24 @@ TEST(TreeCliTest, DirsRenamesAFolderAndItsFilesInOneRunAndUndoRestoresBoth) {
   TreeHarness h;
   Result run = h.Run("");
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(Tree(h.files), kNewTree);
+  EXPECT_EQ(h.files.Tree(), kNewTree);
   Result undo = h.Cli("undo");
   EXPECT_EQ(undo.Status, 0) << undo.Err;
-  EXPECT_EQ(Tree(h.files), kOldTree);
+  EXPECT_EQ(h.files.Tree(), kOldTree);
 
   // Without -R the folders are renamed and nothing inside them.
   run = h.Run("", "--dirs");
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(Tree(h.files), (std::map<std::string, std::string>{
-                               {"新a.txt", "a.txt"},
-                               {"新b.d", "/"},
-                               {"新相册", "/"},
-                               {"新相册/1.jpg", "相册/1.jpg"},
-                               {"新相册/한", "/"},
-                               {"新相册/한/😀.jpg", "相册/한/😀.jpg"},
-                           }));
+  EXPECT_EQ(h.files.Tree(), (std::map<std::string, std::string>{
+                                {"新a.txt", "a.txt"},
+                                {"新b.d", "/"},
+                                {"新相册", "/"},
+                                {"新相册/1.jpg", "相册/1.jpg"},
+                                {"新相册/한", "/"},
+                                {"新相册/한/😀.jpg", "相册/한/😀.jpg"},
+                            }));
   EXPECT_EQ(h.Cli("undo").Status, 0);
-  EXPECT_EQ(Tree(h.files), kOldTree);
+  EXPECT_EQ(h.files.Tree(), kOldTree);
 }
 
 // Killed after every move, the run is finished or taken back by recover, and a
@@ -130,12 +114,12 @@ TEST(TreeCliTest, AKilledRunOverATreeIsRecoveredBothWays) {
       EXPECT_TRUE(killed.Status == -1 || killed.Status == 137) << killed.Status;
       Result recovered = h.Cli(std::string("recover ") + (finish ? "--finish" : "--undo"));
       EXPECT_EQ(recovered.Status, 0) << recovered.Err;
-      EXPECT_EQ(Tree(h.files), finish ? kNewTree : kOldTree);
+      EXPECT_EQ(h.files.Tree(), finish ? kNewTree : kOldTree);
       EXPECT_NE(h.Cli("recover").Err.find("没有未完成的更名"), std::string::npos);
       if (finish) {
         Result undo = h.Cli("undo");
         EXPECT_EQ(undo.Status, 0) << undo.Err;
-        EXPECT_EQ(Tree(h.files), kOldTree);
+        EXPECT_EQ(h.files.Tree(), kOldTree);
       }
     }
   }

@@ -15,8 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Each entry as its path below top and its name, in UTF-8; a folder ends with '/'.
 std::vector<std::string> Listed(const core::Session& session, const std::string& top) {
   std::vector<std::string> listed;
@@ -28,21 +26,6 @@ std::vector<std::string> Listed(const core::Session& session, const std::string&
   return listed;
 }
 
-// Everything below the directory: files by path with their content, folders by path
-// with "/".
-std::map<std::string, std::string> Tree(const TempDir& dir) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
-    std::string path = entry.path().string().substr(dir.Path().size());
-    tree[path] = entry.is_directory() ? "/" : dir.Read(path);
-  }
-  return tree;
-}
-
-void MakeDirectory(const TempDir& dir, const std::string& name) {
-  ASSERT_EQ(mkdir((dir.Path() + name).c_str(), 0755), 0) << name;
-}
-
 core::RuleInputs InsertInFront(const std::string& utf8) {
   core::RuleInputs inputs;
   inputs.Tab = core::RuleTab::Insert;
@@ -52,8 +35,8 @@ core::RuleInputs InsertInFront(const std::string& utf8) {
 
 TEST(SessionTreeTest, SubfoldersComeAfterTheirDirectorysOwnFilesInNaturalOrder) {
   TempDir dir;
-  for (const char* name : {"相册10", "相册2", "한", "empty"}) MakeDirectory(dir, name);
-  MakeDirectory(dir, "相册2/😀");
+  for (const char* name : {"相册10", "相册2", "한", "empty"}) dir.MakeFolder(name);
+  dir.MakeFolder("相册2/😀");
   for (const char* name : {"IMG_10.jpg", "IMG_2.jpg", "相册10/b.jpg", "相册10/a.jpg",
                            "相册2/IMG_10.jpg", "相册2/IMG_9.jpg", "相册2/😀/x.jpg", "한/1.jpg"}) {
     dir.Write(name, name);
@@ -93,11 +76,11 @@ TEST(SessionTreeTest, SubfoldersComeAfterTheirDirectorysOwnFilesInNaturalOrder) 
 
 TEST(SessionTreeTest, SubfoldersThatCannotBeTakenAreReportedAsLeftOut) {
   TempDir dir;
-  MakeDirectory(dir, "ok");
+  dir.MakeFolder("ok");
   dir.Write("ok/a.txt");
   // A name that is not UTF-8 has no text a path inside it could be written in.
   const std::string latin1 = "caf\xE9";
-  MakeDirectory(dir, latin1);
+  dir.MakeFolder(latin1);
   dir.Write(latin1 + "/inside.txt");
   core::Session session;
   core::AddResult added = session.AddPaths({dir.Path()}, {true, false});
@@ -110,8 +93,8 @@ TEST(SessionTreeTest, SubfoldersThatCannotBeTakenAreReportedAsLeftOut) {
 TEST(SessionTreeTest, AnUnreadableSubfolderIsLeftOutAndTheRestAdded) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
   TempDir dir;
-  MakeDirectory(dir, "locked");
-  MakeDirectory(dir, "中");
+  dir.MakeFolder("locked");
+  dir.MakeFolder("中");
   dir.Write("locked/secret.txt");
   dir.Write("中/a.txt");
   ASSERT_EQ(chmod((dir.Path() + "locked").c_str(), 0), 0);
@@ -127,7 +110,7 @@ TEST(SessionTreeTest, AnUnreadableSubfolderIsLeftOutAndTheRestAdded) {
 // A folder's whole name is its base name: a dot in it starts no extension.
 TEST(SessionTreeTest, TheRulesSeeAFoldersWholeNameAsItsBase) {
   TempDir dir;
-  for (const char* name : {"Album.JPG", "相册.2024", "한😀.x"}) MakeDirectory(dir, name);
+  for (const char* name : {"Album.JPG", "相册.2024", "한😀.x"}) dir.MakeFolder(name);
   dir.Write("a.txt");
   struct Case {
     const char* Rule;
@@ -160,7 +143,7 @@ TEST(SessionTreeTest, TheRulesSeeAFoldersWholeNameAsItsBase) {
 
 TEST(SessionTreeTest, AFolderAndAFileGivenOneNameAreMarked) {
   TempDir dir;
-  MakeDirectory(dir, "相册.tx1t");
+  dir.MakeFolder("相册.tx1t");
   dir.Write("相册1.txt");
   core::Session session;
   session.AddPaths({dir.Path()}, {false, true});
@@ -179,44 +162,44 @@ TEST(SessionTreeTest, AFolderAndAFileGivenOneNameAreMarked) {
 // folders to their new paths, and the undo brings the whole tree back.
 TEST(SessionTreeTest, ARunRenamesFoldersAfterWhatIsInsideThemAndUndoRestoresTheTree) {
   TempDir dir;
-  for (const char* name : {"相册", "相册/한", "b.d"}) MakeDirectory(dir, name);
+  for (const char* name : {"相册", "相册/한", "b.d"}) dir.MakeFolder(name);
   for (const char* name : {"a.txt", "相册/1.jpg", "相册/한/😀.jpg"}) dir.Write(name, name);
-  const std::map<std::string, std::string> before = Tree(dir);
+  const std::map<std::string, std::string> before = dir.Tree();
   core::Session session;
   session.AddPaths({dir.Path()}, {true, true});
   ASSERT_EQ(session.Count(), 6);
   session.SetRule(InsertInFront("新"));
   core::RunResult run = session.Run();
   EXPECT_EQ(run.Done, 6);
-  EXPECT_EQ(Tree(dir), (std::map<std::string, std::string>{
-                           {"新a.txt", "a.txt"},
-                           {"新b.d", "/"},
-                           {"新相册", "/"},
-                           {"新相册/新1.jpg", "相册/1.jpg"},
-                           {"新相册/新한", "/"},
-                           {"新相册/新한/新😀.jpg", "相册/한/😀.jpg"},
-                       }));
+  EXPECT_EQ(dir.Tree(), (std::map<std::string, std::string>{
+                            {"新a.txt", "a.txt"},
+                            {"新b.d", "/"},
+                            {"新相册", "/"},
+                            {"新相册/新1.jpg", "相册/1.jpg"},
+                            {"新相册/新한", "/"},
+                            {"新相册/新한/新😀.jpg", "相册/한/😀.jpg"},
+                        }));
   EXPECT_EQ(Listed(session, dir.Path()),
             (std::vector<std::string>{"新a.txt", "新b.d/", "新相册/", "新相册/新1.jpg",
                                       "新相册/新한/", "新相册/新한/新😀.jpg"}));
 
   core::RunResult undo = session.Undo();
   EXPECT_EQ(undo.Done, 6);
-  EXPECT_EQ(Tree(dir), before);
+  EXPECT_EQ(dir.Tree(), before);
   EXPECT_EQ(Listed(session, dir.Path()),
             (std::vector<std::string>{"a.txt", "b.d/", "相册/", "相册/1.jpg", "相册/한/",
                                       "相册/한/😀.jpg"}));
   // The list stands where the files are: a second run finds every one of them.
   run = session.Run();
   EXPECT_EQ(run.Done, 6);
-  EXPECT_TRUE(fs::exists(dir.Path() + "新相册/新한/新😀.jpg"));
+  EXPECT_TRUE(dir.Exists("新相册/新한/新😀.jpg"));
 }
 
 // A file inside a folder whose own rename fails still moves, and the folder's failure
 // leaves the paths of the list as they were.
 TEST(SessionTreeTest, AFolderThatCannotBeRenamedKeepsItsEntriesPaths) {
   TempDir dir;
-  MakeDirectory(dir, "相册");
+  dir.MakeFolder("相册");
   dir.Write("相册/相册1.jpg", "1");
   // Kept by an entry that stays: the name the folder would take.
   dir.Write("旧", "kept");
