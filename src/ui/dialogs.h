@@ -19,14 +19,21 @@ struct FontChoice {
   bool Italic = false;
 };
 
+// The folder dialog's check boxes: shown as given, returned as the user left them.
+struct DirectoryOptions {
+  bool Subfolders = false;  // the files of its subfolders too
+  bool Folders = false;     // its folders as entries
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
   // Full paths of the chosen files, in the dialog's order; empty when cancelled.
   virtual QStringList OpenFiles(QWidget* parent, const QString& title, const QString& filter,
                                 const QString& directory) = 0;
-  // The chosen directory; empty when cancelled.
-  virtual QString ExistingDirectory(QWidget* parent, const QString& title) = 0;
+  // The chosen directory; empty when cancelled (options are then left as given).
+  virtual QString ExistingDirectory(QWidget* parent, const QString& title,
+                                    DirectoryOptions& options) = 0;
   virtual void Message(QWidget* parent, const QString& text, const QString& title,
                        QMessageBox::Icon icon) = 0;
   // A Yes/No question; true for Yes.
@@ -46,7 +53,8 @@ class QtDialogs : public Dialogs {
  public:
   QStringList OpenFiles(QWidget* parent, const QString& title, const QString& filter,
                         const QString& directory) override;
-  QString ExistingDirectory(QWidget* parent, const QString& title) override;
+  QString ExistingDirectory(QWidget* parent, const QString& title,
+                            DirectoryOptions& options) override;
   int Choose(QWidget* parent, const QString& text, const QString& title,
              const QStringList& buttons) override;
   void Message(QWidget* parent, const QString& text, const QString& title,

@@ -15,6 +15,10 @@ class FakeDialogs : public Dialogs {
 
   QStringList NextFiles;
   QString NextDirectory;
+  // The folder dialog's check boxes as the user leaves them (nullopt: untouched), and
+  // as they were shown last.
+  std::optional<DirectoryOptions> NextDirectoryOptions;
+  DirectoryOptions LastDirectoryOptions;
   bool NextAnswer = true;
   int NextChoice = -1;
   QStringList LastChoices;  // the buttons of the last choice offered
@@ -33,7 +37,11 @@ class FakeDialogs : public Dialogs {
     ++OpenFilesCalls;
     return NextFiles;
   }
-  QString ExistingDirectory(QWidget*, const QString&) override { return NextDirectory; }
+  QString ExistingDirectory(QWidget*, const QString&, DirectoryOptions& options) override {
+    LastDirectoryOptions = options;
+    if (NextDirectoryOptions) options = *NextDirectoryOptions;
+    return NextDirectory;
+  }
   void Message(QWidget*, const QString& text, const QString& title,
                QMessageBox::Icon icon) override {
     Messages.append({text, title, icon});
