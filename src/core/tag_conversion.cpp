@@ -131,7 +131,10 @@ ConversionResult Session::ConvertSelectedTags(
     const ProgressFn& progress) {
   std::vector<int> files;
   for (int i = 0; i < entries_.Count() && i < static_cast<int>(selected.size()); ++i) {
-    if (selected[i] && text::ExtensionMatches(entries_.OldName(i), "MP3")) files.push_back(i);
+    if (selected[i] && !entries_.IsFolder(i) &&
+        text::ExtensionMatches(entries_.OldName(i), "MP3")) {
+      files.push_back(i);
+    }
   }
   // The status column tells what this command did, and only that.
   entries_.ClearStatuses();

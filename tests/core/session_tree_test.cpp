@@ -141,6 +141,30 @@ TEST(SessionTreeTest, TheRulesSeeAFoldersWholeNameAsItsBase) {
   }
 }
 
+// The filter by extension, like the rules, finds none in a folder's name.
+TEST(SessionTreeTest, TheExtensionFilterPassesOverFolders) {
+  TempDir dir;
+  dir.MakeFolder("专辑.mp3");
+  dir.Write("한😀.mp3");
+  dir.Write("a.txt");
+  struct Case {
+    core::FilterOperation Operation;
+    std::vector<std::string> Left;
+  } cases[] = {
+      {core::FilterOperation::Keep, {"한😀.mp3"}},
+      {core::FilterOperation::Delete, {"a.txt", "专辑.mp3/"}},
+  };
+  for (const Case& c : cases) {
+    core::Session session;
+    session.AddPaths({dir.Path()}, {false, true});
+    core::FilterInput filter;
+    filter.Operation = c.Operation;
+    filter.Extension = "mp3";
+    EXPECT_EQ(session.Filter(filter), core::FilterRefusal::None);
+    EXPECT_EQ(Listed(session, dir.Path()), c.Left);
+  }
+}
+
 TEST(SessionTreeTest, AFolderAndAFileGivenOneNameAreMarked) {
   TempDir dir;
   dir.MakeFolder("相册.tx1t");
