@@ -446,6 +446,9 @@ class MainWindowTest : public QObject {
     for (int row = 0; row < 5; ++row) {
       QCOMPARE(Cell(row, 0), names[row]);
       QCOMPARE(Cell(row, 2), paths[row]);
+      // Folders carry an icon beside their names, files none.
+      const bool folder = row == 1 || row == 2;
+      QCOMPARE(List()->model()->index(row, 0).data(Qt::DecorationRole).isNull(), !folder);
     }
 
     // Numbered from 0: a folder's name has no extension to keep.
