@@ -197,16 +197,19 @@ void Session::AddDirectory(const std::string& top, const AddOptions& options, Ad
     for (std::string& skipped : listing->Skipped) {
       result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
     }
+    std::vector<std::string> folders;
+    std::vector<std::uint64_t> inodes;
+    std::vector<bool> links;
     if (options.Recursive || options.Folders) {
       for (std::string& skipped : listing->SkippedOthers) {
         result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
       }
+      // Taken before the files are appended, which adds names to Others.
+      folders = listing->Others;
+      inodes = std::move(listing->OtherInodes);
+      links = std::move(listing->OtherIsLink);
     }
     std::uint32_t index = Intern(directory);
-    // Read before the files are appended, which adds names to Others.
-    std::vector<std::string> folders(listing->Others.begin(), listing->Others.end());
-    std::vector<std::uint64_t> inodes = listing->OtherInodes;
-    std::vector<bool> links = listing->OtherIsLink;
     // Every file of the directory is an entry now: those stand for its names.
     result.AlreadyListed += AppendListing(index, *listing);
     if (folders.empty()) continue;
