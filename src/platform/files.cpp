@@ -72,7 +72,12 @@ void DropReservation(int dirfd, const char* to, const struct stat& reserved, boo
 // file of anyone else can be replaced; a reservation is removed whenever the move
 // does not happen.
 MoveOutcome RenameOverReservation(int dirfd, const char* from, const char* to) {
-  bool directory = false;
+  // A folder takes the place of an empty folder only, whatever error a volume gives
+  // when asked to put it over a file. Where a volume refuses even that (fusefat, whose
+  // plain rename of a folder loses what is in it), the folder keeps its name.
+  struct stat source;
+  bool directory =
+      fstatat(dirfd, from, &source, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(source.st_mode);
   for (int attempt = 0; attempt < 2; ++attempt) {
     struct stat reserved;
     if (directory) {
