@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/volume.h"
+#include "text/encoding.h"
 
 namespace core {
 
@@ -84,6 +85,14 @@ Place LocateMove(const Journal& journal, std::size_t k, const std::string& dir,
   // temporary name; a file whose old name is free and new name taken has moved.
   if (parked) return Place::Temp;
   if (to && !from) return Place::New;
+  if (to && from && platform::FoldCase(move.From) == platform::FoldCase(move.To)) {
+    // A volume that ignores case finds a change of case alone under both names: the
+    // directory's own spelling tells which one the file has.
+    std::optional<std::string> old = text::ToUtf8(move.From), now = text::ToUtf8(move.To);
+    bool spelledNew = false;
+    platform::VisitNames(dir, [&](std::string_view name) { spelledNew |= now && name == *now; });
+    if (spelledNew && old != now) return Place::New;
+  }
   if (from) return Place::Old;
   return Place::Elsewhere;
 }
