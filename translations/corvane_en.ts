@@ -164,6 +164,14 @@
         <translation>Choose a directory</translation>
     </message>
     <message>
+        <source>包含子目录</source>
+        <translation>Include subfolders</translation>
+    </message>
+    <message>
+        <source>包含文件夹</source>
+        <translation>Include folders</translation>
+    </message>
+    <message>
         <source>是否真的撤消上一次操作？</source>
         <translation>Really undo the last run?</translation>
     </message>

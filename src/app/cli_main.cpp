@@ -71,6 +71,12 @@ const char kUsage[] =
     "                                       one a line, after those given as arguments\n"
     "  -0, --null                           the --files-from list is NUL-separated\n"
     "                                       (find -print0)\n"
+    "  -R, --recursive                      a directory adds the files of its subfolders\n"
+    "                                       too, each folder's own files first (links to\n"
+    "                                       folders are not entered)\n"
+    "  --dirs                               a directory adds its folders as entries\n"
+    "                                       beside its files (a folder's whole name is\n"
+    "                                       its base name; it moves after what is in it)\n"
     "  --version                            the version\n"
     "  --help                               this text\n"
     "  --lang en|zh                         the language of marks, outcomes and\n"
@@ -165,6 +171,9 @@ const OptionSpec kOptions[] = {
     {"--then", false, {}},
     {"--preset", true, {}},
     {"--save-preset", true, {}},
+    {"-R", false, {}},
+    {"--recursive", false, {}},
+    {"--dirs", false, {}},
     {"--scope", true, {kGeneral, kReplace, kChinese}},
     {"--prefix", true, {kGeneral}},
     {"--text", true, {kGeneral}},
@@ -294,6 +303,7 @@ struct Command {
   bool Version = false;
   bool Json = false;
   bool NulSeparated = false;
+  core::AddOptions Adding;
   std::vector<std::string> FilesFrom;
   std::vector<std::string> Paths;
 };
@@ -455,6 +465,10 @@ Command ParseArguments(const std::vector<std::string>& args) {
       command.Preset = value;
     } else if (spec->Name == "--save-preset") {
       command.SavePreset = value;
+    } else if (spec->Name == "-R" || spec->Name == "--recursive") {
+      command.Adding.Recursive = true;
+    } else if (spec->Name == "--dirs") {
+      command.Adding.Folders = true;
     }
   }
   // Each step: its --rule first, then the options of that rule, up to the next --then.
@@ -773,7 +787,7 @@ int Main(const std::vector<std::string>& args) {
   } else {
     session.SetChain(command.Steps);
   }
-  core::AddResult added = session.AddPaths(command.Paths);
+  core::AddResult added = session.AddPaths(command.Paths, command.Adding);
   for (const core::LeftOutPath& left : added.LeftOut) {
     std::cerr << "corvane-cli: " << words::LeftOutLine(left) << '\n';
   }

@@ -265,15 +265,20 @@ struct Dated {
   DateSource Source = DateSource::Missing;
 };
 
+// A folder's whole name is its base name.
+NameViews PartsOf(const DateEntry& entry) {
+  return entry.Folder ? NameViews{entry.Name, {}} : SplitView(entry.Name);
+}
+
 Dated DateOf(const DateRuleInput& input, const DateEntry& entry, std::string& path,
              DateReader& reader) {
   path.assign(entry.Directory);
   path += entry.Name;
   auto valid = [](const std::optional<media::DateTime>& date) { return date && date->IsValid(); };
-  if (input.Sources.Exif && HasExtension(entry.Name, kPhotoExtensions)) {
+  if (input.Sources.Exif && !entry.Folder && HasExtension(entry.Name, kPhotoExtensions)) {
     if (auto date = reader.Exif(path); valid(date)) return {date, DateSource::Exif};
   }
-  if (input.Sources.Video && HasExtension(entry.Name, kVideoExtensions)) {
+  if (input.Sources.Video && !entry.Folder && HasExtension(entry.Name, kVideoExtensions)) {
     if (auto date = reader.Video(path); valid(date)) return {date, DateSource::Video};
   }
   if (input.Sources.FileName) {
@@ -303,7 +308,7 @@ Units GroupUnits(const DateRuleInput& input, const std::vector<DateEntry>& entri
       continue;
     }
     std::string key(entries[i].Directory);
-    key += SplitView(entries[i].Name).Base;
+    key += PartsOf(entries[i]).Base;
     auto [found, added] =
         byBase.try_emplace(std::move(key), static_cast<int>(units.Members.size()));
     if (added) units.Members.emplace_back();
@@ -355,7 +360,7 @@ void TellApartSharedNames(const DateRuleInput& input, const std::vector<DateEntr
                           std::vector<std::string>& bases) {
   auto keyOf = [&](int u) {
     std::string key = bases[u];
-    if (!input.Pair) key += SplitView(entries[units.Members[u].front()].Name).Extension;
+    if (!input.Pair) key += PartsOf(entries[units.Members[u].front()]).Extension;
     return key;
   };
   std::unordered_map<std::string, int> sharing;
@@ -431,7 +436,7 @@ NewNames ApplyDateRule(const DateRuleInput& input, const std::vector<DateEntry>&
   for (int u : order) {
     for (int i : units.Members[u]) {
       result.Names[i] = bases[u];
-      result.Names[i] += SplitView(entries[i].Name).Extension;
+      result.Names[i] += PartsOf(entries[i]).Extension;
     }
   }
   return result;

@@ -20,10 +20,12 @@ std::vector<bool> WindowsDirectories(const std::vector<platform::VolumeTraits>& 
   return windows;
 }
 
-void EntryTable::AppendOne(std::uint32_t directory, std::string&& name, std::uint64_t inode) {
+void EntryTable::AppendOne(std::uint32_t directory, std::string&& name, std::uint64_t inode,
+                           bool folder) {
   Entry& entry = entries_.emplace_back();
   entry.OldName = std::move(name);
   entry.Inode = inode;
+  entry.Folder = folder;
   entry.Id = nextId_++;
   entry.Directory = directory;
 }
@@ -40,6 +42,22 @@ void EntryTable::Append(std::uint32_t directory, std::vector<std::string>&& name
   for (std::uint32_t k : order) {
     AppendOne(directory, std::move(names[k]), k < inodes.size() ? inodes[k] : 0);
   }
+}
+
+void EntryTable::MoveDirectories(std::string_view from, std::string_view to) {
+  bool any = false;
+  for (std::uint32_t d = 0; d < directories_.size(); ++d) {
+    std::string& path = directories_[d];
+    if (!path.starts_with(from)) continue;
+    auto it = directoryIndex_.find(path);
+    if (it != directoryIndex_.end() && it->second == d) directoryIndex_.erase(it);
+    path = std::string(to) + path.substr(from.size());
+    // A path given up earlier may come back: the index that holds it now wins.
+    directoryIndex_[path] = d;
+    any = true;
+  }
+  // Every row inside shows its directory in the path column.
+  if (any) changes_.Reshaped = true;
 }
 
 void EntryTable::MarkDirty(int i) {

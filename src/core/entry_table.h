@@ -68,6 +68,8 @@ class EntryTable {
   std::string FullPath(int i) const { return Directory(i) + OldName(i); }
   // The inode number of the entry's file as it was added (0 where not known).
   std::uint64_t Inode(int i) const { return entries_[i].Inode; }
+  // Whether the entry is a folder: its whole name is its base name.
+  bool IsFolder(int i) const { return entries_[i].Folder; }
   // What the volume of a directory allows; a Linux volume's rules until set.
   const platform::VolumeTraits& VolumeAt(std::uint32_t index) const { return volumes_[index]; }
   void SetVolume(std::uint32_t index, const platform::VolumeTraits& traits) {
@@ -92,7 +94,11 @@ class EntryTable {
               const std::vector<std::uint32_t>& order,
               const std::vector<std::uint64_t>& inodes = {});
   // One entry.
-  void AppendOne(std::uint32_t directory, std::string&& name, std::uint64_t inode = 0);
+  void AppendOne(std::uint32_t directory, std::string&& name, std::uint64_t inode = 0,
+                 bool folder = false);
+  // A folder moved from one path to another (both ending with '/'): every directory
+  // inside it takes the new path, keeping its index.
+  void MoveDirectories(std::string_view from, std::string_view to);
   void Reserve(std::size_t count) { entries_.reserve(count); }
 
   void SetOldName(int i, std::string name);
@@ -125,6 +131,7 @@ class EntryTable {
     TagState Tag = TagState::None;
     DateSource DateFrom = DateSource::None;
     Conflict Mark = Conflict::None;
+    bool Folder = false;
   };
 
   void MarkDirty(int i);

@@ -21,8 +21,10 @@ std::vector<bool> FilterRemovals(const EntryTable& entries, const FilterInput& i
   bool keep = input.Operation == FilterOperation::Keep;
   for (int i = 0; i < entries.Count(); ++i) {
     const std::string& name = entries.OldName(i);
-    bool matches = input.ByExtension ? text::ExtensionMatches(name, input.Extension)
-                                     : text::FindText(name, input.Content, 0, false) != text::npos;
+    // A folder has no extension: its whole name is its base name.
+    bool matches = input.ByExtension
+                       ? !entries.IsFolder(i) && text::ExtensionMatches(name, input.Extension)
+                       : text::FindText(name, input.Content, 0, false) != text::npos;
     remove[i] = matches != keep;
   }
   return remove;

@@ -72,7 +72,7 @@ std::vector<std::string> ApplyGeneralRule(const GeneralRuleInput& input, const O
   // its time on the disk, not here.
   std::string name;
   for (std::size_t i = 0; i < oldNames.size(); ++i) {
-    auto [base, extension] = SplitView(oldNames[i]);
+    auto [base, extension] = SplitView(oldNames, i);
     name.clear();
     if (input.Scope != Scope::Extension) {
       AppendCounterPart(name, base, input.NamePrefix, input.NameText, nameCounter,

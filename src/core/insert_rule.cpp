@@ -52,7 +52,7 @@ std::vector<std::string> ApplyInsertRule(const InsertRuleInput& input, const Old
   std::vector<std::string> names(oldNames.size());
   std::string name;  // built here, then copied to its exact size
   for (std::size_t i = 0; i < oldNames.size(); ++i) {
-    auto [base, extension] = SplitView(oldNames[i]);
+    auto [base, extension] = SplitView(oldNames, i);
     name.clear();
     AppendInserted(name, base, input.NameWhere, namePosition, input.NameInsertText);
     if (extension.empty()) {

@@ -88,7 +88,7 @@ NewNames ApplyMp3Rule(const Mp3RuleInput& input, const std::vector<Mp3Entry>& en
   result.Kinds.assign(entries.size(), NameKind::Named);
   std::string path;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!text::ExtensionMatches(entries[i].Name, "MP3")) {
+    if (entries[i].Folder || !text::ExtensionMatches(entries[i].Name, "MP3")) {
       result.Kinds[i] = NameKind::NotMp3;
       continue;
     }

@@ -51,6 +51,7 @@ class FileTagReader final : public TagReader {
 struct Mp3Entry {
   std::string_view Name;
   std::string_view Directory;  // ends with '/'
+  bool Folder = false;         // a folder: no extension, no tags or photo data
 };
 
 // What a rule made of each entry: its new name, and for the MP3 rule why it has none.

@@ -13,7 +13,7 @@ NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, in
     std::vector<Mp3Entry> files;
     files.reserve(entries.Count());
     for (int i = 0; i < entries.Count(); ++i) {
-      files.push_back({entries.OldName(i), entries.Directory(i)});
+      files.push_back({entries.OldName(i), entries.Directory(i), entries.IsFolder(i)});
     }
     return inputs.Tab == RuleTab::Mp3 ? ApplyMp3Rule(inputs.Mp3, files, reader)
                                       : ApplyDateRule(inputs.Date, files, dates);
@@ -21,7 +21,13 @@ NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, in
   count = std::clamp(count, 0, entries.Count());
   OldNames oldNames;
   oldNames.reserve(count);
-  for (int i = 0; i < count; ++i) oldNames.push_back(entries.OldName(i));
+  for (int i = 0; i < count; ++i) {
+    oldNames.push_back(entries.OldName(i));
+    if (entries.IsFolder(i)) {
+      oldNames.Folders.resize(count);
+      oldNames.Folders[i] = true;
+    }
+  }
   return ApplyTextRule(inputs, oldNames);
 }
 

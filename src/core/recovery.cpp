@@ -1,9 +1,11 @@
 #include "core/recovery.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/files.h"
 #include "platform/volume.h"
+#include "text/encoding.h"
 
 namespace core {
 
@@ -21,9 +23,10 @@ bool Is(const std::optional<platform::FileId>& at, const JournalMove& move) {
 
 // Moves every file of the journal from where it stands to where `want` says, as one
 // planned, journaled run.
-RecoveryResult MoveTo(JournalStore& store, const Journal& journal, const std::vector<Place>& places,
+RecoveryResult MoveTo(JournalStore& store, const Journal& journal, const Located& located,
                       bool toNew, JournalKind kind, const ProgressFn& progress,
                       const std::atomic<bool>* cancel) {
+  const std::vector<Place>& places = located.Places;
   RecoveryResult result;
   result.Total = static_cast<int>(journal.Moves.size());
   std::vector<std::string> temps(journal.Moves.size());
@@ -49,9 +52,9 @@ RecoveryResult MoveTo(JournalStore& store, const Journal& journal, const std::ve
     requests.push_back({move.Directory, now, want, move.Device, move.Inode});
   }
   std::vector<platform::VolumeTraits> volumes;
-  for (const std::string& dir : journal.Directories) volumes.push_back(platform::VolumeOf(dir));
+  for (const std::string& dir : located.Directories) volumes.push_back(platform::VolumeOf(dir));
   RunControl control{&store, cancel};
-  MoveRun run = RunMoves(requests, journal.Directories, volumes, kind, progress, control);
+  MoveRun run = RunMoves(requests, located.Directories, volumes, kind, progress, control);
   result.NoJournal = run.NoJournal;
   result.Cancelled = run.Cancelled;
   for (MoveState state : run.States) {
@@ -61,39 +64,104 @@ RecoveryResult MoveTo(JournalStore& store, const Journal& journal, const std::ve
   return result;
 }
 
-// Where a move's file stands, from the files found under its old, new and temporary
-// names.
-Place PlaceOf(const JournalMove& move, const std::optional<platform::FileId>& from,
-              const std::optional<platform::FileId>& to,
-              const std::optional<platform::FileId>& temp) {
+}  // namespace
+
+namespace {
+
+// Where one move's file is now, its directory called as it is now.
+Place LocateMove(const Journal& journal, std::size_t k, const std::string& dir,
+                 const std::string& temp) {
+  const JournalMove& move = journal.Moves[k];
+  std::optional<platform::FileId> from = IdentityOf(dir, move.From);
+  std::optional<platform::FileId> to = IdentityOf(dir, move.To);
+  std::optional<platform::FileId> parked = IdentityOf(dir, temp);
   if (move.Inode != 0) {
-    if (Is(to, move)) return Place::New;
-    if (Is(from, move)) return Place::Old;
-    if (Is(temp, move)) return Place::Temp;
-    return Place::Elsewhere;
+    return Is(to, move)       ? Place::New
+           : Is(from, move)   ? Place::Old
+           : Is(parked, move) ? Place::Temp
+                              : Place::Elsewhere;
   }
   // Without lasting inode numbers the names tell: a parked head is under the
   // temporary name; a file whose old name is free and new name taken has moved.
-  if (temp) return Place::Temp;
+  if (parked) return Place::Temp;
   if (to && !from) return Place::New;
+  if (to && from && platform::FoldCase(move.From) == platform::FoldCase(move.To)) {
+    // A volume that ignores case finds a change of case alone under both names: the
+    // directory's own spelling tells which one the file has.
+    std::optional<std::string> old = text::ToUtf8(move.From), now = text::ToUtf8(move.To);
+    bool spelledNew = false;
+    platform::VisitNames(dir, [&](std::string_view name) { spelledNew |= now && name == *now; });
+    if (spelledNew && old != now) return Place::New;
+  }
   if (from) return Place::Old;
   return Place::Elsewhere;
 }
 
+std::size_t Depth(const std::string& directory) {
+  return static_cast<std::size_t>(std::count(directory.begin(), directory.end(), '/'));
+}
+
 }  // namespace
 
-std::vector<Place> LocateMoves(const Journal& journal) {
-  std::vector<Place> places(journal.Moves.size(), Place::Elsewhere);
+Located LocateMoves(const Journal& journal) {
+  Located located;
+  located.Places.assign(journal.Moves.size(), Place::Elsewhere);
+  located.Directories = journal.Directories;
+  std::vector<std::string> temps(journal.Moves.size());
   for (const JournalGroup& group : journal.Groups) {
-    for (std::uint32_t k = group.Begin; k < group.End; ++k) {
-      const JournalMove& move = journal.Moves[k];
-      const std::string& dir = journal.Directories[move.Directory];
-      std::optional<platform::FileId> temp =
-          group.Cycle && k == group.Begin ? IdentityOf(dir, group.Temp) : std::nullopt;
-      places[k] = PlaceOf(move, IdentityOf(dir, move.From), IdentityOf(dir, move.To), temp);
+    if (group.Cycle && group.Begin < group.End && group.Begin < temps.size()) {
+      temps[group.Begin] = group.Temp;
     }
   }
-  return places;
+  // The journal's directories in text order: those inside a folder follow its path.
+  std::vector<std::uint32_t> sorted(journal.Directories.size());
+  std::iota(sorted.begin(), sorted.end(), 0u);
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return journal.Directories[a] < journal.Directories[b];
+  });
+  auto inside = [&](const std::string& folder) {
+    auto first = std::partition_point(sorted.begin(), sorted.end(), [&](std::uint32_t d) {
+      return journal.Directories[d] < folder;
+    });
+    auto last = first;
+    while (last != sorted.end() && journal.Directories[*last].starts_with(folder)) ++last;
+    return std::pair(first, last);
+  };
+  // The folders among the moves, outermost first: each is found where the moves of
+  // the folders around it have put it, and carries its inner directories along.
+  std::vector<std::size_t> folders;
+  std::vector<bool> isFolder(journal.Moves.size());
+  for (std::size_t k = 0; k < journal.Moves.size(); ++k) {
+    const JournalMove& move = journal.Moves[k];
+    auto [first, last] = inside(journal.Directories[move.Directory] + move.From + '/');
+    if (first != last) {
+      folders.push_back(k);
+      isFolder[k] = true;
+    }
+  }
+  std::stable_sort(folders.begin(), folders.end(), [&](std::size_t a, std::size_t b) {
+    return Depth(journal.Directories[journal.Moves[a].Directory]) <
+           Depth(journal.Directories[journal.Moves[b].Directory]);
+  });
+  for (std::size_t k : folders) {
+    const JournalMove& move = journal.Moves[k];
+    const std::string now = located.Directories[move.Directory];
+    Place place = LocateMove(journal, k, now, temps[k]);
+    located.Places[k] = place;
+    if (place != Place::New && place != Place::Temp) continue;
+    const std::string& name = place == Place::New ? move.To : temps[k];
+    std::string folder = journal.Directories[move.Directory] + move.From + '/';
+    auto [first, last] = inside(folder);
+    for (auto d = first; d != last; ++d) {
+      located.Directories[*d] = now + name + '/' + journal.Directories[*d].substr(folder.size());
+    }
+  }
+  for (std::size_t k = 0; k < journal.Moves.size(); ++k) {
+    if (isFolder[k]) continue;
+    located.Places[k] =
+        LocateMove(journal, k, located.Directories[journal.Moves[k].Directory], temps[k]);
+  }
+  return located;
 }
 
 std::vector<Journal> UnfinishedRuns(const JournalStore& store) {
@@ -110,9 +178,9 @@ std::vector<Journal> UndoableRuns(const JournalStore& store) {
 
 RecoveryResult RecoverRun(JournalStore& store, Journal& journal, bool finish,
                           const ProgressFn& progress, const std::atomic<bool>* cancel) {
-  std::vector<Place> places = LocateMoves(journal);
+  Located located = LocateMoves(journal);
   RecoveryResult result =
-      MoveTo(store, journal, places, finish, JournalKind::Recovery, progress, cancel);
+      MoveTo(store, journal, located, finish, JournalKind::Recovery, progress, cancel);
   if (!result.NoJournal && !result.Cancelled && result.Failed == 0) {
     store.Finish(journal);
     // Taken back, the run has nothing left to undo.
@@ -123,11 +191,11 @@ RecoveryResult RecoverRun(JournalStore& store, Journal& journal, bool finish,
 
 RecoveryResult UndoKeptRun(JournalStore& store, Journal& journal, const ProgressFn& progress,
                            const std::atomic<bool>* cancel) {
-  std::vector<Place> places = LocateMoves(journal);
+  Located located = LocateMoves(journal);
   // A file the run never moved is no failure, and a parked one cannot be in a
   // finished run's journal.
   RecoveryResult result =
-      MoveTo(store, journal, places, false, JournalKind::Undo, progress, cancel);
+      MoveTo(store, journal, located, false, JournalKind::Undo, progress, cancel);
   if (!result.NoJournal && !result.Cancelled && result.Failed == 0 && result.Elsewhere == 0) {
     store.MarkUndone(journal);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/journal.h"
@@ -14,7 +15,13 @@ namespace core {
 // Where a journal's file is now: under its old, temporary or new name, or none of
 // them (moved or removed since, or its volume is gone).
 enum class Place : std::uint8_t { Old, Temp, New, Elsewhere };
-std::vector<Place> LocateMoves(const Journal& journal);
+struct Located {
+  std::vector<Place> Places;  // per move of the journal
+  // The journal's directories as they are called now: a folder the journal moved,
+  // found under its new or temporary name, takes every directory inside it along.
+  std::vector<std::string> Directories;
+};
+Located LocateMoves(const Journal& journal);
 
 struct RecoveryResult {
   int Total = 0;      // files of the journal

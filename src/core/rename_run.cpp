@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 #include "core/progress.h"
@@ -62,6 +64,62 @@ std::string MoveCycle(platform::Directory& dir, std::string_view firstFrom,
   if (made == steps.size() && Moved(dir, temp, firstTo)) return std::string(firstTo);
   while (made-- > 0) Moved(dir, steps[made].To, steps[made].From);
   return Moved(dir, temp, firstFrom) ? std::string(firstFrom) : std::string(temp);
+}
+
+int Depth(std::string_view directory) {
+  return static_cast<int>(std::count(directory.begin(), directory.end(), '/'));
+}
+
+// What lies inside a folder is reached through the folder's name, so a folder must
+// move after every entry inside it: the groups of deeper directories go first (each
+// group lies in one directory), the others keep their order.
+void DeepestFirst(RenamePlan::Moves& moves, const std::vector<PlanEntry>& planned,
+                  const std::vector<std::string>& directories) {
+  std::vector<int> depthOf(directories.size(), -1);
+  std::vector<int> depths;
+  depths.reserve(moves.Groups.size());
+  for (const RenamePlan::Group& group : moves.Groups) {
+    std::uint32_t d = planned[moves.Order[group.Begin]].Directory;
+    if (depthOf[d] < 0) depthOf[d] = Depth(directories[d]);
+    depths.push_back(depthOf[d]);
+  }
+  if (std::adjacent_find(depths.begin(), depths.end(), std::not_equal_to<>()) == depths.end()) {
+    return;
+  }
+  std::vector<std::uint32_t> byDepth(moves.Groups.size());
+  std::iota(byDepth.begin(), byDepth.end(), 0u);
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return depths[a] > depths[b]; });
+  RenamePlan::Moves sorted;
+  sorted.Blocked = std::move(moves.Blocked);
+  sorted.Order.reserve(moves.Order.size());
+  for (std::uint32_t g : byDepth) {
+    const RenamePlan::Group& group = moves.Groups[g];
+    auto begin = static_cast<std::uint32_t>(sorted.Order.size());
+    sorted.Order.insert(sorted.Order.end(), moves.Order.begin() + group.Begin,
+                        moves.Order.begin() + group.End);
+    sorted.Groups.push_back({begin, static_cast<std::uint32_t>(sorted.Order.size()), group.Cycle});
+  }
+  moves = std::move(sorted);
+}
+
+// A folder that moved in a command, from one name to another in its directory.
+struct FolderMove {
+  std::uint32_t Directory = 0;
+  std::string From;
+  std::string To;
+};
+
+// The directories inside moved folders take their new paths; the deepest folder
+// first, so that each path is still found as it stood.
+void FollowFolders(EntryTable& entries, std::vector<FolderMove>& moved) {
+  std::stable_sort(moved.begin(), moved.end(), [&](const FolderMove& a, const FolderMove& b) {
+    return Depth(entries.DirectoryAt(a.Directory)) > Depth(entries.DirectoryAt(b.Directory));
+  });
+  for (const FolderMove& move : moved) {
+    const std::string& dir = entries.DirectoryAt(move.Directory);
+    entries.MoveDirectories(dir + move.From + '/', dir + move.To + '/');
+  }
 }
 
 Journal PlanJournal(const std::vector<MoveRequest>& requests,
@@ -239,6 +297,7 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
   }
   RenamePlan plan(planned, WindowsDirectories(volumes));
   RenamePlan::Moves moves = plan.Order();
+  DeepestFirst(moves, planned, directories);
 
   MoveRun run;
   run.States.assign(count, MoveState::Failed);
@@ -300,14 +359,20 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
   UndoRecord done;
   done.JournalPath = run.JournalPath;
   done.Entries.reserve(count);
+  std::vector<FolderMove> folders;
   for (int i = 0; i < count; ++i) {
     UndoRecord::Entry& entry = done.Entries.emplace_back();
     entry.EntryId = entries.Id(i);
     entry.Directory = entries.DirectoryIndex(i);
     entry.Inode = requests[i].Inode;
+    entry.Folder = entries.IsFolder(i);
     MoveState state = run.States[i];
     bool succeeded = state == MoveState::Moved || state == MoveState::Unchanged;
     entry.Renamed = succeeded;
+    if (entry.Folder && (state == MoveState::Moved || state == MoveState::Parked)) {
+      folders.push_back({entry.Directory, entries.OldName(i),
+                         state == MoveState::Moved ? targets[i] : run.ParkedAs[i]});
+    }
     if (succeeded) {
       ++result.Done;
       entry.Before = entries.TakeOldName(i);
@@ -325,6 +390,7 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
     }
     entry.After = std::move(targets[i]);
   }
+  FollowFolders(entries, folders);
   record = std::move(done);
   return result;
 }
@@ -353,6 +419,16 @@ RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const Progr
   RunResult result{static_cast<int>(requests.size()), 0};
   result.Cancelled = run.Cancelled;
   result.NoJournal = run.NoJournal;
+  std::vector<FolderMove> folders;
+  for (std::size_t k = 0; k < record.Entries.size(); ++k) {
+    const UndoRecord::Entry& entry = record.Entries[k];
+    if (!entry.Folder) continue;
+    if (states[k] == MoveState::Moved)
+      folders.push_back({entry.Directory, entry.After, entry.Before});
+    if (states[k] == MoveState::Parked)
+      folders.push_back({entry.Directory, entry.After, parkedAs[k]});
+  }
+  FollowFolders(entries, folders);
   // Both the list and the record run in ascending entry identity, so one walk pairs them.
   int row = 0;
   for (std::size_t k = 0; k < record.Entries.size(); ++k) {

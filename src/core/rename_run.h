@@ -52,6 +52,7 @@ struct UndoRecord {
     std::string Before;
     std::string After;
     bool Renamed = false;
+    bool Folder = false;
   };
   std::vector<Entry> Entries;
   std::string JournalPath;  // the run's journal, marked undone by the undo
@@ -82,8 +83,9 @@ struct MoveRun {
   std::string JournalPath;
 };
 
-// Plans the moves (chains in order, cycles through a temporary name), writes the
-// plan to the journal and syncs it, then makes them. directories and volumes are
+// Plans the moves (chains in order, cycles through a temporary name; the moves of
+// deeper directories first, so that a folder moves after everything inside it),
+// writes the plan to the journal and syncs it, then makes them. directories and volumes are
 // indexed by MoveRequest::Directory.
 MoveRun RunMoves(const std::vector<MoveRequest>& requests,
                  const std::vector<std::string>& directories,

@@ -43,6 +43,12 @@ NewNames ApplyRuleChain(const EntryTable& entries, const RuleChain& chain, int c
   std::vector<NameKind> kinds(n, NameKind::Named);
   std::vector<Mp3Entry> files;
   OldNames current;
+  // A folder stays one: every step takes its whole name as the base name.
+  for (int i = 0; i < n; ++i) {
+    if (!entries.IsFolder(i)) continue;
+    current.Folders.resize(n);
+    current.Folders[i] = true;
+  }
   for (const ChainStep& step : chain) {
     if (!step.On) continue;
     if (!ReadsFiles(step.Rule.Tab)) {
@@ -61,7 +67,9 @@ NewNames ApplyRuleChain(const EntryTable& entries, const RuleChain& chain, int c
     }
     if (files.empty()) {
       files.reserve(n);
-      for (int i = 0; i < n; ++i) files.push_back({entries.OldName(i), entries.Directory(i)});
+      for (int i = 0; i < n; ++i) {
+        files.push_back({entries.OldName(i), entries.Directory(i), entries.IsFolder(i)});
+      }
     }
     NewNames read = step.Rule.Tab == RuleTab::Mp3 ? ApplyMp3Rule(step.Rule.Mp3, files, reader)
                                                   : ApplyDateRule(step.Rule.Date, files, dates);
@@ -73,7 +81,7 @@ NewNames ApplyRuleChain(const EntryTable& entries, const RuleChain& chain, int c
         result.Names[i].clear();
         continue;
       }
-      if (step.Rule.Tab == RuleTab::Date) {
+      if (step.Rule.Tab == RuleTab::Date && !entries.IsFolder(i)) {
         // The date rule ends each name with the file's own extension; the one the
         // earlier steps made takes its place.
         std::string_view own = SplitView(entries.OldName(i)).Extension;

@@ -8,8 +8,13 @@ SplitNames SplitForRule(const OldNames& oldNames) {
   SplitNames split;
   split.Bases.reserve(oldNames.size());
   split.Extensions.reserve(oldNames.size());
-  for (std::string_view name : oldNames) {
-    text::NameParts parts = text::SplitName(name);
+  for (std::size_t i = 0; i < oldNames.size(); ++i) {
+    if (oldNames.IsFolder(i)) {
+      split.Bases.emplace_back(oldNames[i]);
+      split.Extensions.emplace_back();
+      continue;
+    }
+    text::NameParts parts = text::SplitName(oldNames[i]);
     split.Bases.push_back(std::move(parts.Base));
     split.Extensions.push_back(std::move(parts.Extension));
   }
@@ -20,6 +25,11 @@ NameViews SplitView(std::string_view name) {
   std::size_t dot = text::FindLastChar(name, '.');
   if (dot == text::npos) return {name, {}};
   return {name.substr(0, dot), name.substr(dot)};
+}
+
+NameViews SplitView(const OldNames& names, std::size_t i) {
+  if (names.IsFolder(i)) return {names[i], {}};
+  return SplitView(names[i]);
 }
 
 std::vector<std::string> JoinParts(SplitNames&& parts) {

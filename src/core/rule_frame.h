@@ -8,7 +8,13 @@
 
 namespace core {
 
-using OldNames = std::vector<std::string_view>;
+// The names a rule reads, and which of them are folders: a folder has no extension
+// part, its whole name is its base name.
+struct OldNames : std::vector<std::string_view> {
+  using std::vector<std::string_view>::vector;
+  std::vector<bool> Folders;  // empty when none is a folder
+  bool IsFolder(std::size_t i) const { return i < Folders.size() && Folders[i]; }
+};
 
 struct SplitNames {
   std::vector<std::string> Bases;
@@ -23,6 +29,8 @@ struct NameViews {
   std::string_view Extension;
 };
 NameViews SplitView(std::string_view name);
+// Name i of the names, split as a rule splits it (a folder's all base).
+NameViews SplitView(const OldNames& names, std::size_t i);
 
 // Each base name followed by its extension part.
 std::vector<std::string> JoinParts(SplitNames&& parts);

@@ -1,6 +1,7 @@
 #include "core/session.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/disk_probe.h"
 #include "core/preview.h"
@@ -210,7 +211,58 @@ int Session::AppendListing(std::uint32_t index, platform::DirectoryListing& list
   return already;
 }
 
-AddResult Session::AddPaths(const std::vector<std::string>& paths) {
+void Session::AddDirectory(const std::string& top, const AddOptions& options, AddResult& result) {
+  // Depth first, each directory's subfolders pushed in reverse natural order so that
+  // they come out in natural order; a stack rather than recursion, for deep trees.
+  std::vector<std::string> pending{top};
+  std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
+  while (!pending.empty()) {
+    std::string directory = std::move(pending.back());
+    pending.pop_back();
+    std::optional<platform::DirectoryListing> listing = platform::ListFiles(directory);
+    if (!listing) {
+      result.LeftOut.push_back({*text::ToUtf8(directory), LeftOutReason::Unreadable});
+      continue;
+    }
+    // A bind mount can still lead back up the tree.
+    if (!seen.insert({listing->Stamp.Device, listing->Stamp.Inode}).second) continue;
+    for (std::string& skipped : listing->Skipped) {
+      result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
+    }
+    std::vector<std::string> folders;
+    std::vector<std::uint64_t> inodes;
+    std::vector<bool> links;
+    if (options.Recursive || options.Folders) {
+      for (std::string& skipped : listing->SkippedOthers) {
+        result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
+      }
+      // Taken before the files are appended, which adds names to Others.
+      folders = listing->Others;
+      inodes = std::move(listing->OtherInodes);
+      links = std::move(listing->OtherIsLink);
+    }
+    std::uint32_t index = Intern(directory);
+    // Every file of the directory is an entry now: those stand for its names.
+    result.AlreadyListed += AppendListing(index, *listing);
+    if (folders.empty()) continue;
+    std::vector<std::uint32_t> order = text::NaturalOrder(folders);
+    if (options.Folders) {
+      for (std::uint32_t k : order) {
+        if (identities_.AddIfNew(entries_, index, folders[k], inodes[k])) {
+          entries_.AppendOne(index, std::string(folders[k]), inodes[k], true);
+        } else {
+          ++result.AlreadyListed;
+        }
+      }
+    }
+    if (!options.Recursive) continue;
+    for (auto k = order.rbegin(); k != order.rend(); ++k) {
+      if (!links[*k]) pending.push_back(directory + folders[*k] + '/');
+    }
+  }
+}
+
+AddResult Session::AddPaths(const std::vector<std::string>& paths, const AddOptions& options) {
   AddResult result;
   int before = entries_.Count();
   std::vector<std::string> directories;
@@ -246,18 +298,7 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths) {
         break;
     }
   }
-  for (const std::string& directory : directories) {
-    std::optional<platform::DirectoryListing> listing = platform::ListFiles(directory);
-    if (!listing) {
-      result.LeftOut.push_back({*text::ToUtf8(directory), LeftOutReason::Unreadable});
-      continue;
-    }
-    for (std::string& skipped : listing->Skipped) {
-      result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
-    }
-    // Every file of the directory is an entry now: those stand for its names.
-    result.AlreadyListed += AppendListing(Intern(directory), *listing);
-  }
+  for (const std::string& directory : directories) AddDirectory(directory, options, result);
   result.Added = entries_.Count() - before;
   AfterAdding();
   return result;

@@ -50,6 +50,15 @@ struct LeftOutPath {
   std::string Path;  // as the system spells it
   LeftOutReason Reason = LeftOutReason::Missing;
 };
+// What adding a directory takes besides the files lying directly in it.
+struct AddOptions {
+  // The files of its subfolders too, folder by folder; links to folders are never
+  // entered, so a tree with a loop is read once.
+  bool Recursive = false;
+  // Its folders as entries beside the files.
+  bool Folders = false;
+};
+
 struct AddResult {
   int Added = 0;
   // Files left out because the list holds them already.
@@ -89,8 +98,9 @@ class Session {
 
   // Adds paths as the system spells them: the files first, each under its own
   // directory and in the order given, then the files lying directly in each
-  // directory, directory by directory.
-  AddResult AddPaths(const std::vector<std::string>& paths);
+  // directory, directory by directory. With options, a directory's own files come
+  // first, then its folders, then what lies in each folder in natural order.
+  AddResult AddPaths(const std::vector<std::string>& paths, const AddOptions& options = {});
   // Adds names of one directory (internal text ending with '/') as they are, as
   // one batch.
   void AddNames(std::string_view directory, std::vector<std::string> names);
@@ -159,6 +169,8 @@ class Session {
   // Appends a directory's files that are not listed yet, in natural order; gives
   // how many were listed already.
   int AppendListing(std::uint32_t index, platform::DirectoryListing& listing);
+  // Adds one directory as options say, and the tree below it when asked to.
+  void AddDirectory(const std::string& directory, const AddOptions& options, AddResult& result);
   void AfterAdding();
   void AfterRemoving();
   void RemoveEntries(const std::vector<bool>& remove);

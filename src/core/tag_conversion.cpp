@@ -161,7 +161,8 @@ ConversionResult Session::ConvertSelectedTags(const std::vector<bool>& selected,
   std::vector<int> files;
   std::vector<std::string> paths;
   for (int i = 0; i < entries_.Count() && i < static_cast<int>(selected.size()); ++i) {
-    if (selected[i] && text::ExtensionMatches(entries_.OldName(i), "MP3")) {
+    if (selected[i] && !entries_.IsFolder(i) &&
+        text::ExtensionMatches(entries_.OldName(i), "MP3")) {
       files.push_back(i);
       paths.push_back(entries_.FullPath(i));
     }

@@ -102,7 +102,12 @@ Reservation ReserveFile(int dirfd, const char* to, struct stat& reserved) {
 // file of anyone else can be replaced; a reservation is removed whenever the move
 // does not happen.
 MoveOutcome RenameOverReservation(int dirfd, const char* from, const char* to) {
-  bool directory = false;
+  // A folder takes the place of an empty folder only, whatever error a volume gives
+  // when asked to put it over a file. Where a volume refuses even that (fusefat, whose
+  // plain rename of a folder loses what is in it), the folder keeps its name.
+  struct stat source;
+  bool directory =
+      fstatat(dirfd, from, &source, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(source.st_mode);
   for (int attempt = 0; attempt < 2; ++attempt) {
     struct stat reserved;
     Reservation reservation =
@@ -376,16 +381,22 @@ std::optional<DirectoryListing> ListFiles(const std::string& dir) {
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     bool isDirectory = entry->d_type == DT_DIR;
+    bool isLink = entry->d_type == DT_LNK;
     if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
       struct stat st;
       isDirectory = fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+      if (entry->d_type == DT_UNKNOWN && isDirectory) {
+        isLink = fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+      }
     }
     if (!text::FromUtf8Into(name, internal)) {
-      if (!isDirectory) listing.Skipped.emplace_back(name);
+      (isDirectory ? listing.SkippedOthers : listing.Skipped).emplace_back(name);
       continue;
     }
     if (isDirectory) {
       listing.Others.push_back(internal);
+      listing.OtherInodes.push_back(entry->d_ino);
+      listing.OtherIsLink.push_back(isLink);
     } else {
       listing.Names.push_back(internal);
       listing.Inodes.push_back(entry->d_ino);

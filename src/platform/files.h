@@ -112,8 +112,16 @@ struct DirectoryListing {
   // volume's inodes are stable).
   std::vector<std::uint64_t> Inodes;
   std::vector<std::string> Skipped;
-  // The directory's subdirectories (internal text), which hold names too.
+  // The directory's subdirectories (internal text), which hold names too; links to
+  // directories among them.
   std::vector<std::string> Others;
+  // Per name of Others: its inode number, and whether it is a symbolic link to a
+  // directory rather than a directory itself (never entered when walking a tree).
+  std::vector<std::uint64_t> OtherInodes;
+  std::vector<bool> OtherIsLink;
+  // Subdirectories whose names are not valid UTF-8 (their bytes): no path inside them
+  // can be internal text.
+  std::vector<std::string> SkippedOthers;
   // Taken before reading, so a change while reading makes it out of date.
   DirectoryStamp Stamp;
 };

@@ -38,8 +38,13 @@ constexpr std::string_view kWindowYKey = "\xB4\xB0\xBF\xDA\xC9\xCF";            
 constexpr std::string_view kWindowWidthKey = "\xB4\xB0\xBF\xDA\xBF\xED\xB6\xC8";   // 窗口宽度
 constexpr std::string_view kWindowHeightKey = "\xB4\xB0\xBF\xDA\xB8\xDF\xB6\xC8";  // 窗口高度
 constexpr std::string_view kWindowMaximizedKey =
-    "\xB4\xB0\xBF\xDA\xD7\xEE\xB4\xF3\xBB\xAF";            // 窗口最大化
-constexpr std::string_view kChinese = "\xD6\xD0\xCE\xC4";  // 中文
+    "\xB4\xB0\xBF\xDA\xD7\xEE\xB4\xF3\xBB\xAF";  // 窗口最大化
+// What adding a directory takes.
+constexpr std::string_view kAddSection = "\xCC\xED\xBC\xD3\xC4\xBF\xC2\xBC";  // 添加目录
+constexpr std::string_view kSubfoldersKey =
+    "\xB0\xFC\xBA\xAC\xD7\xD3\xC4\xBF\xC2\xBC";  // 包含子目录
+constexpr std::string_view kFoldersKey = "\xB0\xFC\xBA\xAC\xCE\xC4\xBC\xFE\xBC\xD0";  // 包含文件夹
+constexpr std::string_view kChinese = "\xD6\xD0\xCE\xC4";                             // 中文
 constexpr std::string_view kEnglish = "English";
 
 constexpr std::string_view kOn = "\xBF\xAA";                          // 开
@@ -154,6 +159,7 @@ void SetDefaultSettings(Settings& s) {
   s.LegacyCodePage = text::LegacyCodePage::Gbk;
   s.Language = text::Language::Chinese;
   s.WindowX = s.WindowY = s.WindowWidth = s.WindowHeight = s.WindowMaximized = 0;
+  s.IncludeSubfolders = s.IncludeFolders = 0;
 }
 
 void LoadSettings(Settings& s, const std::string& path) {
@@ -183,6 +189,8 @@ void LoadSettings(Settings& s, const std::string& path) {
   s.WindowHeight = read.Number(kDisplaySection, kWindowHeightKey, 0);
   s.WindowMaximized = read.Switch(kDisplaySection, kWindowMaximizedKey);
   if (s.WindowWidth <= 0 || s.WindowHeight <= 0) s.WindowWidth = s.WindowHeight = 0;
+  s.IncludeSubfolders = read.Switch(kAddSection, kSubfoldersKey);
+  s.IncludeFolders = read.Switch(kAddSection, kFoldersKey);
 }
 
 bool SaveSettings(const Settings& s, const std::string& path) {
@@ -209,6 +217,8 @@ bool SaveSettings(const Settings& s, const std::string& path) {
     file->Set(kDisplaySection, kWindowHeightKey, text::DecimalText(s.WindowHeight));
     file->Set(kDisplaySection, kWindowMaximizedKey, SwitchText(s.WindowMaximized));
   }
+  file->Set(kAddSection, kSubfoldersKey, SwitchText(s.IncludeSubfolders));
+  file->Set(kAddSection, kFoldersKey, SwitchText(s.IncludeFolders));
   return file->Save(path);
 }
 

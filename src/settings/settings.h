@@ -33,6 +33,10 @@ struct Settings {
   std::int32_t WindowWidth = 0;
   std::int32_t WindowHeight = 0;
   std::int32_t WindowMaximized = 0;
+  // The folder dialog's choices: 1 adds the files of subfolders too, and folders as
+  // entries.
+  std::int32_t IncludeSubfolders = 0;
+  std::int32_t IncludeFolders = 0;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -2,6 +2,7 @@
 #include "ui/language.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLocale>
@@ -83,12 +85,29 @@ QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title, const QS
   return dialog.selectedFiles();
 }
 
-QString QtDialogs::ExistingDirectory(QWidget* parent, const QString& title) {
+QString QtDialogs::ExistingDirectory(QWidget* parent, const QString& title,
+                                     DirectoryOptions& options) {
   QFileDialog dialog(parent, title);
   UseProgramLocale(dialog);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
+  // Qt's own dialog lays itself out in a grid: the choices go in a row below it.
+  auto* subfolders = new QCheckBox(Tr("包含子目录"), &dialog);
+  subfolders->setObjectName(QStringLiteral("包含子目录复选框"));
+  subfolders->setChecked(options.Subfolders);
+  auto* folders = new QCheckBox(Tr("包含文件夹"), &dialog);
+  folders->setObjectName(QStringLiteral("包含文件夹复选框"));
+  folders->setChecked(options.Folders);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(subfolders);
+    row->addWidget(folders);
+    row->addStretch();
+    grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+  }
   if (dialog.exec() != QDialog::Accepted) return {};
+  options.Subfolders = subfolders->isChecked();
+  options.Folders = folders->isChecked();
   return dialog.selectedFiles().value(0);
 }
 

@@ -19,14 +19,21 @@ struct FontChoice {
   bool Italic = false;
 };
 
+// The folder dialog's check boxes: shown as given, returned as the user left them.
+struct DirectoryOptions {
+  bool Subfolders = false;  // the files of its subfolders too
+  bool Folders = false;     // its folders as entries
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
   // Full paths of the chosen files, in the dialog's order; empty when cancelled.
   virtual QStringList OpenFiles(QWidget* parent, const QString& title, const QString& filter,
                                 const QString& directory) = 0;
-  // The chosen directory; empty when cancelled.
-  virtual QString ExistingDirectory(QWidget* parent, const QString& title) = 0;
+  // The chosen directory; empty when cancelled (options are then left as given).
+  virtual QString ExistingDirectory(QWidget* parent, const QString& title,
+                                    DirectoryOptions& options) = 0;
   // The path to write a file to, starting from path; empty when cancelled.
   virtual QString SaveFile(QWidget* parent, const QString& title, const QString& filter,
                            const QString& path) = 0;
@@ -53,7 +60,8 @@ class QtDialogs : public Dialogs {
  public:
   QStringList OpenFiles(QWidget* parent, const QString& title, const QString& filter,
                         const QString& directory) override;
-  QString ExistingDirectory(QWidget* parent, const QString& title) override;
+  QString ExistingDirectory(QWidget* parent, const QString& title,
+                            DirectoryOptions& options) override;
   QString SaveFile(QWidget* parent, const QString& title, const QString& filter,
                    const QString& path) override;
   std::optional<QString> AskText(QWidget* parent, const QString& text, const QString& title,

@@ -1,5 +1,9 @@
 #include "ui/file_list_model.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+
 #include "ui/language.h"
 #include "ui/qt_text.h"
 #include "ui/status_images.h"
@@ -52,6 +56,11 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
           return {};
       }
     case Qt::DecorationRole:
+      if (index.column() == kOldNameColumn && entries.IsFolder(row)) {
+        // A folder and a file without extension read alike; the icon tells them apart.
+        static const QIcon folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+        return folder;
+      }
       if (index.column() == kStatusColumn) {
         switch (entries.Status(row)) {
           case core::Outcome::Renamed:

@@ -526,7 +526,7 @@ void MainWindow::ApplySettings() {
   FinishCommand();
 }
 
-void MainWindow::AddPaths(const QStringList& paths) {
+void MainWindow::AddPaths(const QStringList& paths, const core::AddOptions& options) {
   if (running_) return;
   std::vector<std::string> systemPaths;
   systemPaths.reserve(paths.size());
@@ -534,7 +534,7 @@ void MainWindow::AddPaths(const QStringList& paths) {
   core::AddResult result;
   {
     WaitCursor wait;
-    result = state_.Session.AddPaths(systemPaths);
+    result = state_.Session.AddPaths(systemPaths, options);
     FinishCommand();
   }
   // One file is one entry: say how many the list held already, until the next command.
@@ -604,9 +604,17 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::AddDirectory(const QString& path) {
-  QString dir = path.isEmpty() ? dialogs_.ExistingDirectory(this, Tr("请选择一个目录")) : path;
-  if (dir.isEmpty()) return;
-  AddPaths({dir});
+  settings::Settings& s = state_.Settings;
+  DirectoryOptions options{s.IncludeSubfolders == 1, s.IncludeFolders == 1};
+  QString dir = path;
+  if (dir.isEmpty()) {
+    dir = dialogs_.ExistingDirectory(this, Tr("请选择一个目录"), options);
+    if (dir.isEmpty()) return;
+    // Kept with the other settings when the window closes.
+    s.IncludeSubfolders = options.Subfolders ? 1 : 0;
+    s.IncludeFolders = options.Folders ? 1 : 0;
+  }
+  AddPaths({dir}, {options.Subfolders, options.Folders});
 }
 
 void MainWindow::RunRename() {

@@ -82,7 +82,7 @@ class MainWindow : public QMainWindow {
   void ShowCount();
   void FinishCommand();
   // Adds files and directories by their paths, as a drop does.
-  void AddPaths(const QStringList& paths);
+  void AddPaths(const QStringList& paths, const core::AddOptions& options = {});
   // Takes a drag of files over any part of the window, its edit boxes included, and
   // adds the files on the drop; false for a drag that is not of files.
   bool TakeFileDrag(QDropEvent* event);

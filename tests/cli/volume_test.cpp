@@ -44,13 +44,14 @@ struct VolumeKind {
   const char* Mount;   // {} the device or image, [] the mount point
   bool NeedsLoop;
   bool FoldsCase;
-  bool Unicode;  // fusefat creates ASCII names only
+  bool Unicode;       // fusefat creates ASCII names only
+  bool MovesFolders;  // fusefat refuses a folder over the empty folder reserving its name
 };
 
 const VolumeKind kKinds[] = {
-    {"exfat", "mkfs.exfat {}", "mount.exfat-fuse {} []", true, true, true},
-    {"fat", "mkfs.vfat {}", "fusefat -o rw+ {} []", false, true, false},
-    {"ntfs", "mkntfs -F -q {}", "ntfs-3g {} []", true, false, true},
+    {"exfat", "mkfs.exfat {}", "mount.exfat-fuse {} []", true, true, true, true},
+    {"fat", "mkfs.vfat {}", "fusefat -o rw+ {} []", false, true, false, false},
+    {"ntfs", "mkntfs -F -q {}", "ntfs-3g {} []", true, false, true, true},
 };
 
 std::string Fill(std::string pattern, const std::string& braces, const std::string& brackets) {
@@ -120,6 +121,14 @@ class MountedVolume {
   std::string Read(const std::string& name) const {
     std::ifstream in(mount_ + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Every path below the mount point, a folder's ending with '/'.
+  std::set<std::string> Tree() const {
+    std::set<std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(mount_)) {
+      tree.insert(entry.path().string().substr(mount_.size()) + (entry.is_directory() ? "/" : ""));
+    }
+    return tree;
   }
   std::set<std::string> Names() const {
     std::set<std::string> names;
@@ -306,6 +315,44 @@ TEST_P(VolumeTest, ConvertsTagsOfManyFilesWhole) {
     EXPECT_EQ(bytes.substr(bytes.size() - audio.size()), audio) << name;
     EXPECT_NE(bytes.find(Utf16Text(u"\u6674\u5929")), std::string::npos) << name;
   }
+}
+
+// Folders renamed with what is inside them, by a change of case alone too where the
+// volume ignores case, and undone; a folder name the volume refuses is marked. Where
+// the volume cannot rename a folder safely, the folders keep their names and
+// everything in them, and their files are renamed all the same.
+TEST_P(VolumeTest, RenamesFoldersWithTheirFilesAndUndoes) {
+  MOUNT_OR_SKIP(volume);
+  fs::create_directories(volume.Path() + "album/live");
+  for (const char* name : {"top.mp3", "album/song.mp3", "album/live/take.mp3"}) {
+    volume.Write(name, name);
+  }
+  const std::set<std::string> before = volume.Tree();
+  struct Case {
+    std::string Args;
+    std::set<std::string> After, FoldersKept;
+  } cases[] = {
+      {"--rule case --name upper --ext lower",
+       {"TOP.mp3", "ALBUM/", "ALBUM/SONG.mp3", "ALBUM/LIVE/", "ALBUM/LIVE/TAKE.mp3"},
+       {"TOP.mp3", "album/", "album/SONG.mp3", "album/live/", "album/live/TAKE.mp3"}},
+      {"--rule insert --name-text x",
+       {"xtop.mp3", "xalbum/", "xalbum/xsong.mp3", "xalbum/xlive/", "xalbum/xlive/xtake.mp3"},
+       {"xtop.mp3", "album/", "album/xsong.mp3", "album/live/", "album/live/xtake.mp3"}},
+  };
+  const bool moves = GetParam().MovesFolders;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Args);
+    Result r = Cli("-R --dirs --run " + c.Args + " " + Quote(volume.Path()));
+    EXPECT_EQ(r.Status, moves ? 0 : 1) << r.Out << r.Err;
+    EXPECT_EQ(volume.Tree(), moves ? c.After : c.FoldersKept);
+    Result undo = Cli("undo");
+    EXPECT_EQ(undo.Status, 0) << undo.Err;
+    EXPECT_EQ(volume.Tree(), before);
+  }
+  EXPECT_EQ(volume.Read("album/live/take.mp3"), "album/live/take.mp3");
+
+  Result refused = Cli("--dirs --rule replace --find album --replace a:b " + Quote(volume.Path()));
+  EXPECT_NE(refused.Out.find("album\ta:b\t名称无效\n"), std::string::npos) << refused.Out;
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(LocateMovesTest, TellsWhereEachFileStands) {
     journal.Directories.push_back(dir.Path());
     journal.Moves.push_back(move);
     journal.Groups.push_back({0, 1, c.CycleHead, text::Literal(kNames.at(Place::Temp))});
-    EXPECT_EQ(core::LocateMoves(journal), std::vector<Place>{c.Expected});
+    EXPECT_EQ(core::LocateMoves(journal).Places, std::vector<Place>{c.Expected});
   }
 }
 

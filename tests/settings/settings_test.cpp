@@ -49,13 +49,19 @@ const std::string kWindowWidth = "\xB4\xB0\xBF\xDA\xBF\xED\xB6\xC8";        // �
 const std::string kWindowHeight = "\xB4\xB0\xBF\xDA\xB8\xDF\xB6\xC8";       // 窗口高度
 const std::string kMaximized = "\xB4\xB0\xBF\xDA\xD7\xEE\xB4\xF3\xBB\xAF";  // 窗口最大化
 
+// What adding a directory takes.
+const std::string kAdd = "[\xCC\xED\xBC\xD3\xC4\xBF\xC2\xBC]";               // [添加目录]
+const std::string kSubfolders = "\xB0\xFC\xBA\xAC\xD7\xD3\xC4\xBF\xC2\xBC";  // 包含子目录
+const std::string kFolders = "\xB0\xFC\xBA\xAC\xCE\xC4\xBC\xFE\xBC\xD0";     // 包含文件夹
+
 // The file the program writes when there was none, with every value at its default.
 const std::string kDefaultFile =
     kPreview + "\r\n" + kAutoPreview + "=" + kOff + "\r\n" + kPreviewAll + "=" + kOff + "\r\n" +
     kPreviewCount + "=10\r\n" + kColor + "\r\n" + kBackColor + "=8429696\r\n" + kTextColor +
     "=8388608\r\n" + kFont + "\r\n" + kFontName + "=" + kSongti + "\r\n" + kFontSize + "=10\r\n" +
     kFontStyle + "=" + kRegular + "\r\n" + kTags + "\r\n" + kLegacy + "=GBK\r\n" + kDisplay +
-    "\r\n" + kLanguage + "=" + kChinese + "\r\n";
+    "\r\n" + kLanguage + "=" + kChinese + "\r\n" + kAdd + "\r\n" + kSubfolders + "=" + kOff +
+    "\r\n" + kFolders + "=" + kOff + "\r\n";
 
 Settings Defaults() {
   Settings s;
@@ -140,6 +146,12 @@ TEST_F(SettingsTest, ReadsEachKey) {
       {"colours without a font section", kColor + "\r\n" + kBackColor + "=1\r\n",
        [](Settings& s) { s.BackColor = 1; }},
       {"empty file", "", [](Settings&) {}},
+      {"adding subfolders and folders",
+       kAdd + "\r\n" + kSubfolders + "=" + kOn + "\r\n" + kFolders + "=" + kOn + "\r\n",
+       [](Settings& s) { s.IncludeSubfolders = s.IncludeFolders = 1; }},
+      {"adding folders only",
+       kAdd + "\r\n" + kSubfolders + "=1\r\n" + kFolders + "=" + kOn + "\r\n",
+       [](Settings& s) { s.IncludeFolders = 1; }},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -182,8 +194,10 @@ TEST_F(SettingsTest, SavesUnchangedSettingsAsTheyWereRead) {
       "=0\r\n" + kFont + "\r\n" + kFontName + "=" + kHeiti + "\r\n" + kFontSize + "=12\r\n" +
       kFontStyle + "=" + kBoldItalic + "\r\n" + kTags + "\r\n" + kLegacy + "=Big5\r\n" + kDisplay +
       "\r\n" + kLanguage + "=English\r\n" + kWindowX + "=-20\r\n" + kWindowY + "=30\r\n" +
-      kWindowWidth + "=800\r\n" + kWindowHeight + "=500\r\n" + kMaximized + "=" + kOn + "\r\n";
+      kWindowWidth + "=800\r\n" + kWindowHeight + "=500\r\n" + kMaximized + "=" + kOn + "\r\n" +
+      kAdd + "\r\n" + kSubfolders + "=" + kOn + "\r\n" + kFolders + "=" + kOff + "\r\n";
   Settings s = LoadFrom(file);
+  EXPECT_EQ(s.IncludeSubfolders, 1);
   EXPECT_EQ(s.Language, text::Language::English);
   EXPECT_EQ(s.WindowX, -20);
   EXPECT_EQ(s.WindowHeight, 500);
@@ -207,7 +221,8 @@ TEST_F(SettingsTest, KeepsWhatItDoesNotKnow) {
                             kAutoPreview + "=" + kOff + "\n" + kPreviewAll + "=" + kOff + "\n" +
                             kPreviewCount + "=10\n" + kColor + "\n" + kBackColor + "=8429696\n" +
                             kTextColor + "=8388608\n" + kTags + "\n" + kLegacy + "=GBK\n" +
-                            kDisplay + "\n" + kLanguage + "=" + kChinese + "\n";
+                            kDisplay + "\n" + kLanguage + "=" + kChinese + "\n" + kAdd + "\n" +
+                            kSubfolders + "=" + kOff + "\n" + kFolders + "=" + kOff + "\n";
   EXPECT_EQ(dir.Read("config.ini"), after);
 }
 

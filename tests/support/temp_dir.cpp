@@ -38,3 +38,16 @@ bool TempDir::Exists(const std::string& name) const {
   struct stat st;
   return lstat((path_ + name).c_str(), &st) == 0;
 }
+
+void TempDir::MakeFolder(const std::string& name) const {
+  if (mkdir((path_ + name).c_str(), 0755) != 0) throw std::runtime_error("cannot make " + name);
+}
+
+std::map<std::string, std::string> TempDir::Tree() const {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+    std::string path = entry.path().string().substr(path_.size());
+    tree[path] = entry.is_directory() ? "/" : Read(path);
+  }
+  return tree;
+}

@@ -1,6 +1,7 @@
 // A fresh directory under /tmp for one test, removed with everything in it.
 #pragma once
 
+#include <map>
 #include <string>
 
 class TempDir {
@@ -17,6 +18,11 @@ class TempDir {
   // The whole content of a file below the directory; empty when it is missing.
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
+  // Makes a folder below the directory (name in UTF-8); throws when it cannot.
+  void MakeFolder(const std::string& name) const;
+  // Everything below the directory, at any depth: each file's path (UTF-8, relative)
+  // with its content, each folder's path with "/".
+  std::map<std::string, std::string> Tree() const;
 
  private:
   std::string path_;

@@ -1,5 +1,6 @@
 // The real dialogs, answered by a timer: what they show and what they give back.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -71,6 +72,44 @@ class DialogsTest : public QObject {
     QCOMPARE(folderType, QStringLiteral("文件夹"));
   }
 
+  // The folder dialog shows the choices it was given and returns them as the user
+  // left them; a cancelled dialog leaves them as they were.
+  void FolderDialogCarriesItsCheckBoxes() {
+    TempDir files;
+    const QString folder = QString::fromStdString(files.Path() + "相册한😀");
+    QVERIFY(QDir().mkpath(folder));
+    QtDialogs dialogs;
+    DirectoryOptions options{false, true};
+    bool shownSubfolders = true, shownFolders = false;
+    WhenOpen<QFileDialog>([&](QFileDialog* dialog) {
+      auto* subfolders = dialog->findChild<QCheckBox*>(QStringLiteral("包含子目录复选框"));
+      auto* folders = dialog->findChild<QCheckBox*>(QStringLiteral("包含文件夹复选框"));
+      if (!subfolders || !folders) {
+        dialog->reject();
+        return;
+      }
+      shownSubfolders = subfolders->isChecked();
+      shownFolders = folders->isChecked();
+      QCOMPARE(subfolders->text(), QStringLiteral("包含子目录"));
+      QCOMPARE(folders->text(), QStringLiteral("包含文件夹"));
+      subfolders->setChecked(true);
+      folders->setChecked(false);
+      dialog->selectFile(folder);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QCOMPARE(dialogs.ExistingDirectory(nullptr, QStringLiteral("请选择一个目录"), options), folder);
+    QVERIFY(!shownSubfolders && shownFolders);
+    QVERIFY(options.Subfolders && !options.Folders);
+
+    WhenOpen<QFileDialog>([](QFileDialog* dialog) {
+      dialog->findChild<QCheckBox*>(QStringLiteral("包含文件夹复选框"))->setChecked(true);
+      dialog->reject();
+    });
+    QCOMPARE(dialogs.ExistingDirectory(nullptr, QStringLiteral("请选择一个目录"), options),
+             QString());
+    QVERIFY(options.Subfolders && !options.Folders);
+  }
+
   void FontConfirmedUnchangedKeepsTheStoredName() {
     // A face this machine does not have: the dialog shows another in its place.
     const QString stored = QStringLiteral("宋体");
@@ -94,7 +133,7 @@ class DialogsTest : public QObject {
         }
       }
       dialog->setCurrentFont(QFont(picked, 10));
-      dialog->accept();
+      QMetaObject::invokeMethod(dialog, "accept");
     });
     QtDialogs dialogs;
     std::optional<FontChoice> chosen =

@@ -15,6 +15,10 @@ class FakeDialogs : public Dialogs {
 
   QStringList NextFiles;
   QString NextDirectory;
+  // The folder dialog's check boxes as the user leaves them (nullopt: untouched), and
+  // as they were shown last.
+  std::optional<DirectoryOptions> NextDirectoryOptions;
+  DirectoryOptions LastDirectoryOptions;
   QString NextSavePath;             // empty: the user cancels
   std::optional<QString> NextText;  // nullopt: the user cancels
   QString LastTextShown;
@@ -36,7 +40,11 @@ class FakeDialogs : public Dialogs {
     ++OpenFilesCalls;
     return NextFiles;
   }
-  QString ExistingDirectory(QWidget*, const QString&) override { return NextDirectory; }
+  QString ExistingDirectory(QWidget*, const QString&, DirectoryOptions& options) override {
+    LastDirectoryOptions = options;
+    if (NextDirectoryOptions) options = *NextDirectoryOptions;
+    return NextDirectory;
+  }
   QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
     return NextSavePath;
   }

@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QtTest>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "core/journal.h"
@@ -421,6 +422,59 @@ class MainWindowTest : public QObject {
     window_->DispatchToolbar(MainWindow::kAddDirectoryButton);
     QCOMPARE(List()->model()->rowCount(), 0);
     QVERIFY(window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+  }
+
+  // The folder dialog's check boxes: subfolders' files and the folders themselves
+  // come into the list, one run renames them all, the undo brings the tree back, and
+  // the choices are shown again next time and kept in config.ini.
+  void AddingADirectoryWithSubfoldersAndFolders() {
+    Open(0);
+    files_->MakeFolder("相册");
+    files_->MakeFolder("한");
+    files_->Write("a.txt", "a");
+    files_->Write("相册/1.jpg", "1");
+    files_->Write("한/😀.txt", "😀");
+    const std::map<std::string, std::string> before = files_->Tree();
+    const QString base = QString::fromStdString(files_->Path());
+    dialogs_.NextDirectory = base;
+    dialogs_.NextDirectoryOptions = DirectoryOptions{true, true};
+    window_->DispatchToolbar(MainWindow::kAddDirectoryButton);
+    QVERIFY(!dialogs_.LastDirectoryOptions.Subfolders && !dialogs_.LastDirectoryOptions.Folders);
+    QCOMPARE(List()->model()->rowCount(), 5);
+    const QStringList names = {"a.txt", "한", "相册", "😀.txt", "1.jpg"};
+    const QStringList paths = {base, base, base, base + "한/", base + "相册/"};
+    for (int row = 0; row < 5; ++row) {
+      QCOMPARE(Cell(row, 0), names[row]);
+      QCOMPARE(Cell(row, 2), paths[row]);
+      // Folders carry an icon beside their names, files none.
+      const bool folder = row == 1 || row == 2;
+      QCOMPARE(List()->model()->index(row, 0).data(Qt::DecorationRole).isNull(), !folder);
+    }
+
+    // Numbered from 0: a folder's name has no extension to keep.
+    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("文件更名完毕！"));
+    QCOMPARE(files_->Tree(),
+             (std::map<std::string, std::string>{
+                 {"0.txt", "a"}, {"1", "/"}, {"1/3.txt", "😀"}, {"2", "/"}, {"2/4.jpg", "1"}}));
+    QCOMPARE(Cell(3, 2), base + "1/");
+    QCOMPARE(Cell(4, 0), QStringLiteral("4.jpg"));
+    dialogs_.NextAnswer = true;
+    window_->ToolbarAction(MainWindow::kUndoButton)->trigger();
+    QCOMPARE(dialogs_.Messages.size(), 2);
+    QCOMPARE(dialogs_.Messages[1].Text, QStringLiteral("上一次的操作已经成功撤消！"));
+    QCOMPARE(files_->Tree(), before);
+    QCOMPARE(Cell(4, 2), base + "相册/");
+
+    dialogs_.NextDirectoryOptions.reset();
+    window_->DispatchToolbar(MainWindow::kAddDirectoryButton);
+    QVERIFY(dialogs_.LastDirectoryOptions.Subfolders && dialogs_.LastDirectoryOptions.Folders);
+    QVERIFY(window_->close());
+    settings::Settings s;
+    settings::LoadSettings(s, state_->ConfigPath);
+    QCOMPARE(s.IncludeSubfolders, 1);
+    QCOMPARE(s.IncludeFolders, 1);
   }
 
   void DroppedFilesThenDirectories() {
