@@ -223,11 +223,22 @@ void RunLane(Execution& ex, const std::vector<std::uint32_t>& lane,
   }
 }
 
+// Whether some directory with moves lies inside another.
+bool Nested(std::vector<std::string_view> paths) {
+  std::sort(paths.begin(), paths.end());
+  // Sorted, a directory is followed at once by one inside it if there is any.
+  for (std::size_t n = 1; n < paths.size(); ++n) {
+    if (paths[n].substr(0, paths[n - 1].size()) == paths[n - 1]) return true;
+  }
+  return false;
+}
+
 // The groups of each directory, in planned order, when the run may work on its
-// directories side by side: none of them lies inside another, so no move of one
-// changes the path of another (a folder renamed with its contents keeps one lane).
-// One lane otherwise: the whole plan in its order.
-std::vector<std::vector<std::uint32_t>> Lanes(const std::vector<PlanEntry>& planned,
+// directories side by side: no move of one changes the path of another, since no
+// folder moves or none of the directories lies inside another (a folder renamed
+// with its contents keeps one lane). One lane otherwise: the whole plan in its order.
+std::vector<std::vector<std::uint32_t>> Lanes(const std::vector<MoveRequest>& requests,
+                                              const std::vector<PlanEntry>& planned,
                                               const RenamePlan::Moves& moves,
                                               const std::vector<std::string>& directories) {
   std::vector<std::vector<std::uint32_t>> byDirectory(directories.size());
@@ -237,16 +248,14 @@ std::vector<std::vector<std::uint32_t>> Lanes(const std::vector<PlanEntry>& plan
     if (byDirectory[dir].empty()) used.push_back(dir);
     byDirectory[dir].push_back(g);
   }
+  bool folders = false;
+  for (int i : moves.Order) folders = folders || requests[i].MayBeFolder;
   std::vector<std::string_view> paths;
-  for (std::uint32_t dir : used) paths.emplace_back(directories[dir]);
-  std::sort(paths.begin(), paths.end());
-  // Sorted, a directory is followed at once by one inside it if there is any.
-  bool nested = false;
-  for (std::size_t n = 1; n < paths.size() && !nested; ++n) {
-    nested = paths[n].substr(0, paths[n - 1].size()) == paths[n - 1];
+  if (folders) {
+    for (std::uint32_t dir : used) paths.emplace_back(directories[dir]);
   }
   std::vector<std::vector<std::uint32_t>> lanes;
-  if (used.size() < 2 || nested) {
+  if (used.size() < 2 || (folders && Nested(std::move(paths)))) {
     std::vector<std::uint32_t>& all = lanes.emplace_back();
     for (std::uint32_t g = 0; g < moves.Groups.size(); ++g) all.push_back(g);
     return lanes;
@@ -318,7 +327,7 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
   Progress bar(progress, count);
   bar.Add(count - static_cast<int>(moves.Order.size()));
   Execution ex{planned, moves, journal, directories, control.Cancel, run};
-  std::vector<std::vector<std::uint32_t>> lanes = Lanes(planned, moves, directories);
+  std::vector<std::vector<std::uint32_t>> lanes = Lanes(requests, planned, moves, directories);
   if (lanes.size() == 1) {
     int told = 0;
     RunLane(ex, lanes[0], [&] {
@@ -345,8 +354,8 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
   for (int i = 0; i < count; ++i) {
     const platform::VolumeTraits& volume = entries.VolumeAt(entries.DirectoryIndex(i));
     std::uint64_t inode = volume.StableInodes ? entries.Inode(i) : 0;
-    requests.push_back(
-        {entries.DirectoryIndex(i), entries.OldName(i), targets[i], volume.Device, inode});
+    requests.push_back({entries.DirectoryIndex(i), entries.OldName(i), targets[i], volume.Device,
+                        inode, entries.IsFolder(i)});
   }
   MoveRun run = RunMoves(requests, entries.Directories(), entries.Volumes(), JournalKind::Run,
                          progress, control);
@@ -404,7 +413,8 @@ RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const Progr
     const UndoRecord::Entry& entry = record.Entries[k];
     if (!entry.Renamed || entry.Before == entry.After) continue;
     const platform::VolumeTraits& volume = entries.VolumeAt(entry.Directory);
-    requests.push_back({entry.Directory, entry.After, entry.Before, volume.Device, entry.Inode});
+    requests.push_back(
+        {entry.Directory, entry.After, entry.Before, volume.Device, entry.Inode, entry.Folder});
     recordOf.push_back(k);
   }
   MoveRun run = RunMoves(requests, entries.Directories(), entries.Volumes(), JournalKind::Undo,

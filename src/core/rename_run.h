@@ -65,6 +65,10 @@ struct MoveRequest {
   std::string_view To;
   std::uint64_t Device = 0;
   std::uint64_t Inode = 0;
+  // Whether the entry may be a folder, whose move changes the paths inside it. Unless
+  // told otherwise a move may be one, so directories that lie inside others are
+  // then worked on one after another.
+  bool MayBeFolder = true;
 };
 
 enum class MoveState : std::uint8_t {

@@ -395,4 +395,32 @@ TEST(RenameRunTest, ACancelAcrossDirectoriesLeavesEachGroupWholeAndTheRowsTrue) 
   }
 }
 
+TEST(RenameRunTest, FilesOfAFolderAndOfItsSubfoldersEndAsIfMovedInTurn) {
+  // No folder moves, so the directories may be worked on side by side although they
+  // lie inside one another: each one's swap and chain end as planned.
+  TempDir root;
+  const std::vector<std::string> folders = {"", "中/", "中/한/", "中/한/😀/"};
+  core::EntryTable entries;
+  std::vector<std::string> targets;
+  for (const std::string& folder : folders) {
+    std::filesystem::create_directories(root.Path() + folder);
+    for (const char* name : {"1", "2", "3"}) root.Write(folder + name, folder + name);
+    entries.Append(entries.InternDirectory(text::Literal(root.Path() + folder)), {"1", "2", "3"});
+    // 1 and 2 swap, 3 moves to a free name.
+    for (const char* target : {"2", "1", "4"}) targets.push_back(target);
+  }
+  core::UndoRecord record;
+  core::RunResult result = core::RenameEntries(entries, std::move(targets), record, nullptr);
+  EXPECT_EQ(result.Done, entries.Count());
+  for (const std::string& folder : folders) {
+    EXPECT_EQ(root.Read(folder + "2"), folder + "1");
+    EXPECT_EQ(root.Read(folder + "1"), folder + "2");
+    EXPECT_EQ(root.Read(folder + "4"), folder + "3");
+  }
+  EXPECT_EQ(core::UndoRenames(entries, record, nullptr).Done, entries.Count());
+  for (const std::string& folder : folders) {
+    for (const char* name : {"1", "2", "3"}) EXPECT_EQ(root.Read(folder + name), folder + name);
+  }
+}
+
 }  // namespace
