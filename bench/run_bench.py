@@ -328,8 +328,9 @@ class Bench:
             lambda t, names: self.preview_names(general_args + [t]))
         self.compare(goal, 1.1, [general, general_floor])
         self.compare(f"2. run of {count:,}, insert rule, vs the floor", 1.1, [insert, floor])
-        self.compare(f"2. run of {count:,}, general rule, vs other tools", 1.0,
-                     [general, mmv, perl])
+        # Against the other tools, the same moves they make: "r" before every name.
+        self.compare(f"2. run of {count:,}, insert rule, vs other tools", 1.0,
+                     [insert, mmv, perl])
         numbered = lambda: self.tree("shift", count, "numbered")
         shifted = lambda t, names: sorted(f"{k + 1}.txt".encode() for k in range(len(names)))
         self.compare(f"2. run of {count:,}, shift by one (planned), vs the floor", 1.3, [
