@@ -286,8 +286,6 @@ void ReplaceBatch::AddReplaced(const std::string& target) {
 }
 
 void ReplaceBatch::SyncData(const std::vector<Item*>& waiting) {
-  // One syncfs for each file system. It tells of any failed writeback there since
-  // the first new version was made; then none is renamed.
   std::vector<dev_t> failed;
   for (const auto& [device, fd] : watched_) {
     auto onDevice = [device = device](const Item* item) { return item->FileSystem == device; };
@@ -326,7 +324,8 @@ void ReplaceBatch::Commit() {
   firstWaiting_ = items_.size();
   waitingBytes_ = 0;
 
-  // The data first, made durable before any rename puts it in place.
+  // The data first: one syncfs for each file system. It tells of any failed
+  // writeback there since the first new version was made; then none is renamed.
   SyncData(waiting);
 
   // Then the renames, each only over the file that was read. A rename frees the old
