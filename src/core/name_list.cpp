@@ -32,51 +32,63 @@ struct CsvRow {
   bool Bad = false;  // a quote left open, or text after a closing quote
 };
 
+// Whether the byte at i ends the line: a line feed, the end, or a CR before either.
+bool AtLineEnd(std::string_view text, std::size_t i) {
+  const std::size_t n = text.size();
+  return i == n || text[i] == '\n' || (text[i] == '\r' && (i + 1 == n || text[i + 1] == '\n'));
+}
+
+// A quoted field from its opening quote at pos on, its doubled quotes made single;
+// pos ends at the comma or line feed after it. False when the quote is left open
+// or text other than the line's end follows the closing quote.
+bool ReadQuotedField(std::string_view text, std::size_t& pos, std::uint32_t& line,
+                     std::string& field) {
+  const std::size_t n = text.size();
+  ++pos;
+  bool closed = false;
+  while (pos < n && !closed) {
+    char c = text[pos++];
+    if (c != '"') {
+      if (c == '\n') ++line;
+      field += c;
+    } else if (pos < n && text[pos] == '"') {
+      field += '"';
+      ++pos;
+    } else {
+      closed = true;
+    }
+  }
+  bool good = closed;
+  // Only a comma or the line's end may follow the closing quote.
+  for (; pos < n && text[pos] != ',' && text[pos] != '\n'; ++pos) {
+    if (!AtLineEnd(text, pos)) good = false;
+  }
+  return good;
+}
+
+// A bare field from pos to the next comma or line feed, without a CR that ends the line.
+void ReadBareField(std::string_view text, std::size_t& pos, std::string& field) {
+  const std::size_t n = text.size();
+  std::size_t end = pos;
+  while (end < n && text[end] != ',' && text[end] != '\n') ++end;
+  std::size_t stop = end;
+  if (stop > pos && text[stop - 1] == '\r' && AtLineEnd(text, stop - 1)) --stop;
+  field.assign(text.substr(pos, stop - pos));
+  pos = end;
+}
+
 CsvRow ReadCsvRow(std::string_view text, std::size_t& pos, std::uint32_t& line) {
   CsvRow row;
   const std::size_t n = text.size();
-  // Whether the byte at i ends the line: a line feed, the end, or a CR before either.
-  auto atLineEnd = [&](std::size_t i) {
-    return i == n || text[i] == '\n' || (text[i] == '\r' && (i + 1 == n || text[i + 1] == '\n'));
-  };
   for (;;) {
     std::string& field = row.Fields.emplace_back();
     if (pos < n && text[pos] == '"') {
-      ++pos;
-      bool closed = false;
-      while (pos < n) {
-        char c = text[pos++];
-        if (c == '"') {
-          if (pos < n && text[pos] == '"') {
-            field += '"';
-            ++pos;
-            continue;
-          }
-          closed = true;
-          break;
-        }
-        if (c == '\n') ++line;
-        field += c;
-      }
-      row.Bad = row.Bad || !closed;
-      // Only a comma or the line's end may follow the closing quote.
-      while (pos < n && text[pos] != ',' && text[pos] != '\n') {
-        if (!atLineEnd(pos)) row.Bad = true;
-        ++pos;
-      }
+      if (!ReadQuotedField(text, pos, line, field)) row.Bad = true;
     } else {
-      std::size_t end = pos;
-      while (end < n && text[end] != ',' && text[end] != '\n') ++end;
-      std::size_t stop = end;
-      if (stop > pos && text[stop - 1] == '\r' && atLineEnd(stop - 1)) --stop;
-      field.assign(text.substr(pos, stop - pos));
-      pos = end;
+      ReadBareField(text, pos, field);
     }
-    if (pos < n && text[pos] == ',') {
-      ++pos;
-      continue;
-    }
-    break;
+    if (pos == n || text[pos] != ',') break;
+    ++pos;
   }
   if (pos < n && text[pos] == '\n') {
     ++pos;

@@ -304,6 +304,110 @@ std::optional<std::string> PresetText(const Preset& preset) {
   return out;
 }
 
+namespace {
+
+// The rule a "rule = word" line names; nullopt for a quoted or unknown word.
+std::optional<RuleTab> RuleNamed(const Value& value) {
+  if (value.Quoted) return std::nullopt;
+  for (const auto& [word, tab] : kRules) {
+    if (word == value.Text) return tab;
+  }
+  return std::nullopt;
+}
+
+// The field of a rule that a key names; nullptr for none.
+const Field* FieldNamed(RuleTab tab, std::string_view key) {
+  for (const Field& field : Fields()) {
+    if (field.Tab == tab && field.Key == key) return &field;
+  }
+  return nullptr;
+}
+
+// Takes a preset's lines one at a time (blank lines and comments left out); the
+// first line that does not fit is the error.
+class PresetReader {
+ public:
+  std::optional<PresetError> Take(std::string_view row, int line) {
+    if (row.front() == '[') return Section(row, line);
+    std::size_t equals = row.find('=');
+    if (equals == std::string_view::npos || section_ == Part::None) {
+      return PresetError{PresetFault::BadLine, line, {}};
+    }
+    const std::string key(Trim(row.substr(0, equals)));
+    std::optional<Value> value = ParseValue(Trim(row.substr(equals + 1)));
+    if (!value) return PresetError{PresetFault::BadValue, line, key};
+    if (section_ == Part::Preset) return PresetKey(key, *value, line);
+    return StepKey(key, *value, line);
+  }
+
+  std::variant<Preset, PresetError> Finish() {
+    if (!named_ || preset_.Name.empty()) return PresetError{PresetFault::NoName, 0, {}};
+    if (preset_.Steps.empty()) return PresetError{PresetFault::NoSteps, 0, {}};
+    if (!ruled_) return PresetError{PresetFault::NoRule, stepLine_, {}};
+    return std::move(preset_);
+  }
+
+ private:
+  enum class Part { None, Preset, Step };
+
+  std::optional<PresetError> Section(std::string_view row, int line) {
+    if (row == "[preset]") {
+      section_ = Part::Preset;
+      return std::nullopt;
+    }
+    if (row != "[step]") return PresetError{PresetFault::UnknownSection, line, std::string(row)};
+    // A step that never said its rule is as broken as a key before the rule.
+    if (section_ == Part::Step && !ruled_) return PresetError{PresetFault::NoRule, stepLine_, {}};
+    stepLine_ = line;
+    section_ = Part::Step;
+    preset_.Steps.emplace_back();
+    ruled_ = false;
+    return std::nullopt;
+  }
+
+  std::optional<PresetError> PresetKey(const std::string& key, const Value& value, int line) {
+    if (key != "name") return PresetError{PresetFault::UnknownKey, line, key};
+    std::optional<std::string> name = text::FromUtf8(value.Text);
+    if (!value.Quoted || !name) return PresetError{PresetFault::BadValue, line, key};
+    preset_.Name = std::move(*name);
+    named_ = true;
+    return std::nullopt;
+  }
+
+  std::optional<PresetError> StepKey(const std::string& key, const Value& value, int line) {
+    ChainStep& step = preset_.Steps.back();
+    if (key == "rule") {
+      std::optional<RuleTab> tab = RuleNamed(value);
+      if (!tab || ruled_) return PresetError{PresetFault::BadValue, line, key};
+      step.Rule.Tab = *tab;
+      ruled_ = true;
+      return std::nullopt;
+    }
+    if (!ruled_) return PresetError{PresetFault::NoRule, line, key};
+    if (key == "on") {
+      if (value.Quoted || (value.Text != "yes" && value.Text != "no")) {
+        return PresetError{PresetFault::BadValue, line, key};
+      }
+      step.On = value.Text == "yes";
+      return std::nullopt;
+    }
+    const Field* field = FieldNamed(step.Rule.Tab, key);
+    if (!field) return PresetError{PresetFault::UnknownKey, line, key};
+    if (!field->Read(step.Rule, value)) {
+      return PresetError{PresetFault::BadValue, line, key};
+    }
+    return std::nullopt;
+  }
+
+  Part section_ = Part::None;
+  bool named_ = false;
+  bool ruled_ = true;  // whether the last step said its rule
+  int stepLine_ = 0;
+  Preset preset_;
+};
+
+}  // namespace
+
 std::variant<Preset, PresetError> ReadPreset(std::string_view utf8) {
   // A preset is a few hundred bytes; anything near this is no preset.
   constexpr std::size_t kMaxBytes = 1 << 20;
@@ -311,82 +415,15 @@ std::variant<Preset, PresetError> ReadPreset(std::string_view utf8) {
     return PresetError{PresetFault::NotText, 0, {}};
   }
   if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
-  enum class Section { None, Preset, Step } section = Section::None;
-  bool named = false;
-  bool ruled = true;
-  int stepLine = 0;
-  Preset preset;
-  int line = 0;
-  while (!utf8.empty()) {
-    ++line;
+  PresetReader reader;
+  for (int line = 1; !utf8.empty(); ++line) {
     std::size_t end = utf8.find('\n');
     std::string_view row = Trim(utf8.substr(0, end));
     utf8.remove_prefix(end == std::string_view::npos ? utf8.size() : end + 1);
     if (row.empty() || row.front() == ';' || row.front() == '#') continue;
-    if (row.front() == '[') {
-      if (row == "[preset]") {
-        section = Section::Preset;
-      } else if (row == "[step]") {
-        // A step that never said its rule is as broken as a key before the rule.
-        if (section == Section::Step && !ruled) {
-          return PresetError{PresetFault::NoRule, stepLine, {}};
-        }
-        stepLine = line;
-        section = Section::Step;
-        preset.Steps.emplace_back();
-        ruled = false;
-      } else {
-        return PresetError{PresetFault::UnknownSection, line, std::string(row)};
-      }
-      continue;
-    }
-    std::size_t equals = row.find('=');
-    if (equals == std::string_view::npos || section == Section::None) {
-      return PresetError{PresetFault::BadLine, line, {}};
-    }
-    const std::string key(Trim(row.substr(0, equals)));
-    std::optional<Value> value = ParseValue(Trim(row.substr(equals + 1)));
-    if (!value) return PresetError{PresetFault::BadValue, line, key};
-    if (section == Section::Preset) {
-      if (key != "name") return PresetError{PresetFault::UnknownKey, line, key};
-      std::optional<std::string> name = text::FromUtf8(value->Text);
-      if (!value->Quoted || !name) return PresetError{PresetFault::BadValue, line, key};
-      preset.Name = std::move(*name);
-      named = true;
-      continue;
-    }
-    ChainStep& step = preset.Steps.back();
-    if (key == "rule") {
-      bool known = false;
-      for (const auto& [word, tab] : kRules) {
-        if (!value->Quoted && word == value->Text) {
-          step.Rule.Tab = tab;
-          known = true;
-        }
-      }
-      if (!known || ruled) return PresetError{PresetFault::BadValue, line, key};
-      ruled = true;
-      continue;
-    }
-    if (!ruled) return PresetError{PresetFault::NoRule, line, key};
-    if (key == "on") {
-      if (value->Quoted || (value->Text != "yes" && value->Text != "no")) {
-        return PresetError{PresetFault::BadValue, line, key};
-      }
-      step.On = value->Text == "yes";
-      continue;
-    }
-    const Field* field = nullptr;
-    for (const Field& candidate : Fields()) {
-      if (candidate.Tab == step.Rule.Tab && candidate.Key == key) field = &candidate;
-    }
-    if (!field) return PresetError{PresetFault::UnknownKey, line, key};
-    if (!field->Read(step.Rule, *value)) return PresetError{PresetFault::BadValue, line, key};
+    if (std::optional<PresetError> error = reader.Take(row, line)) return std::move(*error);
   }
-  if (!named || preset.Name.empty()) return PresetError{PresetFault::NoName, 0, {}};
-  if (preset.Steps.empty()) return PresetError{PresetFault::NoSteps, 0, {}};
-  if (!ruled) return PresetError{PresetFault::NoRule, stepLine, {}};
-  return preset;
+  return reader.Finish();
 }
 
 }  // namespace core

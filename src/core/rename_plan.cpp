@@ -14,6 +14,9 @@ namespace {
 // The longest file name the system takes, in bytes of its UTF-8 form.
 constexpr std::size_t kNameMax = 255;
 
+// Where a mover's chain ends when not at a free name (whose entry's index it is then).
+constexpr int kUnknown = -1, kWalking = -2, kCycle = -3, kStays = -4;
+
 }  // namespace
 
 bool IsValidTarget(std::string_view name) {
@@ -39,6 +42,36 @@ bool IsValidWindowsName(std::string_view name) {
   return true;
 }
 
+namespace {
+
+bool OnWindowsVolume(const PlanEntry& entry, const std::vector<bool>& windowsDirectories) {
+  return entry.Directory < windowsDirectories.size() && windowsDirectories[entry.Directory];
+}
+
+// Whether entry's new name is one a file can have on its volume.
+bool TargetAllowed(const PlanEntry& entry, bool windows) {
+  return IsValidTarget(entry.Target) && (!windows || IsValidWindowsName(entry.Target));
+}
+
+// The folded old and new names of the entries on volumes that ignore letter case
+// (empty for the others), and which of those entries change only the case.
+void FoldNames(const std::vector<PlanEntry>& entries, const std::vector<bool>& windowsDirectories,
+               std::vector<std::string>& foldedOld, std::vector<std::string>& foldedTarget,
+               std::vector<bool>& caseOnly) {
+  foldedOld.resize(entries.size());
+  foldedTarget.resize(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const PlanEntry& entry = entries[i];
+    if (!OnWindowsVolume(entry, windowsDirectories)) continue;
+    foldedOld[i] = platform::FoldCase(entry.OldName);
+    foldedTarget[i] = platform::FoldCase(entry.Target);
+    caseOnly[i] = entry.Target != entry.OldName && !foldedTarget[i].empty() &&
+                  foldedTarget[i] == foldedOld[i];
+  }
+}
+
+}  // namespace
+
 RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries,
                        const std::vector<bool>& windowsDirectories)
     : entries_(entries),
@@ -46,25 +79,12 @@ RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries,
       holders_(entries.size(), -1),
       caseOnly_(entries.size()) {
   const int count = static_cast<int>(entries.size());
-  auto windows = [&](int i) {
-    return entries[i].Directory < windowsDirectories.size() &&
-           windowsDirectories[entries[i].Directory];
-  };
+  auto windows = [&](int i) { return OnWindowsVolume(entries[i], windowsDirectories); };
   // On a volume that ignores letter case, names meet by their folded forms.
   std::vector<std::string> foldedOld, foldedTarget;
   bool anyWindows = std::find(windowsDirectories.begin(), windowsDirectories.end(), true) !=
                     windowsDirectories.end();
-  if (anyWindows) {
-    foldedOld.resize(entries.size());
-    foldedTarget.resize(entries.size());
-    for (int i = 0; i < count; ++i) {
-      if (!windows(i)) continue;
-      foldedOld[i] = platform::FoldCase(entries[i].OldName);
-      foldedTarget[i] = platform::FoldCase(entries[i].Target);
-      caseOnly_[i] = entries[i].Target != entries[i].OldName && !foldedTarget[i].empty() &&
-                     foldedTarget[i] == foldedOld[i];
-    }
-  }
+  if (anyWindows) FoldNames(entries, windowsDirectories, foldedOld, foldedTarget, caseOnly_);
   auto key = [&](int i, std::string_view name, const std::vector<std::string>& folded) {
     bool fold = anyWindows && windows(i);
     return std::pair<std::uint32_t, std::string_view>(entries[i].Directory,
@@ -103,7 +123,7 @@ RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries,
     }
     const PlanEntry& entry = entries[i];
     if (kinds_[i] == Kind::Unchanged) continue;
-    if (!IsValidTarget(entry.Target) || (windows(i) && !IsValidWindowsName(entry.Target))) {
+    if (!TargetAllowed(entry, windows(i))) {
       kinds_[i] = Kind::Invalid;
       continue;
     }
@@ -119,10 +139,7 @@ RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries,
   }
 }
 
-std::vector<Conflict> RenamePlan::Conflicts(int count, DiskProbe& disk) const {
-  // Where each mover's chain ends: at a free name (the end's index), in a cycle, or
-  // at an entry that stays. Found by walking holders, each entry once.
-  constexpr int kUnknown = -1, kWalking = -2, kCycle = -3, kStays = -4;
+std::vector<int> RenamePlan::ChainEnds(int count) const {
   std::vector<int> ends(entries_.size(), kUnknown);
   std::vector<int> path;
   for (int i = 0; i < count; ++i) {
@@ -154,6 +171,11 @@ std::vector<Conflict> RenamePlan::Conflicts(int count, DiskProbe& disk) const {
     }
     for (int p : path) ends[p] = end;
   }
+  return ends;
+}
+
+std::vector<Conflict> RenamePlan::Conflicts(int count, DiskProbe& disk) const {
+  std::vector<int> ends = ChainEnds(count);
 
   // One question to the disk for every free end reached.
   std::vector<DiskProbe::Query> queries;

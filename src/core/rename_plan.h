@@ -84,6 +84,10 @@ class RenamePlan {
   // The first entry whose old name is entry i's target in the same directory, other
   // than i; -1 for none.
   int Holder(int i) const { return holders_[i]; }
+  // Where the chain of each mover among entries 0..count-1 ends: at a free name (the
+  // index of the entry that takes it), in a cycle, or at an entry that stays. Found
+  // by walking holders, each entry once.
+  std::vector<int> ChainEnds(int count) const;
 
   const std::vector<PlanEntry>& entries_;
   std::vector<Kind> kinds_;

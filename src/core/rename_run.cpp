@@ -252,6 +252,7 @@ std::vector<std::vector<std::uint32_t>> Lanes(const std::vector<MoveRequest>& re
   for (int i : moves.Order) folders = folders || requests[i].MayBeFolder;
   std::vector<std::string_view> paths;
   if (folders) {
+    paths.reserve(used.size());
     for (std::uint32_t dir : used) paths.emplace_back(directories[dir]);
   }
   std::vector<std::vector<std::uint32_t>> lanes;
@@ -404,6 +405,43 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
   return result;
 }
 
+namespace {
+
+// The folders an undo moved back or parked, for the paths inside them to follow.
+std::vector<FolderMove> UndoneFolders(const UndoRecord& record,
+                                      const std::vector<MoveState>& states,
+                                      const std::vector<std::string>& parkedAs) {
+  std::vector<FolderMove> folders;
+  for (std::size_t k = 0; k < record.Entries.size(); ++k) {
+    const UndoRecord::Entry& entry = record.Entries[k];
+    if (!entry.Folder) continue;
+    if (states[k] == MoveState::Moved)
+      folders.push_back({entry.Directory, entry.After, entry.Before});
+    if (states[k] == MoveState::Parked)
+      folders.push_back({entry.Directory, entry.After, parkedAs[k]});
+  }
+  return folders;
+}
+
+// What the list says of an entry after the undo tried to move it back.
+Outcome UndoOutcome(MoveState state, bool renamed) {
+  switch (state) {
+    case MoveState::Moved:
+      return Outcome::Restored;
+    case MoveState::Failed:
+    case MoveState::Parked:
+      return Outcome::RestoreFailed;
+    case MoveState::NotRun:
+      return Outcome::NotRun;
+    case MoveState::Unchanged:
+      break;
+  }
+  // Never moved by the run (or kept its name): nothing to restore.
+  return renamed ? Outcome::Restored : Outcome::None;
+}
+
+}  // namespace
+
 RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const ProgressFn& progress,
                       const RunControl& control) {
   // Only what the run moved goes back; a name it left as it was needs nothing.
@@ -429,15 +467,7 @@ RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const Progr
   RunResult result{static_cast<int>(requests.size()), 0};
   result.Cancelled = run.Cancelled;
   result.NoJournal = run.NoJournal;
-  std::vector<FolderMove> folders;
-  for (std::size_t k = 0; k < record.Entries.size(); ++k) {
-    const UndoRecord::Entry& entry = record.Entries[k];
-    if (!entry.Folder) continue;
-    if (states[k] == MoveState::Moved)
-      folders.push_back({entry.Directory, entry.After, entry.Before});
-    if (states[k] == MoveState::Parked)
-      folders.push_back({entry.Directory, entry.After, parkedAs[k]});
-  }
+  std::vector<FolderMove> folders = UndoneFolders(record, states, parkedAs);
   FollowFolders(entries, folders);
   // Both the list and the record run in ascending entry identity, so one walk pairs them.
   int row = 0;
@@ -453,22 +483,7 @@ RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const Progr
     if (state == MoveState::Parked) entries.SetOldName(row, parkedAs[k]);
     // The new-name column keeps the name the run gave.
     if (entry.Renamed) entries.SetNewName(row, entry.After);
-    switch (state) {
-      case MoveState::Moved:
-        entries.SetStatus(row, Outcome::Restored);
-        break;
-      case MoveState::Failed:
-      case MoveState::Parked:
-        entries.SetStatus(row, Outcome::RestoreFailed);
-        break;
-      case MoveState::NotRun:
-        entries.SetStatus(row, Outcome::NotRun);
-        break;
-      case MoveState::Unchanged:
-        // Never moved by the run (or kept its name): nothing to restore.
-        entries.SetStatus(row, entry.Renamed ? Outcome::Restored : Outcome::None);
-        break;
-    }
+    entries.SetStatus(row, UndoOutcome(state, entry.Renamed));
   }
   if (control.Journal && !record.JournalPath.empty() && result.Done == result.Total &&
       !result.Cancelled) {

@@ -33,6 +33,52 @@ std::optional<RegexProblem> ChainProblem(const RuleChain& chain) {
   return std::nullopt;
 }
 
+namespace {
+
+// Which of the first n entries are folders; empty when none is.
+std::vector<bool> FolderFlags(const EntryTable& entries, int n) {
+  std::vector<bool> folders;
+  for (int i = 0; i < n; ++i) {
+    if (!entries.IsFolder(i)) continue;
+    folders.resize(n);
+    folders[i] = true;
+  }
+  return folders;
+}
+
+// The date rule ends each name with the file's own extension; the one the earlier
+// steps made (in names) takes its place.
+void KeepChainExtensions(const EntryTable& entries, const std::vector<NameKind>& kinds,
+                         const std::vector<std::string>& names, NewNames& read) {
+  for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
+    if (kinds[i] != NameKind::Named || read.KindOf(i) != NameKind::Named || entries.IsFolder(i)) {
+      continue;
+    }
+    std::string_view own = SplitView(entries.OldName(i)).Extension;
+    std::string& name = read.Names[i];
+    if (!name.empty() && name.ends_with(own)) {
+      name.resize(name.size() - own.size());
+      name += SplitView(names[i]).Extension;
+    }
+  }
+}
+
+// Takes a step's names for the entries still named; one the step gives no name
+// keeps none, whatever the later steps make.
+void TakeStepNames(NewNames& step, std::vector<NameKind>& kinds, NewNames& result) {
+  for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
+    if (kinds[i] != NameKind::Named) continue;
+    kinds[i] = step.KindOf(i);
+    if (kinds[i] == NameKind::Named) {
+      result.Names[i] = std::move(step.Names[i]);
+    } else {
+      result.Names[i].clear();
+    }
+  }
+}
+
+}  // namespace
+
 NewNames ApplyRuleChain(const EntryTable& entries, const RuleChain& chain, int count,
                         TagReader& reader, DateReader& dates) {
   const int n =
@@ -44,25 +90,13 @@ NewNames ApplyRuleChain(const EntryTable& entries, const RuleChain& chain, int c
   std::vector<Mp3Entry> files;
   OldNames current;
   // A folder stays one: every step takes its whole name as the base name.
-  for (int i = 0; i < n; ++i) {
-    if (!entries.IsFolder(i)) continue;
-    current.Folders.resize(n);
-    current.Folders[i] = true;
-  }
+  current.Folders = FolderFlags(entries, n);
   for (const ChainStep& step : chain) {
     if (!step.On) continue;
     if (!ReadsFiles(step.Rule.Tab)) {
       current.assign(result.Names.begin(), result.Names.end());
       NewNames named = ApplyTextRule(step.Rule, current);
-      for (int i = 0; i < n; ++i) {
-        if (kinds[i] != NameKind::Named) continue;
-        kinds[i] = named.KindOf(i);
-        if (kinds[i] == NameKind::Named) {
-          result.Names[i] = std::move(named.Names[i]);
-        } else {
-          result.Names[i].clear();
-        }
-      }
+      TakeStepNames(named, kinds, result);
       continue;
     }
     if (files.empty()) {
@@ -74,25 +108,8 @@ NewNames ApplyRuleChain(const EntryTable& entries, const RuleChain& chain, int c
     NewNames read = step.Rule.Tab == RuleTab::Mp3 ? ApplyMp3Rule(step.Rule.Mp3, files, reader)
                                                   : ApplyDateRule(step.Rule.Date, files, dates);
     if (!read.Sources.empty()) result.Sources = std::move(read.Sources);
-    for (int i = 0; i < n; ++i) {
-      if (kinds[i] != NameKind::Named) continue;
-      kinds[i] = read.KindOf(i);
-      if (kinds[i] != NameKind::Named) {
-        result.Names[i].clear();
-        continue;
-      }
-      if (step.Rule.Tab == RuleTab::Date && !entries.IsFolder(i)) {
-        // The date rule ends each name with the file's own extension; the one the
-        // earlier steps made takes its place.
-        std::string_view own = SplitView(entries.OldName(i)).Extension;
-        std::string& name = read.Names[i];
-        if (!name.empty() && name.ends_with(own)) {
-          name.resize(name.size() - own.size());
-          name += SplitView(result.Names[i]).Extension;
-        }
-      }
-      result.Names[i] = std::move(read.Names[i]);
-    }
+    if (step.Rule.Tab == RuleTab::Date) KeepChainExtensions(entries, kinds, result.Names, read);
+    TakeStepNames(read, kinds, result);
   }
   if (std::any_of(kinds.begin(), kinds.end(), [](NameKind k) { return k != NameKind::Named; })) {
     result.Kinds = std::move(kinds);

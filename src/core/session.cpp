@@ -211,6 +211,32 @@ int Session::AppendListing(std::uint32_t index, platform::DirectoryListing& list
   return already;
 }
 
+namespace {
+
+// Names in directory left out because they are not text.
+void LeaveOutNotText(const std::string& directory, const std::vector<std::string>& skipped,
+                     AddResult& result) {
+  for (const std::string& name : skipped) {
+    result.LeftOut.push_back({*text::ToUtf8(directory) + name, LeftOutReason::NotText});
+  }
+}
+
+}  // namespace
+
+int Session::AppendFolders(std::uint32_t index, const std::vector<std::string>& folders,
+                           const std::vector<std::uint64_t>& inodes,
+                           const std::vector<std::uint32_t>& order) {
+  int already = 0;
+  for (std::uint32_t k : order) {
+    if (identities_.AddIfNew(entries_, index, folders[k], inodes[k])) {
+      entries_.AppendOne(index, std::string(folders[k]), inodes[k], true);
+    } else {
+      ++already;
+    }
+  }
+  return already;
+}
+
 void Session::AddDirectory(const std::string& top, const AddOptions& options, AddResult& result) {
   // Depth first, each directory's subfolders pushed in reverse natural order so that
   // they come out in natural order; a stack rather than recursion, for deep trees.
@@ -226,16 +252,12 @@ void Session::AddDirectory(const std::string& top, const AddOptions& options, Ad
     }
     // A bind mount can still lead back up the tree.
     if (!seen.insert({listing->Stamp.Device, listing->Stamp.Inode}).second) continue;
-    for (std::string& skipped : listing->Skipped) {
-      result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
-    }
+    LeaveOutNotText(directory, listing->Skipped, result);
     std::vector<std::string> folders;
     std::vector<std::uint64_t> inodes;
     std::vector<bool> links;
     if (options.Recursive || options.Folders) {
-      for (std::string& skipped : listing->SkippedOthers) {
-        result.LeftOut.push_back({*text::ToUtf8(directory) + skipped, LeftOutReason::NotText});
-      }
+      LeaveOutNotText(directory, listing->SkippedOthers, result);
       // Taken before the files are appended, which adds names to Others.
       folders = listing->Others;
       inodes = std::move(listing->OtherInodes);
@@ -246,15 +268,7 @@ void Session::AddDirectory(const std::string& top, const AddOptions& options, Ad
     result.AlreadyListed += AppendListing(index, *listing);
     if (folders.empty()) continue;
     std::vector<std::uint32_t> order = text::NaturalOrder(folders);
-    if (options.Folders) {
-      for (std::uint32_t k : order) {
-        if (identities_.AddIfNew(entries_, index, folders[k], inodes[k])) {
-          entries_.AppendOne(index, std::string(folders[k]), inodes[k], true);
-        } else {
-          ++result.AlreadyListed;
-        }
-      }
-    }
+    if (options.Folders) result.AlreadyListed += AppendFolders(index, folders, inodes, order);
     if (!options.Recursive) continue;
     for (auto k = order.rbegin(); k != order.rend(); ++k) {
       if (!links[*k]) pending.push_back(directory + folders[*k] + '/');

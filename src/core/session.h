@@ -169,6 +169,11 @@ class Session {
   // Appends a directory's files that are not listed yet, in natural order; gives
   // how many were listed already.
   int AppendListing(std::uint32_t index, platform::DirectoryListing& listing);
+  // Appends a directory's folders (in the given order) that are not listed yet, as
+  // entries; gives how many were listed already.
+  int AppendFolders(std::uint32_t index, const std::vector<std::string>& folders,
+                    const std::vector<std::uint64_t>& inodes,
+                    const std::vector<std::uint32_t>& order);
   // Adds one directory as options say, and the tree below it when asked to.
   void AddDirectory(const std::string& directory, const AddOptions& options, AddResult& result);
   void AfterAdding();

@@ -346,6 +346,24 @@ DirectoryStamp StampFrom(const struct stat& st) {
           static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
+// What a directory entry is: a directory, a symbolic link to one, or anything else
+// (a link to a directory counts as a directory as well).
+struct EntryType {
+  bool Directory = false;
+  bool Link = false;
+};
+
+EntryType TypeOf(int dirFd, const dirent& entry) {
+  EntryType type{entry.d_type == DT_DIR, entry.d_type == DT_LNK};
+  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return type;
+  struct stat st;
+  type.Directory = fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+  if (entry.d_type == DT_UNKNOWN && type.Directory) {
+    type.Link = fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+  }
+  return type;
+}
+
 }  // namespace
 
 std::optional<DirectoryStamp> StampOf(const std::string& dir) {
@@ -380,23 +398,15 @@ std::optional<DirectoryListing> ListFiles(const std::string& dir) {
     }
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    bool isDirectory = entry->d_type == DT_DIR;
-    bool isLink = entry->d_type == DT_LNK;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      struct stat st;
-      isDirectory = fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-      if (entry->d_type == DT_UNKNOWN && isDirectory) {
-        isLink = fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-      }
-    }
+    const EntryType type = TypeOf(fd, *entry);
     if (!text::FromUtf8Into(name, internal)) {
-      (isDirectory ? listing.SkippedOthers : listing.Skipped).emplace_back(name);
+      (type.Directory ? listing.SkippedOthers : listing.Skipped).emplace_back(name);
       continue;
     }
-    if (isDirectory) {
+    if (type.Directory) {
       listing.Others.push_back(internal);
       listing.OtherInodes.push_back(entry->d_ino);
-      listing.OtherIsLink.push_back(isLink);
+      listing.OtherIsLink.push_back(type.Link);
     } else {
       listing.Names.push_back(internal);
       listing.Inodes.push_back(entry->d_ino);

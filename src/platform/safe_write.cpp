@@ -285,6 +285,37 @@ void ReplaceBatch::AddReplaced(const std::string& target) {
   directories_.insert(DirectoryOf(target));
 }
 
+void ReplaceBatch::SyncData(const std::vector<Item*>& waiting) {
+  std::vector<dev_t> failed;
+  for (const auto& [device, fd] : watched_) {
+    auto onDevice = [device = device](const Item* item) { return item->FileSystem == device; };
+    bool waits = std::any_of(waiting.begin(), waiting.end(), onDevice);
+    if (waits && syncfs(fd) != 0) failed.push_back(device);
+  }
+  for (Item* item : waiting) {
+    if (std::find(failed.begin(), failed.end(), item->FileSystem) != failed.end()) {
+      item->Done = Item::State::Failed;
+    }
+  }
+}
+
+void ReplaceBatch::RenameOver(Item& item) {
+  // Only over the file that was read: a target replaced or removed meanwhile stays.
+  if (item.Done == Item::State::Waiting && item.Checked) {
+    struct stat now;
+    if (lstat(item.Target.c_str(), &now) != 0 || now.st_dev != item.Device ||
+        now.st_ino != item.Inode) {
+      item.Done = Item::State::Failed;
+    }
+  }
+  if (item.Done == Item::State::Waiting && rename(item.Temp.c_str(), item.Target.c_str()) == 0) {
+    item.Done = Item::State::Replaced;
+  } else {
+    item.Done = Item::State::Failed;
+    unlink(item.Temp.c_str());
+  }
+}
+
 void ReplaceBatch::Commit() {
   std::vector<Item*> waiting;
   for (std::size_t i = firstWaiting_; i < items_.size(); ++i) {
@@ -295,40 +326,14 @@ void ReplaceBatch::Commit() {
 
   // The data first: one syncfs for each file system. It tells of any failed
   // writeback there since the first new version was made; then none is renamed.
-  std::vector<dev_t> failed;
-  for (const auto& [device, fd] : watched_) {
-    bool waits = false;
-    for (const Item* item : waiting) waits = waits || item->FileSystem == device;
-    if (waits && syncfs(fd) != 0) failed.push_back(device);
-  }
-  for (Item* item : waiting) {
-    if (std::find(failed.begin(), failed.end(), item->FileSystem) != failed.end()) {
-      item->Done = Item::State::Failed;
-    }
-  }
+  SyncData(waiting);
 
   // Then the renames, each only over the file that was read. A rename frees the old
   // version's blocks, which on some disks waits for the device: a few run at once so
   // that those waits overlap.
   std::atomic<std::size_t> next{0};
   auto renameSome = [&] {
-    for (std::size_t k = next++; k < waiting.size(); k = next++) {
-      Item& item = *waiting[k];
-      if (item.Done == Item::State::Waiting && item.Checked) {
-        struct stat now;
-        if (lstat(item.Target.c_str(), &now) != 0 || now.st_dev != item.Device ||
-            now.st_ino != item.Inode) {
-          item.Done = Item::State::Failed;
-        }
-      }
-      if (item.Done == Item::State::Waiting &&
-          rename(item.Temp.c_str(), item.Target.c_str()) == 0) {
-        item.Done = Item::State::Replaced;
-      } else {
-        item.Done = Item::State::Failed;
-        unlink(item.Temp.c_str());
-      }
-    }
+    for (std::size_t k = next++; k < waiting.size(); k = next++) RenameOver(*waiting[k]);
   };
   {
     std::vector<std::jthread> helpers;

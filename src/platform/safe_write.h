@@ -117,6 +117,12 @@ class ReplaceBatch {
     dev_t FileSystem = 0;  // where the new version is
     enum class State { Waiting, Replaced, Failed } Done = State::Waiting;
   };
+  // Flushes the data of the waiting new versions; those on a file system whose
+  // writeback failed are marked failed.
+  void SyncData(const std::vector<Item*>& waiting);
+  // Renames a waiting new version over its target, or drops it.
+  static void RenameOver(Item& item);
+
   std::vector<Item> items_;
   // One descriptor for each file system that new versions wait on, opened before any
   // of them was written.

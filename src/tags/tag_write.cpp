@@ -85,83 +85,116 @@ WriteStatus RunInPlace(platform::ByteStream& file, const std::vector<InPlaceWrit
   return StatusOfError(error);
 }
 
-}  // namespace
+// What a tag edit starts from and what it is to write.
+struct TagPlan {
+  std::int64_t Size = 0;
+  std::string OldTag;           // the file's ID3v2 tag, empty for none or when kept
+  std::optional<TagBody> Body;  // the ID3v2 body to write, if one is
+  bool HadV1 = false;           // whether the file ends in an ID3v1 block that is edited
+  Id3v1Block OldBlock{};
+  std::string NewBlock;
 
-WriteStatus WriteTags(platform::ByteStream& file, const TagEdit& edit,
-                      text::LegacyCodePage legacy) {
+  std::int64_t Extent() const { return static_cast<std::int64_t>(OldTag.size()); }
+  std::int64_t Needed() const { return Body ? kId3v2HeaderSize + Body->Size() : 0; }
+};
+
+// Reads the ID3v2 tag the edit replaces or removes, and builds the new body.
+WriteStatus PlanId3v2(platform::ByteStream& file, const TagEdit& edit, text::LegacyCodePage legacy,
+                      TagPlan& plan) {
   using Action = TagEdit::Action;
-  const std::int64_t size = file.Size();
-  if (size < 0) {
-    // A file that is not open has no tag: removing one takes nothing away.
-    bool writes = edit.V1 == Action::Write || edit.V2 == Action::Write;
-    return writes ? WriteStatus::Failed : WriteStatus::Done;
+  if (edit.V2 == Action::Keep) return WriteStatus::Done;
+  if (Id3v2TagExtent(file) < 0) return WriteStatus::DamagedTag;
+  std::optional<std::string> read = ReadOldTag(file);
+  if (!read) return WriteStatus::Failed;
+  plan.OldTag = std::move(*read);
+  if (edit.V2 != Action::Write) return WriteStatus::Done;
+  if (edit.V2Body) {
+    plan.Body = *edit.V2Body;
+    return WriteStatus::Done;
   }
+  BuiltBody built = BuildId3v2Body(edit.V2Record, edit.V2Changed, plan.OldTag, legacy);
+  if (built.Status == WriteStatus::Done) plan.Body = std::move(built.Body);
+  return built.Status;
+}
 
-  std::string oldTag;
-  std::optional<TagBody> body;
-  if (edit.V2 != Action::Keep) {
-    if (Id3v2TagExtent(file) < 0) return WriteStatus::DamagedTag;
-    std::optional<std::string> read = ReadOldTag(file);
-    if (!read) return WriteStatus::Failed;
-    oldTag = std::move(*read);
-    if (edit.V2 == Action::Write) {
-      if (edit.V2Body) {
-        body = *edit.V2Body;
-      } else {
-        BuiltBody built = BuildId3v2Body(edit.V2Record, edit.V2Changed, oldTag, legacy);
-        if (built.Status != WriteStatus::Done) return built.Status;
-        body = std::move(built.Body);
-      }
+// Whether the ID3v2 side of the edit leaves the audio where it is.
+bool FitsInPlace(const TagEdit& edit, const TagPlan& plan) {
+  using Action = TagEdit::Action;
+  switch (edit.V2) {
+    case Action::Keep:
+      return true;
+    case Action::Remove:
+      return plan.Extent() == 0;
+    case Action::Write:
+      return plan.Extent() > 0 && plan.Needed() <= plan.Extent();
+  }
+  return false;
+}
+
+// Only the bytes that change, over the old ones: the tag region and the ID3v1 block.
+WriteStatus WriteInPlace(platform::ByteStream& file, const TagEdit& edit, const TagPlan& plan) {
+  using Action = TagEdit::Action;
+  std::vector<InPlaceWrite> writes;
+  if (plan.Body) {
+    if (auto range = ChangedRange(WholeTag(*plan.Body, plan.Extent()), plan.OldTag)) {
+      writes.push_back(*range);
     }
   }
-  const auto extent = static_cast<std::int64_t>(oldTag.size());
-
-  Id3v1Block oldBlock;
-  const bool hadV1 = edit.V1 != Action::Keep && LoadId3v1Block(file, oldBlock);
-  const std::string newBlock(edit.V1Block.data(), edit.V1Block.size());
-
-  const std::int64_t needed = body ? kId3v2HeaderSize + body->Size() : 0;
-  const bool v2InPlace = edit.V2 == Action::Keep || (edit.V2 == Action::Remove && extent == 0) ||
-                         (edit.V2 == Action::Write && extent > 0 && needed <= extent);
-
-  if (v2InPlace) {
-    std::vector<InPlaceWrite> writes;
-    if (body) {
-      if (auto range = ChangedRange(WholeTag(*body, extent), oldTag)) writes.push_back(*range);
-    }
-    std::string appended;
-    std::int64_t cutTo = -1;
-    if (edit.V1 == Action::Write) {
-      if (hadV1) {
-        writes.push_back({size - kId3v1Size, newBlock, std::string(oldBlock.data(), kId3v1Size)});
-      } else {
-        appended = newBlock;
-      }
-    } else if (edit.V1 == Action::Remove && hadV1) {
-      cutTo = size - kId3v1Size;
-    }
-    if (writes.empty() && appended.empty() && cutTo < 0) return WriteStatus::Done;
-    return RunInPlace(file, writes, size, appended, cutTo);
+  std::string appended;
+  std::int64_t cutTo = -1;
+  if (edit.V1 == Action::Write && plan.HadV1) {
+    writes.push_back(
+        {plan.Size - kId3v1Size, plan.NewBlock, std::string(plan.OldBlock.data(), kId3v1Size)});
+  } else if (edit.V1 == Action::Write) {
+    appended = plan.NewBlock;
+  } else if (edit.V1 == Action::Remove && plan.HadV1) {
+    cutTo = plan.Size - kId3v1Size;
   }
+  if (writes.empty() && appended.empty() && cutTo < 0) return WriteStatus::Done;
+  return RunInPlace(file, writes, plan.Size, appended, cutTo);
+}
 
-  // The whole file anew: the new tag, the audio, and the ID3v1 block as it is to be.
+// The whole file anew: the new tag, the audio, and the ID3v1 block as it is to be.
+WriteStatus WriteWhole(platform::ByteStream& file, const TagEdit& edit, const TagPlan& plan) {
   std::string tag;
-  if (body) {
+  if (plan.Body) {
+    const std::int64_t needed = plan.Needed();
     std::int64_t length = std::min(needed + kNewTagPadding, kMaxSyncsafe + kId3v2HeaderSize);
     if (needed > length) return WriteStatus::TooLarge;
-    tag = WholeTag(*body, length);
+    tag = WholeTag(*plan.Body, length);
   }
-  const std::int64_t audioEnd = hadV1 ? size - kId3v1Size : size;
+  const std::int64_t extent = plan.Extent();
+  const std::int64_t audioEnd = plan.HadV1 ? plan.Size - kId3v1Size : plan.Size;
   std::vector<platform::FilePiece> pieces;
   if (!tag.empty()) pieces.push_back(platform::FilePiece::Of(tag));
   pieces.push_back(platform::FilePiece::Range(extent, audioEnd - extent));
-  if (edit.V1 == Action::Write) pieces.push_back(platform::FilePiece::Of(newBlock));
-  if (platform::PiecesLength(pieces, size) > platform::FileSizeLimit()) {
+  if (edit.V1 == TagEdit::Action::Write) pieces.push_back(platform::FilePiece::Of(plan.NewBlock));
+  if (platform::PiecesLength(pieces, plan.Size) > platform::FileSizeLimit()) {
     return WriteStatus::TooLarge;
   }
   errno = 0;
   if (!file.ReplaceContent(pieces)) return StatusOfError(errno);
   return WriteStatus::Done;
+}
+
+}  // namespace
+
+WriteStatus WriteTags(platform::ByteStream& file, const TagEdit& edit,
+                      text::LegacyCodePage legacy) {
+  using Action = TagEdit::Action;
+  TagPlan plan;
+  plan.Size = file.Size();
+  if (plan.Size < 0) {
+    // A file that is not open has no tag: removing one takes nothing away.
+    bool writes = edit.V1 == Action::Write || edit.V2 == Action::Write;
+    return writes ? WriteStatus::Failed : WriteStatus::Done;
+  }
+  if (WriteStatus status = PlanId3v2(file, edit, legacy, plan); status != WriteStatus::Done) {
+    return status;
+  }
+  plan.HadV1 = edit.V1 != Action::Keep && LoadId3v1Block(file, plan.OldBlock);
+  plan.NewBlock.assign(edit.V1Block.data(), edit.V1Block.size());
+  return FitsInPlace(edit, plan) ? WriteInPlace(file, edit, plan) : WriteWhole(file, edit, plan);
 }
 
 bool WriteId3v1(platform::ByteStream& file, std::string_view title, std::string_view artist,

@@ -30,60 +30,75 @@ int FileListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kColumnCount;
 }
 
+namespace {
+
+// The text of a cell.
+QVariant CellText(const core::EntryTable& entries, int row, int column) {
+  switch (column) {
+    case FileListModel::kOldNameColumn:
+      return ToQString(entries.OldName(row));
+    case FileListModel::kNewNameColumn:
+      return ToQString(entries.NewName(row));
+    case FileListModel::kPathColumn:
+      return ToQString(entries.Directory(row));
+    case FileListModel::kStatusColumn:
+      // A run's outcome, else the preview's warning.
+      return entries.Status(row) != core::Outcome::None
+                 ? Word(words::OutcomeText(entries.Status(row)))
+                 : Word(words::ConflictText(entries.Mark(row)));
+    case FileListModel::kTagStatusColumn:
+      return Word(words::TagStateText(entries.Tag(row)));
+    case FileListModel::kDateSourceColumn:
+      return Word(words::DateSourceText(entries.DateFrom(row)));
+    default:
+      return {};
+  }
+}
+
+// The image of the status cell: how the run went, or that the preview warns.
+QVariant StatusDecoration(const core::EntryTable& entries, int row) {
+  switch (entries.Status(row)) {
+    case core::Outcome::Renamed:
+    case core::Outcome::Restored:
+    case core::Outcome::Converted:
+    case core::Outcome::AlreadyUnicode:
+      return StatusImage(StatusMark::Success);
+    case core::Outcome::RenameFailed:
+    case core::Outcome::RestoreFailed:
+    case core::Outcome::ConvertFailed:
+      return StatusImage(StatusMark::Failure);
+    case core::Outcome::NotRun:
+      break;
+    case core::Outcome::NeedsConfirm:
+      return StatusImage(StatusMark::Conflict);
+    case core::Outcome::None:
+      if (entries.Mark(row) != core::Conflict::None) return StatusImage(StatusMark::Conflict);
+      break;
+  }
+  return {};
+}
+
+QVariant CellDecoration(const core::EntryTable& entries, int row, int column) {
+  if (column == FileListModel::kOldNameColumn && entries.IsFolder(row)) {
+    // A folder and a file without extension read alike; the icon tells them apart.
+    static const QIcon folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    return folder;
+  }
+  if (column == FileListModel::kStatusColumn) return StatusDecoration(entries, row);
+  return {};
+}
+
+}  // namespace
+
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   const core::EntryTable& entries = session_.Entries();
   if (!index.isValid() || index.row() >= entries.Count()) return {};
   const int row = index.row();
   switch (role) {
     case Qt::DisplayRole:
-      switch (index.column()) {
-        case kOldNameColumn:
-          return ToQString(entries.OldName(row));
-        case kNewNameColumn:
-          return ToQString(entries.NewName(row));
-        case kPathColumn:
-          return ToQString(entries.Directory(row));
-        case kStatusColumn:
-          // A run's outcome, else the preview's warning.
-          return entries.Status(row) != core::Outcome::None
-                     ? Word(words::OutcomeText(entries.Status(row)))
-                     : Word(words::ConflictText(entries.Mark(row)));
-        case kTagStatusColumn:
-          return Word(words::TagStateText(entries.Tag(row)));
-        case kDateSourceColumn:
-          return Word(words::DateSourceText(entries.DateFrom(row)));
-        default:
-          return {};
-      }
+      return CellText(entries, row, index.column());
     case Qt::DecorationRole:
-      if (index.column() == kOldNameColumn && entries.IsFolder(row)) {
-        // A folder and a file without extension read alike; the icon tells them apart.
-        static const QIcon folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
-        return folder;
-      }
-      if (index.column() == kStatusColumn) {
-        switch (entries.Status(row)) {
-          case core::Outcome::Renamed:
-          case core::Outcome::Restored:
-          case core::Outcome::Converted:
-          case core::Outcome::AlreadyUnicode:
-            return StatusImage(StatusMark::Success);
-          case core::Outcome::RenameFailed:
-          case core::Outcome::RestoreFailed:
-          case core::Outcome::ConvertFailed:
-            return StatusImage(StatusMark::Failure);
-          case core::Outcome::NotRun:
-            break;
-          case core::Outcome::NeedsConfirm:
-            return StatusImage(StatusMark::Conflict);
-          case core::Outcome::None:
-            if (entries.Mark(row) != core::Conflict::None) {
-              return StatusImage(StatusMark::Conflict);
-            }
-            break;
-        }
-      }
-      return {};
+      return CellDecoration(entries, row, index.column());
     case Qt::ForegroundRole:
       // A name that would fail stands out beside its warning.
       if (entries.Status(row) == core::Outcome::None && entries.Mark(row) != core::Conflict::None &&
