@@ -190,10 +190,13 @@ struct TagsCommand {
   // The file and the FILE... of a conversion; the edits of the one file.
   std::vector<std::string> Files;
   std::vector<FieldEdit> Edits;
-  bool Remove[2] = {false, false};  // by version: V1, V2
+  // By version (V1, V2): --set-vN given, --remove-vN given.
+  bool Set[2] = {false, false};
+  bool Remove[2] = {false, false};
 
   bool Converts() const { return ToUnicode || Chinese.has_value(); }
-  bool Changes() const { return !Edits.empty() || Remove[0] || Remove[1]; }
+  // An edit, even one that names no field, never prints the tags.
+  bool Changes() const { return Set[0] || Set[1] || Remove[0] || Remove[1]; }
 };
 
 bool IsEditOption(const Argument& word) {
@@ -246,7 +249,6 @@ void ReadEdits(TagsCommand& command, const std::vector<Argument>& words) {
   // The --set-vN in force, if any, and its version.
   bool setting = false;
   core::TagVersion version = core::TagVersion::V1;
-  bool set[2] = {false, false};
   for (const Argument& word : words) {
     if (IsEditOption(word) && command.Files.empty()) {
       Fail("the file must come first, before " + std::string(word.Spec->Name));
@@ -254,7 +256,7 @@ void ReadEdits(TagsCommand& command, const std::vector<Argument>& words) {
     if (word.Is("--set-v1") || word.Is("--set-v2")) {
       setting = true;
       version = word.Is("--set-v1") ? core::TagVersion::V1 : core::TagVersion::V2;
-      set[VersionIndex(version)] = true;
+      command.Set[VersionIndex(version)] = true;
     } else if (word.Is("--remove-v1") || word.Is("--remove-v2")) {
       command.Remove[word.Is("--remove-v2") ? 1 : 0] = true;
       setting = false;
@@ -266,8 +268,8 @@ void ReadEdits(TagsCommand& command, const std::vector<Argument>& words) {
       Fail("unexpected argument \"" + word.Value + "\" (FIELD=VALUE after --set-v1 or --set-v2)");
     }
   }
-  if (set[0] && command.Remove[0]) Fail("--set-v1 and --remove-v1 together");
-  if (set[1] && command.Remove[1]) Fail("--set-v2 and --remove-v2 together");
+  if (command.Set[0] && command.Remove[0]) Fail("--set-v1 and --remove-v1 together");
+  if (command.Set[1] && command.Remove[1]) Fail("--set-v2 and --remove-v2 together");
 }
 
 // The files of --to-unicode or --convert-chinese: every word that is not an option.

@@ -189,6 +189,11 @@ TEST_F(TagsCliTest, SetV1WritesOverTheFieldsAlreadyThere) {
 TEST_F(TagsCliTest, SetV1CreatesATag) {
   std::string audio = Audio(2000);
   std::string f = dir_.Write("a.mp3", audio);
+  // --set-v1 without a field is an edit that changes nothing, not a print.
+  Result nothing = Tags({f, "--set-v1"});
+  EXPECT_EQ(nothing.Status, 0);
+  EXPECT_EQ(nothing.Out, "");
+  EXPECT_EQ(dir_.Read("a.mp3"), audio);
   EXPECT_EQ(Tags({f, "--set-v1", "title=T", "genre=rock"}).Status, 0);
   EXPECT_EQ(dir_.Read("a.mp3"), audio + Id3v1("T", "", "", "", "", 0, 0, 17));
 }
