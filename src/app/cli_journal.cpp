@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/cli_options.h"
 #include "core/recovery.h"
 #include "platform/journal_file.h"
 #include "text/encoding.h"
@@ -38,9 +39,17 @@ void PrintRun(int number, const core::Journal& journal) {
             << words::Format("%1 个文件", {std::to_string(journal.Moves.size())}) << '\n';
 }
 
-int Usage(const std::string& message, const char* usage) {
-  std::cerr << "corvane-cli: " << message << "\nUsage: " << usage << '\n';
-  return 2;
+const OptionSpec kUndoOptions[] = {{"--list"}};
+const OptionSpec kRecoverOptions[] = {{"--finish"}, {"--undo"}};
+
+// The run N of "undo N", counted from 1, the newest first.
+std::size_t RunNumber(const std::string& word) {
+  std::size_t number = 0;
+  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+  if (error != std::errc() || end != word.data() + word.size() || number < 1) {
+    Fail("not a run number: " + word);
+  }
+  return number;
 }
 
 // Exit status of a command over files: 0 all done, 1 some not, 3 none could be.
@@ -66,21 +75,15 @@ void WarnOfUnfinishedRuns() {
 }
 
 int RunUndoCommand(const std::vector<std::string>& args) {
-  static const char* kUsageText = "corvane-cli undo [--list | N]";
+  const std::vector<Argument> given = ParseOptions(kUndoOptions, args).Words;
+  if (given.size() > 1) Fail("undo takes --list or one run number");
   core::JournalStore store(platform::StateDirectory());
   std::vector<core::Journal> runs = core::UndoableRuns(store);
-  if (args.size() == 1 && args[0] == "--list") {
+  if (!given.empty() && given[0].Is("--list")) {
     for (std::size_t k = 0; k < runs.size(); ++k) PrintRun(static_cast<int>(k + 1), runs[k]);
     return 0;
   }
-  if (args.size() > 1) return Usage("too many arguments", kUsageText);
-  std::size_t number = 1;
-  if (args.size() == 1) {
-    auto [end, error] = std::from_chars(args[0].data(), args[0].data() + args[0].size(), number);
-    if (error != std::errc() || end != args[0].data() + args[0].size() || number < 1) {
-      return Usage("not a run number: " + args[0], kUsageText);
-    }
-  }
+  const std::size_t number = given.empty() ? 1 : RunNumber(given[0].Value);
   if (number > runs.size()) {
     std::cerr << "corvane-cli: "
               << words::Format("没有可撤消的第 %1 次更名（共 %2 次，见 corvane-cli undo --list）",
@@ -95,24 +98,26 @@ int RunUndoCommand(const std::vector<std::string>& args) {
 }
 
 int RunRecoverCommand(const std::vector<std::string>& args) {
-  static const char* kUsageText = "corvane-cli recover [--finish | --undo]";
+  const std::vector<Argument> given = ParseOptions(kRecoverOptions, args).Words;
+  if (given.size() > 1 || (given.size() == 1 && !given[0].Spec)) {
+    Fail("recover takes --finish or --undo");
+  }
   core::JournalStore store(platform::StateDirectory());
   std::vector<core::Journal> runs = core::UnfinishedRuns(store);
-  if (args.empty()) {
-    for (std::size_t k = 0; k < runs.size(); ++k) PrintRun(static_cast<int>(k + 1), runs[k]);
-    if (runs.empty()) std::cerr << "corvane-cli: " << words::Translate("没有未完成的更名") << '\n';
+  if (runs.empty()) {
+    std::cerr << "corvane-cli: " << words::Translate("没有未完成的更名") << '\n';
     return 0;
   }
-  if (args.size() != 1 || (args[0] != "--finish" && args[0] != "--undo")) {
-    return Usage("recover takes --finish or --undo", kUsageText);
+  if (given.empty()) {
+    for (std::size_t k = 0; k < runs.size(); ++k) PrintRun(static_cast<int>(k + 1), runs[k]);
+    return 0;
   }
-  bool finish = args[0] == "--finish";
+  const bool finish = given[0].Is("--finish");
   int status = 0;
   for (core::Journal& run : runs) {
     core::RecoveryResult result = core::RecoverRun(store, run, finish, nullptr);
     std::cerr << "corvane-cli: " << words::RecoverySummary(result, finish, "\n") << '\n';
     status = std::max(status, StatusOf(result));
   }
-  if (runs.empty()) std::cerr << "corvane-cli: " << words::Translate("没有未完成的更名") << '\n';
   return status;
 }

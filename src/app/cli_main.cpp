@@ -17,6 +17,7 @@
 
 #include "app/cli_common.h"
 #include "app/cli_journal.h"
+#include "app/cli_options.h"
 #include "app/cli_tags.h"
 #include "core/name_list.h"
 #include "core/preset_store.h"
@@ -34,9 +35,11 @@ namespace {
 const char kUsage[] =
     "Usage: corvane-cli [OPTIONS] [--] PATH...\n"
     "       corvane-cli [OPTIONS] --files-from FILE [-0]\n"
-    "       corvane-cli tags FILE [--set-v1 FIELD=VALUE]... [--set-v2 FIELD=VALUE]...\n"
+    "       corvane-cli tags [--legacy CODEPAGE] FILE\n"
+    "       corvane-cli tags FILE [--set-v1 FIELD=VALUE...] [--set-v2 FIELD=VALUE...]\n"
     "                             [--remove-v1] [--remove-v2] [--legacy CODEPAGE]\n"
-    "       corvane-cli tags --to-unicode [--legacy CODEPAGE] FILE...\n"
+    "       corvane-cli tags --to-unicode [--legacy-only] [--legacy CODEPAGE] [--] FILE...\n"
+    "       corvane-cli tags --convert-chinese CONVERSION [--legacy CODEPAGE] [--] FILE...\n"
     "       corvane-cli undo [--list | N]\n"
     "       corvane-cli recover [--finish | --undo]\n"
     "\n"
@@ -51,6 +54,7 @@ const char kUsage[] =
     "Values are read as the window's boxes read them (1.9, -3, abc or an empty text);\n"
     "numbers beyond what the boxes hold are refused. Options of another rule than the\n"
     "chosen one are refused. -- ends the options; --option=value is --option value.\n"
+    "The tags command prints and edits MP3 tags: corvane-cli tags --help.\n"
     "\n"
     "  --rule general|replace|insert|case|mp3|chinese|date|list  the naming rule\n"
     "                                       (default general)\n"
@@ -136,23 +140,7 @@ const char kUsage[] =
     "fail or were left out; 2 bad usage; 3 nothing could be done (no file in the list,\n"
     "none of them could be renamed, or a run waits to be recovered).\n";
 
-struct UsageError {
-  std::string Message;
-};
-
-[[noreturn]] void Fail(const std::string& message) {
-  throw UsageError{message};
-}
-
 using core::RuleTab;
-
-// One option of the command line: the rules it belongs to (none: every rule) and
-// whether it takes a value.
-struct OptionSpec {
-  std::string_view Name;
-  bool TakesValue;
-  std::initializer_list<RuleTab> Rules;
-};
 
 constexpr RuleTab kGeneral = RuleTab::General, kReplace = RuleTab::Replace,
                   kInsert = RuleTab::Insert, kCase = RuleTab::Case, kMp3 = RuleTab::Mp3,
@@ -209,13 +197,6 @@ const OptionSpec kOptions[] = {
     {"--names", true, {kList}},
     {"--csv", true, {kList}},
 };
-
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.Name == name) return &spec;
-  }
-  return nullptr;
-}
 
 std::string_view RuleName(RuleTab rule) {
   switch (rule) {
@@ -291,6 +272,20 @@ core::DateSources DateSourcesOf(const std::string& list) {
   return sources;
 }
 
+core::Scope ScopeOf(std::string_view option, const std::string& value) {
+  return Choose<core::Scope>(
+      option, value,
+      {{"name", core::Scope::Name}, {"ext", core::Scope::Extension}, {"both", core::Scope::Both}});
+}
+
+core::LetterCase LetterCaseOf(std::string_view option, const std::string& value) {
+  return Choose<core::LetterCase>(option, value,
+                                  {{"upper", core::LetterCase::AllUpper},
+                                   {"lower", core::LetterCase::AllLower},
+                                   {"first-upper", core::LetterCase::FirstUpper},
+                                   {"first-lower", core::LetterCase::FirstLower}});
+}
+
 struct Command {
   // One step for one rule; --then starts the next.
   core::RuleChain Steps;
@@ -299,7 +294,6 @@ struct Command {
   text::LegacyCodePage Legacy = text::LegacyCodePage::Gbk;
   bool Run = false;
   bool Help = false;
-  bool ScriptChosen = false;  // --convert was given
   bool Version = false;
   bool Json = false;
   bool NulSeparated = false;
@@ -308,26 +302,11 @@ struct Command {
   std::vector<std::string> Paths;
 };
 
-void Apply(Command& command, core::RuleInputs& in, std::string_view name,
-           const std::string& value) {
-  auto scope = [&] {
-    return Choose<core::Scope>(name, value,
-                               {{"name", core::Scope::Name},
-                                {"ext", core::Scope::Extension},
-                                {"both", core::Scope::Both}});
-  };
-  auto letterCase = [&] {
-    return Choose<core::LetterCase>(name, value,
-                                    {{"upper", core::LetterCase::AllUpper},
-                                     {"lower", core::LetterCase::AllLower},
-                                     {"first-upper", core::LetterCase::FirstUpper},
-                                     {"first-lower", core::LetterCase::FirstLower}});
-  };
-  core::GeneralRuleInput& general = in.General;
+// The options of each rule, already known to belong to it.
+void ApplyGeneral(core::GeneralRuleInput& general, std::string_view name,
+                  const std::string& value) {
   if (name == "--scope") {
-    (in.Tab == kReplace   ? in.Replace.Scope
-     : in.Tab == kChinese ? in.Chinese.Scope
-                          : general.Scope) = scope();
+    general.Scope = ScopeOf(name, value);
   } else if (name == "--prefix") {
     general.NamePrefix = Internal(value);
   } else if (name == "--text") {
@@ -339,7 +318,7 @@ void Apply(Command& command, core::RuleInputs& in, std::string_view name,
   } else if (name == "--ext-prefix") {
     general.ExtPrefix = Internal(value);
   } else if (name == "--ext-text") {
-    (in.Tab == kInsert ? in.Insert.ExtInsertText : general.ExtText) = Internal(value);
+    general.ExtText = Internal(value);
   } else if (name == "--ext-digits") {
     general.ExtDigits = NumberText(name, value, core::kExtDigitsRange);
   } else if (name == "--ext-suffix") {
@@ -348,68 +327,46 @@ void Apply(Command& command, core::RuleInputs& in, std::string_view name,
     general.Start = NumberText(name, value, core::kStartRange);
   } else if (name == "--step") {
     general.Step = NumberText(name, value, core::kStepRange);
+  }
+}
+
+void ApplyReplace(core::ReplaceRuleInput& replace, std::string_view name,
+                  const std::string& value) {
+  if (name == "--scope") {
+    replace.Scope = ScopeOf(name, value);
   } else if (name == "--find") {
-    in.Replace.FindText = Internal(value);
+    replace.FindText = Internal(value);
   } else if (name == "--replace") {
-    in.Replace.ReplaceText = Internal(value);
+    replace.ReplaceText = Internal(value);
   } else if (name == "--case-sensitive") {
-    in.Replace.CaseSensitive = true;
+    replace.CaseSensitive = true;
   } else if (name == "--regex") {
-    in.Replace.Regex = true;
-  } else if (name == "--name-text") {
-    in.Insert.NameInsertText = Internal(value);
+    replace.Regex = true;
+  }
+}
+
+void ApplyInsert(core::InsertRuleInput& insert, std::string_view name, const std::string& value) {
+  if (name == "--name-text") {
+    insert.NameInsertText = Internal(value);
+  } else if (name == "--ext-text") {
+    insert.ExtInsertText = Internal(value);
   } else if (name == "--name-pos") {
-    SetInsertPosition(name, value, in.Insert.NameWhere, in.Insert.NamePosition);
+    SetInsertPosition(name, value, insert.NameWhere, insert.NamePosition);
   } else if (name == "--ext-pos") {
-    SetInsertPosition(name, value, in.Insert.ExtWhere, in.Insert.ExtPosition);
-  } else if (name == "--name") {
-    in.Case.NameCase = letterCase();
-  } else if (name == "--ext") {
-    in.Case.ExtCase = letterCase();
-  } else if (name == "--pattern") {
-    (in.Tab == kDate ? in.Date.Pattern : in.Mp3.Pattern) = Internal(value);
-  } else if (name == "--source") {
-    in.Date.Sources = DateSourcesOf(value);
-  } else if (name == "--counter") {
-    in.Date.Counter = true;
-    in.Date.CounterDigits = NumberText(name, value, core::kDigitsRange);
-  } else if (name == "--per-day") {
-    in.Date.PerDay = true;
-  } else if (name == "--pair") {
-    in.Date.Pair = true;
+    SetInsertPosition(name, value, insert.ExtWhere, insert.ExtPosition);
+  }
+}
+
+void ApplyCase(core::CaseRuleInput& letters, std::string_view name, const std::string& value) {
+  (name == "--name" ? letters.NameCase : letters.ExtCase) = LetterCaseOf(name, value);
+}
+
+void ApplyMp3(Command& command, core::Mp3RuleInput& mp3, std::string_view name,
+              const std::string& value) {
+  if (name == "--pattern") {
+    mp3.Pattern = Internal(value);
   } else if (name == "--v1-first") {
-    in.Mp3.PreferV1 = true;
-  } else if (name == "--convert") {
-    std::optional<core::ScriptConversion> conversion = core::ScriptConversionOf(value);
-    if (!conversion) Fail("bad value for --convert: " + value);
-    if (in.Chinese.Kind == core::ChineseKind::Pinyin) Fail("--convert and --pinyin together");
-    in.Chinese.Conversion = *conversion;
-    command.ScriptChosen = true;
-  } else if (name == "--pinyin") {
-    if (command.ScriptChosen) Fail("--convert and --pinyin together");
-    in.Chinese.Kind = core::ChineseKind::Pinyin;
-    in.Chinese.Pinyin.Style =
-        Choose<core::PinyinStyle>(name, value,
-                                  {{"marks", core::PinyinStyle::Marks},
-                                   {"numbers", core::PinyinStyle::Numbers},
-                                   {"plain", core::PinyinStyle::Plain},
-                                   {"initials", core::PinyinStyle::Initials}});
-  } else if (name == "--sep") {
-    in.Chinese.Pinyin.Separator = Internal(value);
-  } else if (name == "--sep-words") {
-    in.Chinese.Pinyin.WordsOnly = true;
-  } else if (name == "--case") {
-    in.Chinese.Pinyin.Case = Choose<core::PinyinCase>(name, value,
-                                                      {{"lower", core::PinyinCase::Lower},
-                                                       {"title", core::PinyinCase::Title},
-                                                       {"upper", core::PinyinCase::Upper}});
-  } else if (name == "--names" || name == "--csv") {
-    if (in.List.List) Fail("--names and --csv together");
-    const core::ListForm form = name == "--names" ? core::ListForm::Lines : core::ListForm::Pairs;
-    in.List.Path = Internal(value);
-    core::ListLoad load = core::LoadNameList(in.List.Path, form);
-    if (!load.List) Fail(words::ListLoadErrorText(load.Error, value));
-    in.List.List = std::move(load.List);
+    mp3.PreferV1 = true;
   } else if (name == "--legacy") {
     std::optional<text::LegacyCodePage> legacy = LegacyCodePageOf(value);
     if (!legacy) Fail("bad value for --legacy: " + value + " (" + kLegacyChoices + ")");
@@ -417,100 +374,180 @@ void Apply(Command& command, core::RuleInputs& in, std::string_view name,
   }
 }
 
-Command ParseArguments(const std::vector<std::string>& args) {
-  Command command;
-  // The options in order first: what each one means depends on the rule, which
-  // may come last.
-  std::vector<std::pair<const OptionSpec*, std::string>> options;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      command.Paths.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    // --option=value: the value is everything after the first '='.
-    std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
-    const std::string name = arg.substr(0, equals);
-    const OptionSpec* spec = FindOption(name);
-    if (!spec) Fail("unknown option: " + name);
-    std::string value;
-    if (equals != std::string::npos) {
-      if (!spec->TakesValue) Fail(name + " takes no value");
-      value = arg.substr(equals + 1);
-    } else if (spec->TakesValue) {
-      if (i + 1 >= args.size()) Fail("missing value for " + arg);
-      value = args[++i];
-    }
-    options.emplace_back(spec, std::move(value));
+void ApplyDate(core::DateRuleInput& date, std::string_view name, const std::string& value) {
+  if (name == "--pattern") {
+    date.Pattern = Internal(value);
+  } else if (name == "--source") {
+    date.Sources = DateSourcesOf(value);
+  } else if (name == "--counter") {
+    date.Counter = true;
+    date.CounterDigits = NumberText(name, value, core::kDigitsRange);
+  } else if (name == "--per-day") {
+    date.PerDay = true;
+  } else if (name == "--pair") {
+    date.Pair = true;
   }
-  for (const auto& [spec, value] : options) {
-    if (spec->Name == "--run") {
-      command.Run = true;
-    } else if (spec->Name == "--help" || spec->Name == "-h") {
-      command.Help = true;
-    } else if (spec->Name == "--version") {
-      command.Version = true;
-    } else if (spec->Name == "--json") {
-      command.Json = true;
-    } else if (spec->Name == "--files-from") {
-      command.FilesFrom.push_back(value);
-    } else if (spec->Name == "-0" || spec->Name == "--null") {
-      command.NulSeparated = true;
-    } else if (spec->Name == "--preset") {
-      command.Preset = value;
-    } else if (spec->Name == "--save-preset") {
-      command.SavePreset = value;
-    } else if (spec->Name == "-R" || spec->Name == "--recursive") {
-      command.Adding.Recursive = true;
-    } else if (spec->Name == "--dirs") {
-      command.Adding.Folders = true;
-    }
+}
+
+// scriptChosen: --convert was given in this step, which --pinyin then contradicts.
+void ApplyChinese(core::ChineseRuleInput& chinese, bool& scriptChosen, std::string_view name,
+                  const std::string& value) {
+  if (name == "--scope") {
+    chinese.Scope = ScopeOf(name, value);
+  } else if (name == "--convert") {
+    std::optional<core::ScriptConversion> conversion = core::ScriptConversionOf(value);
+    if (!conversion) Fail("bad value for --convert: " + value);
+    if (chinese.Kind == core::ChineseKind::Pinyin) Fail("--convert and --pinyin together");
+    chinese.Conversion = *conversion;
+    scriptChosen = true;
+  } else if (name == "--pinyin") {
+    if (scriptChosen) Fail("--convert and --pinyin together");
+    chinese.Kind = core::ChineseKind::Pinyin;
+    chinese.Pinyin.Style = Choose<core::PinyinStyle>(name, value,
+                                                     {{"marks", core::PinyinStyle::Marks},
+                                                      {"numbers", core::PinyinStyle::Numbers},
+                                                      {"plain", core::PinyinStyle::Plain},
+                                                      {"initials", core::PinyinStyle::Initials}});
+  } else if (name == "--sep") {
+    chinese.Pinyin.Separator = Internal(value);
+  } else if (name == "--sep-words") {
+    chinese.Pinyin.WordsOnly = true;
+  } else if (name == "--case") {
+    chinese.Pinyin.Case = Choose<core::PinyinCase>(name, value,
+                                                   {{"lower", core::PinyinCase::Lower},
+                                                    {"title", core::PinyinCase::Title},
+                                                    {"upper", core::PinyinCase::Upper}});
   }
-  // Each step: its --rule first, then the options of that rule, up to the next --then.
-  auto stepStart = options.begin();
+}
+
+void ApplyList(core::ListRuleInput& list, std::string_view name, const std::string& value) {
+  if (list.List) Fail("--names and --csv together");
+  const core::ListForm form = name == "--names" ? core::ListForm::Lines : core::ListForm::Pairs;
+  list.Path = Internal(value);
+  core::ListLoad load = core::LoadNameList(list.Path, form);
+  if (!load.List) Fail(words::ListLoadErrorText(load.Error, value));
+  list.List = std::move(load.List);
+}
+
+void Apply(Command& command, core::RuleInputs& in, bool& scriptChosen, std::string_view name,
+           const std::string& value) {
+  switch (in.Tab) {
+    case kGeneral:
+      return ApplyGeneral(in.General, name, value);
+    case kReplace:
+      return ApplyReplace(in.Replace, name, value);
+    case kInsert:
+      return ApplyInsert(in.Insert, name, value);
+    case kCase:
+      return ApplyCase(in.Case, name, value);
+    case kMp3:
+      return ApplyMp3(command, in.Mp3, name, value);
+    case kDate:
+      return ApplyDate(in.Date, name, value);
+    case kChinese:
+      return ApplyChinese(in.Chinese, scriptChosen, name, value);
+    case kList:
+      return ApplyList(in.List, name, value);
+  }
+}
+
+// The options that hold for the whole command, whatever the rule.
+void ApplyCommandOption(Command& command, const Argument& option) {
+  const std::string_view name = option.Spec->Name;
+  if (name == "--run") {
+    command.Run = true;
+  } else if (name == "--help" || name == "-h") {
+    command.Help = true;
+  } else if (name == "--version") {
+    command.Version = true;
+  } else if (name == "--json") {
+    command.Json = true;
+  } else if (name == "--files-from") {
+    command.FilesFrom.push_back(option.Value);
+  } else if (name == "-0" || name == "--null") {
+    command.NulSeparated = true;
+  } else if (name == "--preset") {
+    command.Preset = option.Value;
+  } else if (name == "--save-preset") {
+    command.SavePreset = option.Value;
+  } else if (name == "-R" || name == "--recursive") {
+    command.Adding.Recursive = true;
+  } else if (name == "--dirs") {
+    command.Adding.Folders = true;
+  }
+}
+
+using OptionIterator = std::vector<Argument>::const_iterator;
+
+RuleTab StepRule(OptionIterator begin, OptionIterator end) {
+  RuleTab rule = kGeneral;
+  for (auto it = begin; it != end; ++it) {
+    if (!it->Is("--rule")) continue;
+    rule = Choose<RuleTab>("--rule", it->Value,
+                           {{"general", kGeneral},
+                            {"replace", kReplace},
+                            {"insert", kInsert},
+                            {"case", kCase},
+                            {"mp3", kMp3},
+                            {"chinese", kChinese},
+                            {"date", kDate},
+                            {"list", kList}});
+  }
+  return rule;
+}
+
+bool BelongsTo(const OptionSpec& spec, RuleTab rule) {
+  return std::find(spec.Rules.begin(), spec.Rules.end(), rule) != spec.Rules.end();
+}
+
+// One step of a chain, from its options: its --rule first, then the options of that
+// rule. True when the step names a rule or a rule's option.
+bool ParseStep(Command& command, core::RuleInputs& in, OptionIterator begin, OptionIterator end) {
+  bool ruleGiven = std::any_of(begin, end, [](const Argument& a) { return a.Is("--rule"); });
+  in.Tab = StepRule(begin, end);
+  bool scriptChosen = false;
+  for (auto it = begin; it != end; ++it) {
+    const OptionSpec& spec = *it->Spec;
+    if (spec.Rules.size() == 0) continue;
+    ruleGiven = true;
+    if (!BelongsTo(spec, in.Tab)) {
+      Fail(std::string(spec.Name) + " does not belong to --rule " + std::string(RuleName(in.Tab)));
+    }
+    Apply(command, in, scriptChosen, spec.Name, it->Value);
+  }
+  if (in.Date.PerDay && !in.Date.Counter) Fail("--per-day needs --counter");
+  if (in.Tab == kList && !in.List.List && !command.Help && !command.Version) {
+    Fail("--rule list needs --names FILE or --csv FILE");
+  }
+  return ruleGiven;
+}
+
+// The steps of the chain, split at each --then. True when any names a rule.
+bool ParseSteps(Command& command, const std::vector<Argument>& options) {
   bool ruleGiven = false;
+  auto stepStart = options.begin();
   while (true) {
     auto stepEnd = std::find_if(stepStart, options.end(),
-                                [](const auto& option) { return option.first->Name == "--then"; });
-    core::RuleInputs& in = command.Steps.emplace_back().Rule;
-    command.ScriptChosen = false;
-    for (auto it = stepStart; it != stepEnd; ++it) {
-      if (it->first->Name != "--rule") continue;
-      ruleGiven = true;
-      in.Tab = Choose<RuleTab>("--rule", it->second,
-                               {{"general", kGeneral},
-                                {"replace", kReplace},
-                                {"insert", kInsert},
-                                {"case", kCase},
-                                {"mp3", kMp3},
-                                {"chinese", kChinese},
-                                {"date", kDate},
-                                {"list", kList}});
-    }
-    for (auto it = stepStart; it != stepEnd; ++it) {
-      const auto& [spec, value] = *it;
-      if (spec->Rules.size() == 0) continue;
-      ruleGiven = true;
-      bool belongs = false;
-      for (RuleTab rule : spec->Rules) belongs = belongs || rule == in.Tab;
-      if (!belongs) {
-        Fail(std::string(spec->Name) + " does not belong to --rule " +
-             std::string(RuleName(in.Tab)));
-      }
-      Apply(command, in, spec->Name, value);
-    }
-    if (in.Date.PerDay && !in.Date.Counter) Fail("--per-day needs --counter");
-    if (in.Tab == kList && !in.List.List && !command.Help && !command.Version) {
-      Fail("--rule list needs --names FILE or --csv FILE");
-    }
-    if (stepEnd == options.end()) break;
+                                [](const Argument& option) { return option.Is("--then"); });
+    ruleGiven |= ParseStep(command, command.Steps.emplace_back().Rule, stepStart, stepEnd);
+    if (stepEnd == options.end()) return ruleGiven;
     stepStart = std::next(stepEnd);
   }
+}
+
+std::string ReadPathList(const std::string& from) {
+  std::string list;
+  if (from == "-") {
+    list.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return list;
+  }
+  std::ifstream file(from, std::ios::binary);
+  if (!file) Fail("cannot read --files-from " + words::PrintablePath(from));
+  list.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return list;
+}
+
+void CheckCombinations(const Command& command, bool ruleGiven) {
   if (!command.Preset.empty() && (ruleGiven || command.Steps.size() > 1)) {
     Fail("--preset takes the place of --rule, --then and the rules' options");
   }
@@ -518,16 +555,24 @@ Command ParseArguments(const std::vector<std::string>& args) {
     Fail("--preset and --save-preset together");
   }
   if (command.NulSeparated && command.FilesFrom.empty()) Fail("-0 needs --files-from");
-  for (const std::string& from : command.FilesFrom) {
-    std::string list;
-    if (from == "-") {
-      list.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+}
+
+Command ParseArguments(const std::vector<std::string>& args) {
+  Command command;
+  // The options in order first: what each one means depends on the rule, which
+  // may come last.
+  std::vector<Argument> options;
+  for (Argument& word : ParseOptions(kOptions, args).Words) {
+    if (word.Spec) {
+      options.push_back(std::move(word));
     } else {
-      std::ifstream file(from, std::ios::binary);
-      if (!file) Fail("cannot read --files-from " + words::PrintablePath(from));
-      list.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      command.Paths.push_back(std::move(word.Value));
     }
-    for (std::string& path : SplitPathList(list, command.NulSeparated)) {
+  }
+  for (const Argument& option : options) ApplyCommandOption(command, option);
+  CheckCombinations(command, ParseSteps(command, options));
+  for (const std::string& from : command.FilesFrom) {
+    for (std::string& path : SplitPathList(ReadPathList(from), command.NulSeparated)) {
       command.Paths.push_back(std::move(path));
     }
   }
@@ -738,31 +783,20 @@ int SavePreset(const Command& command) {
   return 0;
 }
 
-int Main(const std::vector<std::string>& args) {
-  Command command = ParseArguments(args);
-  if (command.Help) {
-    // The window program's settings; this program reads only the language, but says
-    // where they are.
-    std::string settingsDir = settings::SettingsFilePath("");
-    std::cout << kUsage << "Settings: "
-              << (settingsDir.empty() ? "none (no writable directory)"
-                                      : text::ToUtf8Lossy(settingsDir) + " (config.ini, dir.txt)")
-              << '\n';
-    return 0;
-  }
-  if (command.Version) {
-    std::cout << "corvane-cli " CORVANE_VERSION "\n";
-    return 0;
-  }
-  if (!command.Preset.empty()) {
-    std::variant<core::Preset, core::PresetError> loaded = LoadPreset(command.Preset);
-    if (const core::PresetError* error = std::get_if<core::PresetError>(&loaded)) {
-      Fail(words::PresetErrorText(*error));
-    }
-    command.Steps = std::move(std::get<core::Preset>(loaded).Steps);
-  }
-  if (!command.SavePreset.empty()) return SavePreset(command);
-  for (const core::ChainStep& step : command.Steps) {
+void PrintHelp() {
+  // The window program's settings; this program reads only the language, but says
+  // where they are.
+  std::string settingsDir = settings::SettingsFilePath("");
+  std::cout << kUsage << "Settings: "
+            << (settingsDir.empty() ? "none (no writable directory)"
+                                    : text::ToUtf8Lossy(settingsDir) + " (config.ini, dir.txt)")
+            << '\n';
+}
+
+// The conversion a Chinese step names, when OpenCC cannot load it: nothing could be
+// done, and the reason is said.
+bool ScriptConversionsLoad(const core::RuleChain& steps) {
+  for (const core::ChainStep& step : steps) {
     const core::ChineseRuleInput& chinese = step.Rule.Chinese;
     if (step.On && step.Rule.Tab == kChinese && chinese.Kind == core::ChineseKind::Script &&
         !core::ScriptConverter::Shared(chinese.Conversion)) {
@@ -770,12 +804,28 @@ int Main(const std::vector<std::string>& args) {
                 << words::Format("OpenCC 的 %1 转换无法载入（未安装 OpenCC 的数据？）",
                                  {std::string(core::ScriptConversionName(chinese.Conversion))})
                 << '\n';
-      return 3;
+      return false;
     }
   }
-  if (std::optional<core::RegexProblem> problem = core::ChainProblem(command.Steps)) {
-    Fail(words::RegexProblemText(*problem));
+  return true;
+}
+
+// What adding the paths left out, on stderr; the number of paths left out.
+int ReportAdded(const core::AddResult& added) {
+  for (const core::LeftOutPath& left : added.LeftOut) {
+    std::cerr << "corvane-cli: " << words::LeftOutLine(left) << '\n';
   }
+  if (added.AlreadyListed > 0) {
+    std::cerr << "corvane-cli: "
+              << words::Format("%1 个文件已在列表中，未重复加入",
+                               {std::to_string(added.AlreadyListed)})
+              << '\n';
+  }
+  return static_cast<int>(added.LeftOut.size());
+}
+
+// The preview or the run of the steps over the paths.
+int RenameFiles(const Command& command) {
   core::FileTagReader reader(command.Legacy);
   // The session lives until the process ends: taking apart the entries of a long
   // list one by one would only delay the exit.
@@ -787,17 +837,7 @@ int Main(const std::vector<std::string>& args) {
   } else {
     session.SetChain(command.Steps);
   }
-  core::AddResult added = session.AddPaths(command.Paths, command.Adding);
-  for (const core::LeftOutPath& left : added.LeftOut) {
-    std::cerr << "corvane-cli: " << words::LeftOutLine(left) << '\n';
-  }
-  if (added.AlreadyListed > 0) {
-    std::cerr << "corvane-cli: "
-              << words::Format("%1 个文件已在列表中，未重复加入",
-                               {std::to_string(added.AlreadyListed)})
-              << '\n';
-  }
-  const int leftOut = static_cast<int>(added.LeftOut.size());
+  const int leftOut = ReportAdded(session.AddPaths(command.Paths, command.Adding));
   const core::EntryTable& entries = session.Entries();
   for (const core::ChainStep& step : command.Steps) {
     // Said before a run, which changes the names the pairs are matched against.
@@ -815,25 +855,53 @@ int Main(const std::vector<std::string>& args) {
   return RunAndPrint(session, command, leftOut);
 }
 
-}  // namespace
+int Main(const std::vector<std::string>& args) {
+  Command command = ParseArguments(args);
+  if (command.Help) {
+    PrintHelp();
+    return 0;
+  }
+  if (command.Version) {
+    std::cout << "corvane-cli " CORVANE_VERSION "\n";
+    return 0;
+  }
+  if (!command.Preset.empty()) {
+    std::variant<core::Preset, core::PresetError> loaded = LoadPreset(command.Preset);
+    if (const core::PresetError* error = std::get_if<core::PresetError>(&loaded)) {
+      Fail(words::PresetErrorText(*error));
+    }
+    command.Steps = std::move(std::get<core::Preset>(loaded).Steps);
+  }
+  if (!command.SavePreset.empty()) return SavePreset(command);
+  if (!ScriptConversionsLoad(command.Steps)) return 3;
+  if (std::optional<core::RegexProblem> problem = core::ChainProblem(command.Steps)) {
+    Fail(words::RegexProblemText(*problem));
+  }
+  return RenameFiles(command);
+}
 
-namespace {
+// The command the first word names. Only tags has a help of its own; the main one
+// explains undo and recover.
+int RunCommand(const std::vector<std::string>& args, std::string_view& helpCommand) {
+  const std::string first = args.empty() ? std::string() : args[0];
+  std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+  if (first == "tags") helpCommand = "tags";
+  if (first == "recover") return RunRecoverCommand(rest);
+  WarnOfUnfinishedRuns();
+  if (first == "tags") return RunTagsCommand(rest);
+  if (first == "undo") return RunUndoCommand(rest);
+  return Main(args);
+}
 
 int Dispatch(std::vector<std::string> args) {
   if (std::optional<std::string> problem = ChooseLanguage(args)) {
-    std::cerr << "corvane-cli: " << *problem << "\nTry 'corvane-cli --help'.\n";
-    return 2;
+    return ReportUsageError(UsageError{*problem});
   }
-  std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
-  if (!args.empty() && args[0] == "recover") return RunRecoverCommand(rest);
-  WarnOfUnfinishedRuns();
-  if (!args.empty() && args[0] == "tags") return RunTagsCommand(rest);
-  if (!args.empty() && args[0] == "undo") return RunUndoCommand(rest);
+  std::string_view helpCommand;
   try {
-    return Main(args);
+    return RunCommand(args, helpCommand);
   } catch (const UsageError& error) {
-    std::cerr << "corvane-cli: " << error.Message << "\nTry 'corvane-cli --help'.\n";
-    return 2;
+    return ReportUsageError(error, helpCommand);
   }
 }
 

@@ -75,29 +75,68 @@ class TagsCliTest : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(TagsCliTest, BadUsageExitsWith2AndSaysWhy) {
-  std::string f = dir_.Write("a.mp3", Audio(1000));
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"--set-v1", "title=x"},
-      {f, "--bogus"},
-      {f, "title=x"},
-      {f, "--set-v1", "title"},
-      {f, "--set-v1", "composer=x"},  // not an ID3v1 field
-      {f, "--set-v2", "colour=red"},
-      {f, "--set-v1", "title=x", "--remove-v1"},
-      {f, "--set-v2", "title=x", "--remove-v2"},
-      {f, "--set-v1", "genre=NoSuchGenre"},
-      {f, "--set-v1", "genre=256"},
-      {f, "--set-v1", "title=\xFF"},  // not UTF-8
-  };
-  for (const auto& words : cases) {
-    Result r = Tags(words);
-    EXPECT_EQ(r.Status, 2) << (words.empty() ? "" : words.back());
-    EXPECT_NE(r.Err.find("corvane-cli tags:"), std::string::npos);
-    EXPECT_EQ(r.Out, "");
+// Bad usage: the same "corvane-cli: " line as every command's, the pointer to the
+// help of tags, exit status 2, and the file left as it was.
+struct UsageCase {
+  std::vector<std::string> Words;
+  std::string Message;
+};
+
+void ExpectBadUsage(const std::vector<UsageCase>& cases) {
+  for (const UsageCase& c : cases) {
+    std::string words;
+    for (const std::string& w : c.Words) words += " " + w;
+    Result r = Tags(c.Words);
+    EXPECT_EQ(r.Status, 2) << words;
+    EXPECT_EQ(r.Err, "corvane-cli: " + c.Message + "\nTry 'corvane-cli tags --help'.\n") << words;
+    EXPECT_EQ(r.Out, "") << words;
   }
-  EXPECT_EQ(dir_.Read("a.mp3"), Audio(1000));  // nothing was written
+}
+
+TEST_F(TagsCliTest, BadUsageExitsWith2AndSaysWhy) {
+  std::string f = dir_.Write("歌 한😀.mp3", Audio(1000));
+  ExpectBadUsage({
+      {{}, "no file given"},
+      {{"--set-v1", "title=x"}, "the file must come first, before --set-v1"},
+      {{f, "--bogus"}, "unknown option: --bogus"},
+      {{f, "-x"}, "unknown option: -x"},
+      {{f, "--set-v1=title"}, "--set-v1 takes no value"},
+      {{f, "title=x"}, "unexpected argument \"title=x\" (FIELD=VALUE after --set-v1 or --set-v2)"},
+      {{f, "--remove-v1", "title=晴天 한😀"},
+       "unexpected argument \"title=晴天 한😀\" (FIELD=VALUE after --set-v1 or --set-v2)"},
+      {{f, f}, "unexpected argument \"" + f + "\" (FIELD=VALUE after --set-v1 or --set-v2)"},
+      {{f, "--set-v1", "title"},
+       "unexpected argument \"title\" (FIELD=VALUE after --set-v1 or --set-v2)"},
+      {{f, "--set-v1", "composer=x"}, "unknown ID3v1 field composer"},  // not an ID3v1 field
+      {{f, "--set-v2", "colour=red"}, "unknown ID3v2 field colour"},
+      {{f, "--set-v2", "标题=x"}, "unknown ID3v2 field 标题"},
+      {{f, "--set-v1", "title=x", "--remove-v1"}, "--set-v1 and --remove-v1 together"},
+      {{f, "--set-v2", "title=x", "--remove-v2"}, "--set-v2 and --remove-v2 together"},
+      {{f, "--set-v1", "genre=NoSuchGenre"}, "unknown genre NoSuchGenre"},
+      {{f, "--set-v1", "genre=256"}, "unknown genre 256"},
+      {{f, "--set-v1", "title=\xFF"}, "the value of title is not valid UTF-8"},
+  });
+  EXPECT_EQ(dir_.Read("歌 한😀.mp3"), Audio(1000));  // nothing was written
+}
+
+// tags --help has the form of the main help: a Usage block, then the options; the
+// main help names tags the same way, so the two cannot drift apart.
+TEST_F(TagsCliTest, HelpHasTheFormOfTheMainHelp) {
+  Result help = Tags({"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Err, "");
+  EXPECT_EQ(help.Out.rfind("Usage: corvane-cli tags ", 0), 0u) << help.Out;
+  EXPECT_EQ(Tags({dir_.Path() + "a.mp3", "-h"}).Out, help.Out);
+  for (const char* option : {"--set-v1", "--set-v2", "--remove-v1", "--remove-v2", "--legacy ",
+                             "--to-unicode", "--legacy-only", "--convert-chinese", "--lang"}) {
+    EXPECT_NE(help.Out.find(std::string("\n  ") + option), std::string::npos) << option;
+  }
+  const std::string main = RunCli({"--help"}).Out;
+  std::istringstream lines(help.Out.substr(help.Out.find("corvane-cli tags ")));
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
+    EXPECT_NE(main.find(line.substr(line.find_first_not_of(' ')) + "\n"), std::string::npos)
+        << line;
+  }
 }
 
 TEST_F(TagsCliTest, MissingFileExitsWith1) {
@@ -150,6 +189,11 @@ TEST_F(TagsCliTest, SetV1WritesOverTheFieldsAlreadyThere) {
 TEST_F(TagsCliTest, SetV1CreatesATag) {
   std::string audio = Audio(2000);
   std::string f = dir_.Write("a.mp3", audio);
+  // --set-v1 without a field is an edit that changes nothing, not a print.
+  Result nothing = Tags({f, "--set-v1"});
+  EXPECT_EQ(nothing.Status, 0);
+  EXPECT_EQ(nothing.Out, "");
+  EXPECT_EQ(dir_.Read("a.mp3"), audio);
   EXPECT_EQ(Tags({f, "--set-v1", "title=T", "genre=rock"}).Status, 0);
   EXPECT_EQ(dir_.Read("a.mp3"), audio + Id3v1("T", "", "", "", "", 0, 0, 17));
 }
@@ -262,6 +306,7 @@ TEST_F(TagsCliTest, LegacyCodePageReadsAndWritesOldText) {
   Result r = Tags({"--legacy", "big5", f});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_NE(r.Out.find("\"title\": \"周杰倫\""), std::string::npos) << r.Out;
+  EXPECT_EQ(Tags({f, "--legacy=big5"}).Out, r.Out);
   // ID3v1 goes in the same code page; what Big5 lacks becomes "?".
   r = Tags({f, "--set-v1", "title=晴天 한", "--legacy", "big5"});
   ASSERT_EQ(r.Status, 0) << r.Err;
@@ -298,23 +343,23 @@ TEST_F(TagsCliTest, ToUnicodeSaysWhatHappenedToEachFile) {
 TEST_F(TagsCliTest, LegacyAndToUnicodeUsage) {
   std::string f = dir_.Write("a.mp3", Tag(3, Frame23("TIT2", Latin("\xC7\xE7"))) + Audio(100));
   const std::string before = dir_.Read("a.mp3");
-  const std::vector<std::vector<std::string>> cases = {
-      {f, "--legacy"},
-      {f, "--legacy", "utf8"},
-      {"--to-unicode"},
-      {"--to-unicode", "--legacy", "sjis"},
-      {"--to-unicode", "--set-v1", f},
-      {f, "--", "--x"},
-      {"--convert-chinese"},
-      {"--convert-chinese", "x2y", f},
-      {"--convert-chinese", "t2s", "--to-unicode", f},
-      {"--convert-chinese", "t2s", "--set-v2", f},
-  };
-  for (const auto& words : cases) {
-    Result r = Tags(words);
-    EXPECT_EQ(r.Status, 2) << words.back();
-    EXPECT_NE(r.Err.find("corvane-cli tags:"), std::string::npos) << words.back();
-  }
+  ExpectBadUsage({
+      {{f, "--legacy"}, "missing value for --legacy"},
+      {{f, "--legacy", "utf8"}, "bad value for --legacy: utf8 (gbk|big5|sjis|western)"},
+      {{f, "--legacy=", "--set-v1", "title=x"}, "bad value for --legacy:  (gbk|big5|sjis|western)"},
+      {{"--to-unicode"}, "no file given"},
+      {{"--to-unicode", "--legacy", "sjis"}, "no file given"},
+      {{"--to-unicode", "--set-v1", f}, "--set-v1 does not belong to --to-unicode"},
+      {{f, "--legacy-only"}, "--legacy-only belongs to --to-unicode"},
+      {{f, "--", "--x"}, "-- belongs to --to-unicode or --convert-chinese"},
+      {{"--convert-chinese"}, "missing value for --convert-chinese"},
+      {{"--convert-chinese", "x2y", f}, "bad value for --convert-chinese: x2y"},
+      {{"--convert-chinese", "t2s", "--to-unicode", f},
+       "--to-unicode and --convert-chinese together"},
+      {{"--convert-chinese", "t2s", "--set-v2", f},
+       "--set-v2 does not belong to --convert-chinese"},
+      {{"--convert-chinese", "t2s", "--legacy-only", f}, "--legacy-only belongs to --to-unicode"},
+  });
   EXPECT_EQ(dir_.Read("a.mp3"), before);
 }
 

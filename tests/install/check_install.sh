@@ -86,6 +86,7 @@ for page in "$root"/share/man/man1/*.1.gz; do
 done
 
 help=$("$root/bin/corvane-cli" --help) || fail "installed corvane-cli --help"
+help+=$("$root/bin/corvane-cli" tags --help) || fail "installed corvane-cli tags --help"
 manual=$(zcat "$root/share/man/man1/corvane-cli.1.gz" | sed 's/\\-/-/g')
 for option in $(grep -o -- '--[a-z0-9-]*' <<<"$help" | sort -u); do
   grep -q -- "$option" <<<"$manual" || fail "corvane-cli.1 does not describe $option"
