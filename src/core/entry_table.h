@@ -109,7 +109,6 @@ class EntryTable {
   void SetTag(int i, TagState tag);
   void SetDateFrom(int i, DateSource source);
   void SetMark(int i, Conflict mark);
-  bool AnyStatus() const { return statusCount_ > 0; }
   // Empty every entry's outcome or conflict mark (a cheap no-op when none is set).
   void ClearStatuses();
   void ClearMarks();

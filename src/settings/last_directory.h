@@ -14,8 +14,8 @@ std::string LastDirPath();
 std::string ReadLastDirectory(const std::string& path = LastDirPath());
 
 // Replaces the file with dir followed by CR LF, safely, creating the file's directory
-// when it is missing. A directory that cannot be
-// one line (it holds CR, LF or NUL) is not remembered: false, and the file stays.
+// when it is missing. A directory that cannot be written as one line (it holds CR,
+// LF or NUL) is not remembered: false, and the file stays as it was.
 bool WriteLastDirectory(const std::string& path, const std::string& dir);
 
 }  // namespace settings

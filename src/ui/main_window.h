@@ -46,7 +46,8 @@ class MainWindow : public QMainWindow {
   void ApplySettings();
   void AddFiles();
   void AddDirectory(const QString& path = {});
-  // Dropped files first, each under its own directory, then each dropped directory.
+  // Adds what was dropped as the session adds paths: the files first, each under its
+  // own directory, then the files of each dropped directory.
   void AddDroppedFiles(const QStringList& paths);
   void DispatchToolbar(int index);
   // The tab control and the list share the client area's width; the list takes the

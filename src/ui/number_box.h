@@ -25,9 +25,6 @@ class NumberBox : public QLineEdit {
   // One arrow click: the value moved by delta, kept inside the spin range.
   void Step(int delta);
 
-  int SpinMinimum() const { return spinMin_; }
-  int SpinMaximum() const { return spinMax_; }
-
  protected:
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
