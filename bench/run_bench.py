@@ -93,15 +93,17 @@ class Bench:
             shutil.rmtree(path, ignore_errors=True)
             os.sync()
 
-    def preview_names(self, argv):
-        """The new names corvane-cli's preview shows for argv (not timed): what the
-        same command with --run must leave on disk."""
+    def preview_pairs(self, argv):
+        """(old, new) for each line of corvane-cli's preview of argv, in list order
+        (not timed)."""
         out = subprocess.run([self.cli] + argv, capture_output=True, check=False)
-        names = []
-        for line in out.stdout.split(b"\n"):
-            if line:
-                names.append(line.split(b"\t")[1])
-        return sorted(names)
+        fields = [line.split(b"\t") for line in out.stdout.split(b"\n") if line]
+        return [(f[0], f[1]) for f in fields]
+
+    def preview_names(self, argv):
+        """The new names corvane-cli's preview shows for argv: what the same command
+        with --run must leave on disk."""
+        return sorted(new for _, new in self.preview_pairs(argv))
 
     def check(self, contender, tree, expected):
         """What is wrong with the tree after a run, or None."""
@@ -184,13 +186,11 @@ class Bench:
         """The moves a run by rule_args makes on a fresh tree of count files, one
         "old\tnew" line each, in the run's order."""
         tree = self.tree(name + "-moves", count)
-        out = subprocess.run([self.cli] + rule_args + [tree], check=True, capture_output=True)
         path = os.path.join(self.root, name + ".moves")
         with open(path, "wb") as moves:
-            for line in out.stdout.splitlines():
-                fields = line.split(b"\t")
-                if len(fields) >= 2 and fields[1]:
-                    moves.write(fields[0] + b"\t" + fields[1] + b"\n")
+            for old, new in self.preview_pairs(rule_args + [tree]):
+                if new:
+                    moves.write(old + b"\t" + new + b"\n")
         self.remove(tree)
         return path
 

@@ -14,6 +14,11 @@ namespace core {
 NewNames ApplyActiveRule(const EntryTable& entries, const RuleInputs& inputs, int count,
                          TagReader& reader, DateReader& dates);
 
+// The first n entries as the MP3 and date rules read them: name, directory, folder.
+std::vector<Mp3Entry> EntryFiles(const EntryTable& entries, int n);
+// Which of the first n entries are folders; empty when none is.
+std::vector<bool> FolderFlags(const EntryTable& entries, int n);
+
 // The new names of a rule that works on the names alone (every rule but the MP3 and
 // date rules, which give nothing here), with the entries it could not name (the names
 // list's entries past its end).

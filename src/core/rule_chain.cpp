@@ -35,17 +35,6 @@ std::optional<RegexProblem> ChainProblem(const RuleChain& chain) {
 
 namespace {
 
-// Which of the first n entries are folders; empty when none is.
-std::vector<bool> FolderFlags(const EntryTable& entries, int n) {
-  std::vector<bool> folders;
-  for (int i = 0; i < n; ++i) {
-    if (!entries.IsFolder(i)) continue;
-    folders.resize(n);
-    folders[i] = true;
-  }
-  return folders;
-}
-
 // The date rule ends each name with the file's own extension; the one the earlier
 // steps made (in names) takes its place.
 void KeepChainExtensions(const EntryTable& entries, const std::vector<NameKind>& kinds,
@@ -99,12 +88,7 @@ NewNames ApplyRuleChain(const EntryTable& entries, const RuleChain& chain, int c
       TakeStepNames(named, kinds, result);
       continue;
     }
-    if (files.empty()) {
-      files.reserve(n);
-      for (int i = 0; i < n; ++i) {
-        files.push_back({entries.OldName(i), entries.Directory(i), entries.IsFolder(i)});
-      }
-    }
+    if (files.empty()) files = EntryFiles(entries, n);
     NewNames read = step.Rule.Tab == RuleTab::Mp3 ? ApplyMp3Rule(step.Rule.Mp3, files, reader)
                                                   : ApplyDateRule(step.Rule.Date, files, dates);
     if (!read.Sources.empty()) result.Sources = std::move(read.Sources);
