@@ -12,7 +12,10 @@ void DirectoryNames::Remembered::Add(std::string_view name) {
     Names.Bytes += name;
   }
   Names.Ends.push_back(static_cast<std::uint32_t>(Names.Bytes.size()));
-  Index.Insert(static_cast<int>(Names.Starts.size() - 1));
+}
+
+void DirectoryNames::Remembered::IndexAll() {
+  for (; Indexed < Names.Starts.size(); ++Indexed) Index.Insert(static_cast<int>(Indexed));
 }
 
 DirectoryNames::Remembered& DirectoryNames::Start(std::uint32_t directory,
@@ -52,7 +55,8 @@ std::vector<bool> DirectoryNames::Contain(std::uint32_t directory, const std::st
     for (const std::string& name : listing->Others) now.Add(name);
     known = remembered_.find(directory);
   }
-  const Remembered& now = *known->second;
+  Remembered& now = *known->second;
+  now.IndexAll();
   for (std::size_t k = 0; k < names.size(); ++k) {
     found[k] =
         now.Index.Find(0, fold ? std::string_view(platform::FoldCase(names[k])) : names[k]) >= 0;

@@ -27,6 +27,44 @@ Session::Session(TagReader* reader, DateReader* dates)
   }
 }
 
+Session::~Session() {
+  weigher_.reset();
+}
+
+void Session::WeighInBackground(std::function<void()> ready, int fromCount) {
+  StopWeighing();
+  weigher_ = ready ? std::make_unique<MarkWeigher>(std::move(ready)) : nullptr;
+  weighFrom_ = fromCount;
+}
+
+void Session::StopWeighing() {
+  if (weigher_) weigher_->Stop();
+  DropWeighed();
+}
+
+void Session::DropWeighed() {
+  ++generation_;
+  weighedCount_ = -1;
+}
+
+bool Session::WeighsInBackground() const {
+  // The tag and date rules read files through readers that belong to this thread.
+  return weigher_ && entries_.Count() >= weighFrom_ && !NamesEveryEntry() &&
+         (ChainInUse(chain_) || rule_.Tab != RuleTab::Date);
+}
+
+bool Session::TakeWeighed() {
+  if (!weigher_ || weighedCount_ < 0) return false;
+  std::optional<std::vector<Conflict>> marks = weigher_->Take(generation_);
+  if (!marks) return false;
+  // Rows the rule could not name carry their own mark already.
+  for (int i = 0; i < std::min(weighedCount_, entries_.Count()); ++i) {
+    if (entries_.Mark(i) == Conflict::None) entries_.SetMark(i, (*marks)[i]);
+  }
+  weighedCount_ = -1;
+  return true;
+}
+
 void Session::SetRule(const RuleInputs& rule) {
   rule_ = rule;
   chain_.clear();
@@ -53,9 +91,18 @@ bool Session::NamesEveryEntry() const {
   return ChainInUse(chain_) ? ChainNamesEveryEntry(chain_) : rule_.Tab == RuleTab::Mp3;
 }
 
+namespace {
+
+NewNames NamesBy(const EntryTable& entries, const RuleInputs& rule, const RuleChain& chain,
+                 int count, TagReader& reader, DateReader& dates) {
+  if (ChainInUse(chain)) return ApplyRuleChain(entries, chain, count, reader, dates);
+  return ApplyActiveRule(entries, rule, count, reader, dates);
+}
+
+}  // namespace
+
 NewNames Session::ComputeNames(int count) {
-  if (ChainInUse(chain_)) return ApplyRuleChain(entries_, chain_, count, *reader_, *dates_);
-  return ApplyActiveRule(entries_, rule_, count, *reader_, *dates_);
+  return NamesBy(entries_, rule_, chain_, count, *reader_, *dates_);
 }
 
 void Session::SetPreviewOptions(const PreviewOptions& options) {
@@ -76,6 +123,7 @@ void Session::RefreshPreview() {
 }
 
 void Session::ForgetPreview() {
+  DropWeighed();
   // Names shown before a change of the list or the rule may not be the ones a run
   // gives now (a counter follows the positions); an empty column never misleads.
   for (int i = 0; i < std::min(shownEnd_, entries_.Count()); ++i) {
@@ -102,9 +150,19 @@ std::string_view Session::TargetOf(const NewNames& names, int i) const {
   return kind == NameKind::Named ? std::string_view(names.Names[i]) : std::string_view();
 }
 
+std::vector<Conflict> Session::WeighMarks(const NewNames& names, int count) {
+  std::vector<PlanEntry> planned(entries_.Count());
+  for (int i = 0; i < entries_.Count(); ++i) {
+    planned[i] = {entries_.DirectoryIndex(i), entries_.OldName(i), TargetOf(names, i)};
+  }
+  FileSystemProbe disk(entries_, onDisk_);
+  return RenamePlan(planned, WindowsDirectories(entries_.Volumes())).Conflicts(count, disk);
+}
+
 void Session::ShowPreview(bool all) {
   if (entries_.Count() == 0) return;
   if (Problem()) {
+    DropWeighed();
     // A pattern that does not compile names nothing: nothing is shown.
     for (int i = 0; i < std::min(shownEnd_, entries_.Count()); ++i) {
       entries_.SetNewName(i, {});
@@ -118,16 +176,24 @@ void Session::ShowPreview(bool all) {
     // A negative count from a hand-edited config previews nothing rather than failing.
     count = std::clamp(options_.PreviewCount, 0, count);
   }
-  // The marks weigh every name of the run, not only the ones shown.
-  NewNames names = ComputeNames(entries_.Count());
+  // The marks weigh every name of the run, not only the ones shown: on a long list on
+  // the weighing thread, the rows shown unmarked until then.
+  const bool background = WeighsInBackground();
+  NewNames names;
   std::vector<Conflict> marks;
-  {
-    std::vector<PlanEntry> planned(entries_.Count());
-    for (int i = 0; i < entries_.Count(); ++i) {
-      planned[i] = {entries_.DirectoryIndex(i), entries_.OldName(i), TargetOf(names, i)};
-    }
-    FileSystemProbe disk(entries_, onDisk_);
-    marks = RenamePlan(planned, WindowsDirectories(entries_.Volumes())).Conflicts(count, disk);
+  if (background) {
+    names = ComputeNames(count);
+    marks.assign(count, Conflict::None);
+    weigher_->Start(
+        ++generation_, [this, rule = rule_, chain = chain_, count](const std::atomic<bool>& stale) {
+          NewNames all = NamesBy(entries_, rule, chain, entries_.Count(), *reader_, *dates_);
+          return stale.load() ? std::nullopt : std::optional(WeighMarks(all, count));
+        });
+    weighedCount_ = count;
+  } else {
+    StopWeighing();
+    names = ComputeNames(entries_.Count());
+    marks = WeighMarks(names, count);
   }
 
   entries_.ClearStatuses();
@@ -171,6 +237,7 @@ void Session::ShowPreview(bool all) {
 }
 
 void Session::AddNames(std::string_view directory, std::vector<std::string> names) {
+  StopWeighing();
   AppendNames(directory, std::move(names));
   AfterAdding();
 }
@@ -277,6 +344,7 @@ void Session::AddDirectory(const std::string& top, const AddOptions& options, Ad
 }
 
 AddResult Session::AddPaths(const std::vector<std::string>& paths, const AddOptions& options) {
+  StopWeighing();
   AddResult result;
   int before = entries_.Count();
   std::vector<std::string> directories;
@@ -342,6 +410,7 @@ bool Unfinished(const JournalStore& journals, const EntryTable& entries) {
 }  // namespace
 
 RunResult Session::Run(const ProgressFn& progress) {
+  StopWeighing();
   if (Unfinished(journals_, entries_)) {
     RunResult refused;
     refused.Total = entries_.Count();
@@ -376,6 +445,7 @@ RunResult Session::Run(const ProgressFn& progress) {
 }
 
 RunResult Session::Undo(const ProgressFn& progress) {
+  StopWeighing();
   cancel_.store(false);
   RunResult result = UndoRenames(entries_, undo_, progress, {&journals_, &cancel_});
   identities_.Invalidate();
@@ -402,6 +472,7 @@ void Session::Remove(const std::vector<bool>& remove) {
 }
 
 void Session::RemoveEntries(const std::vector<bool>& remove) {
+  StopWeighing();
   // The files stay on disk: their names still take room in their directories.
   for (int i = 0; i < entries_.Count() && i < static_cast<int>(remove.size()); ++i) {
     if (remove[i]) onDisk_.EntryRemoved(entries_.DirectoryIndex(i), entries_.OldName(i));
