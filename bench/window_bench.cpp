@@ -68,14 +68,16 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-  std::filesystem::path dir =
+  std::filesystem::path base =
       std::filesystem::temp_directory_path() / ("corvane-window-bench-" + std::to_string(getpid()));
+  // The settings beside the files' directory, not among the files.
+  std::filesystem::path dir = base / "files";
   std::filesystem::create_directories(dir);
   for (int i = 0; i < count; ++i) std::ofstream(dir / ("文件_" + std::to_string(i) + ".txt"));
   sync();
 
   AppState state;
-  state.ConfigPath = (dir / "config.ini").string();
+  state.ConfigPath = (base / "config.ini").string();
   settings::Settings s;
   settings::SetDefaultSettings(s);
   s.AutoPreview = true;
@@ -103,7 +105,10 @@ int main(int argc, char** argv) {
   }
   some.select(list->model()->index(count / 2, 0), list->model()->index(count * 3 / 4 - 1, 0));
   list->selectionModel()->select(some, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  const int picked = (std::min(2000, count) + 1) / 2 + (count * 3 / 4 - count / 2);
+  int picked = 0;
+  for (const QItemSelectionRange& range : list->selectionModel()->selection()) {
+    picked += range.height();
+  }
   timer.restart();
   QTest::keyClick(list, Qt::Key_Delete);
   double deletedSome = Settled(timer);
@@ -126,7 +131,11 @@ int main(int argc, char** argv) {
       "preview all %.3f s, scroll to end %.3f s\n",
       count, added, addedWeighed, key.Shown, key.Weighed, count - left, deletedSome, deletedAll,
       previewed, scrolled - previewed);
-  std::filesystem::remove_all(dir);
+  // For the benchmark's goals, one figure a line.
+  std::printf("figure added %.6f\nfigure key %.6f\nfigure delete %.6f\n", added, key.Shown,
+              std::max(deletedSome, deletedAll));
+  std::filesystem::remove_all(base);
   bool ok = left == count - picked && list->model()->rowCount() == 0;
+  if (!ok) std::fprintf(stderr, "wrong rows: %d left of %d, %d picked\n", left, count, picked);
   return ok ? 0 : 1;
 }
