@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   state.ConfigPath = (dir / "config.ini").string();
   settings::Settings s;
   settings::SetDefaultSettings(s);
-  s.AutoPreview = 1;
+  s.AutoPreview = true;
   settings::SaveSettings(s, state.ConfigPath);
   QtDialogs dialogs;
   MainWindow window(state, dialogs);

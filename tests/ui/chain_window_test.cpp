@@ -42,7 +42,7 @@ class ChainWindowTest : public QObject {
     state_->PresetDirectory = home_->Path() + "presets/";
     settings::Settings s;
     settings::SetDefaultSettings(s);
-    s.AutoPreview = 1;
+    s.AutoPreview = true;
     QVERIFY(settings::SaveSettings(s, state_->ConfigPath));
     state_->Session.SetJournalDirectory(home_->Path() + "state/");
     dialogs_ = FakeDialogs();
