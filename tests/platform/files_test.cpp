@@ -54,22 +54,27 @@ bool WithFileSizeLimit(rlim_t limit, const std::function<bool()>& write) {
   return result;
 }
 
-using MoveFunction = bool (*)(const std::string&, const std::string&);
+using MoveFunction = platform::MoveResult (platform::Directory::*)(std::string_view,
+                                                                   std::string_view);
 
-// Both ways of moving: the system call, and the rename over a reservation.
+// Both ways of moving: the system call, and the rename over a reservation that the
+// first refusal of the call's flag turns a volume to.
 class MoveTest : public ::testing::TestWithParam<MoveFunction> {
  protected:
-  bool Move(const std::string& from, const std::string& to) {
-    return GetParam()(dir.Path() + from, dir.Path() + to);
+  static bool MoveIn(const TempDir& where, const std::string& from, const std::string& to) {
+    platform::Directory directory(where.Path());
+    return (directory.*GetParam())(from, to) == platform::MoveResult::Moved;
   }
+  bool Move(const std::string& from, const std::string& to) { return MoveIn(dir, from, to); }
+
   TempDir dir;
 };
 
 INSTANTIATE_TEST_SUITE_P(Platform, MoveTest,
-                         ::testing::Values(&platform::MoveFileNoReplace,
-                                           &platform::MoveFileByReserving),
+                         ::testing::Values(&platform::Directory::Move,
+                                           &platform::Directory::MoveByReserving),
                          [](const auto& info) {
-                           return info.param == &platform::MoveFileNoReplace ? "Rename" : "Reserve";
+                           return info.param == &platform::Directory::Move ? "Rename" : "Reserve";
                          });
 
 TEST_P(MoveTest, MovesToAFreeName) {
@@ -113,7 +118,7 @@ TEST_P(MoveTest, NeverReplacesAnExistingTarget) {
     c.MakeTarget(fresh);
     std::set<std::string> before = DiskNames(fresh);
     std::string targetBytes = fresh.Read("b.txt");
-    EXPECT_FALSE(GetParam()(fresh.Path() + "a.txt", fresh.Path() + "b.txt"));
+    EXPECT_FALSE(MoveIn(fresh, "a.txt", "b.txt"));
     EXPECT_EQ(DiskNames(fresh), before);
     EXPECT_EQ(fresh.Read("a.txt"), "source bytes");
     EXPECT_EQ(fresh.Read("b.txt"), targetBytes);
@@ -151,7 +156,6 @@ TEST_P(MoveTest, RefusesAHardLinkOfTheSameFile) {
 // case change looks like on a case-insensitive file system: it is carried out.
 TEST_P(MoveTest, MovesOntoItsOwnEntry) {
   dir.Write("a.txt", "content");
-  EXPECT_TRUE(Move("a.txt", "./a.txt"));
   EXPECT_TRUE(Move("a.txt", "a.txt"));
   EXPECT_EQ(DiskNames(dir), (std::set<std::string>{"a.txt"}));
   EXPECT_EQ(dir.Read("a.txt"), "content");
@@ -163,6 +167,7 @@ TEST_P(MoveTest, FailsOnNamesThatCannotReachTheDisk) {
       "bad\xD6",                   // a lead byte without its trail byte
       std::string("c.txt\0x", 7),  // would be cut to c.txt by the system
       "",                          // the directory itself
+      "sub/c.txt",                 // another directory's name
   };
   for (const std::string& target : badTargets) {
     EXPECT_FALSE(Move("a.txt", target));

@@ -23,6 +23,7 @@
 #include "settings/last_directory.h"
 #include "support/temp_dir.h"
 #include "tags/tag_bytes.h"
+#include "toolbar_button.h"
 #include "ui/main_window.h"
 #include "ui/number_box.h"
 #include "ui/qt_text.h"
@@ -51,6 +52,8 @@ class MainWindowTest : public QObject {
     window_.reset();
     home_ = std::make_unique<TempDir>();
     files_ = std::make_unique<TempDir>();
+    // Each window keeps the journals of its runs to itself.
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(home_->Path() + "state"));
     state_ = std::make_unique<AppState>();
     state_->ConfigPath = home_->Path() + "config.ini";
     state_->LastDirPath = home_->Path() + "dir.txt";
@@ -60,8 +63,6 @@ class MainWindowTest : public QObject {
     s.PreviewCount = previewCount;
     s.LegacyCodePage = legacy;
     QVERIFY(settings::SaveSettings(s, state_->ConfigPath));
-    // Each window keeps the journals of its runs to itself.
-    state_->Session.SetJournalDirectory(home_->Path() + "state/");
     dialogs_ = FakeDialogs();
     window_ = std::make_unique<MainWindow>(*state_, dialogs_);
     window_->show();
@@ -140,14 +141,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->windowTitle(), kCaption);
     for (int button :
          {MainWindow::kUndoButton, MainWindow::kPreviewButton, MainWindow::kRenameButton}) {
-      QVERIFY(!window_->ToolbarAction(button)->isEnabled());
+      QVERIFY(!ToolbarButton(*window_, button)->isEnabled());
     }
-    QVERIFY(window_->ToolbarAction(MainWindow::kAddFilesButton)->isEnabled());
-    QCOMPARE(window_->ToolbarAction(MainWindow::kRenameButton)->toolTip(),
+    QVERIFY(ToolbarButton(*window_, MainWindow::kAddFilesButton)->isEnabled());
+    QCOMPARE(ToolbarButton(*window_, MainWindow::kRenameButton)->toolTip(),
              QStringLiteral("开始命名 (Ctrl+R)"));
-    QCOMPARE(window_->ToolbarAction(MainWindow::kUndoButton)->toolTip(),
+    QCOMPARE(ToolbarButton(*window_, MainWindow::kUndoButton)->toolTip(),
              QStringLiteral("撤消 (Ctrl+Z)"));
-    QCOMPARE(window_->ToolbarAction(MainWindow::kPreviewButton)->toolTip(), QStringLiteral("预览"));
+    QCOMPARE(ToolbarButton(*window_, MainWindow::kPreviewButton)->toolTip(),
+             QStringLiteral("预览"));
     QCOMPARE(window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->currentIndex(), 0);
     QVERIFY(!Edit("新扩展名编辑框")->isEnabled());
     QVERIFY(Edit("文件名前缀编辑框")->isEnabled());
@@ -169,8 +171,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(1, 0), QStringLiteral("中文;名.txt"));
     QCOMPARE(Cell(1, 2), QString::fromStdString(files_->Path()));
     QCOMPARE(Pane(0), QStringLiteral("2个文件"));
-    QVERIFY(window_->ToolbarAction(MainWindow::kPreviewButton)->isEnabled());
-    QVERIFY(window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+    QVERIFY(ToolbarButton(*window_, MainWindow::kPreviewButton)->isEnabled());
+    QVERIFY(ToolbarButton(*window_, MainWindow::kRenameButton)->isEnabled());
     QCOMPARE(home_->Read("dir.txt"), files_->Path() + "\r\n");
     // The next dialog starts there; a cancelled one changes nothing.
     dialogs_.NextFiles.clear();
@@ -225,7 +227,7 @@ class MainWindowTest : public QObject {
     // The run clears the marks and shows its outcomes.
     Edit("文件名前缀编辑框")->setText(QStringLiteral("y"));
     Edit("增量编辑框")->setText(QStringLiteral("1"));
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QCOMPARE(Cell(2, 3), QStringLiteral("更名成功"));
     QCOMPARE(Cell(2, 1), QStringLiteral("y2.txt"));
     QCOMPARE(Pane(3), QString());
@@ -311,7 +313,7 @@ class MainWindowTest : public QObject {
     for (int i = 0; i < 25; ++i) names << QStringLiteral("f%1.txt").arg(i);
     AddFiles(names);
     QCOMPARE(FilledNewNames(), 3);
-    window_->ToolbarAction(MainWindow::kPreviewButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kPreviewButton)->trigger();
     QCOMPARE(FilledNewNames(), 25);
     QCOMPARE(Pane(1), QString());
     QTest::keyClicks(Edit("文件名编辑框"), QStringLiteral("n"));
@@ -323,7 +325,7 @@ class MainWindowTest : public QObject {
     AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
     files_->Write("x1.txt", "in the way");
     QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("x"));
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 1);
     QCOMPARE(dialogs_.Messages[0].Text,
              QStringLiteral("文件总数：3 个文件\r\n\r\n2 个文件更名成功！\r\n1 个文件更名失败！"));
@@ -335,11 +337,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(1, 3), QStringLiteral("更名失败"));
     QVERIFY(!List()->model()->index(0, 3).data(Qt::DecorationRole).isNull());
     QCOMPARE(Pane(1), QString());
-    QVERIFY(window_->ToolbarAction(MainWindow::kUndoButton)->isEnabled());
+    QVERIFY(ToolbarButton(*window_, MainWindow::kUndoButton)->isEnabled());
 
     // Declining the undo changes nothing and shows nothing more.
     dialogs_.NextAnswer = false;
-    window_->ToolbarAction(MainWindow::kUndoButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kUndoButton)->trigger();
     QCOMPARE(dialogs_.Questions.size(), 1);
     QCOMPARE(dialogs_.Questions[0].Text, QStringLiteral("是否真的撤消上一次操作？"));
     QCOMPARE(dialogs_.Questions[0].Title, QStringLiteral("询问："));
@@ -347,7 +349,7 @@ class MainWindowTest : public QObject {
     QVERIFY(files_->Exists("x0.txt"));
 
     dialogs_.NextAnswer = true;
-    window_->ToolbarAction(MainWindow::kUndoButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kUndoButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 2);
     // Every file the run moved came back; the one it never moved is no failure.
     QCOMPARE(dialogs_.Messages[1].Text, QStringLiteral("上一次的操作已经成功撤消！"));
@@ -356,7 +358,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(files_->Read("a.txt"), std::string("data a.txt"));
     QCOMPARE(files_->Read("c.txt"), std::string("data c.txt"));
     QCOMPARE(Cell(2, 3), QStringLiteral("撤消成功"));
-    QVERIFY(!window_->ToolbarAction(MainWindow::kUndoButton)->isEnabled());
+    QVERIFY(!ToolbarButton(*window_, MainWindow::kUndoButton)->isEnabled());
   }
 
   void AllRenamedGivesTheShortMessage() {
@@ -405,7 +407,7 @@ class MainWindowTest : public QObject {
     QVERIFY2(files_->Exists("b"), "removing an entry leaves its file alone");
     window_->MenuAction(QStringLiteral("清空列表菜单"))->trigger();
     QCOMPARE(List()->model()->rowCount(), 0);
-    QVERIFY(!window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+    QVERIFY(!ToolbarButton(*window_, MainWindow::kRenameButton)->isEnabled());
   }
 
   void AddingADirectory() {
@@ -421,7 +423,7 @@ class MainWindowTest : public QObject {
     dialogs_.NextDirectory = QString::fromStdString(empty.Path());
     window_->DispatchToolbar(MainWindow::kAddDirectoryButton);
     QCOMPARE(List()->model()->rowCount(), 0);
-    QVERIFY(window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+    QVERIFY(ToolbarButton(*window_, MainWindow::kRenameButton)->isEnabled());
   }
 
   // The folder dialog's check boxes: subfolders' files and the folders themselves
@@ -452,7 +454,7 @@ class MainWindowTest : public QObject {
     }
 
     // Numbered from 0: a folder's name has no extension to keep.
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 1);
     QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("文件更名完毕！"));
     QCOMPARE(files_->Tree(),
@@ -461,7 +463,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(3, 2), base + "1/");
     QCOMPARE(Cell(4, 0), QStringLiteral("4.jpg"));
     dialogs_.NextAnswer = true;
-    window_->ToolbarAction(MainWindow::kUndoButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kUndoButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 2);
     QCOMPARE(dialogs_.Messages[1].Text, QStringLiteral("上一次的操作已经成功撤消！"));
     QCOMPARE(files_->Tree(), before);
@@ -633,7 +635,7 @@ class MainWindowTest : public QObject {
     QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(dialogs_.Questions.size(), 1);
     QVERIFY(files_->Exists("한😀.txt"));
-    QVERIFY(!window_->ToolbarAction(MainWindow::kUndoButton)->isEnabled());
+    QVERIFY(!ToolbarButton(*window_, MainWindow::kUndoButton)->isEnabled());
     QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(dialogs_.Questions.size(), 1);
   }
@@ -683,7 +685,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(int(drag.Action), taken);
       QCOMPARE(List()->model()->rowCount(), 3);
       for (int row = 0; row < 3; ++row) QCOMPARE(Cell(row, 0), names[row]);
-      QVERIFY(window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+      QVERIFY(ToolbarButton(*window_, MainWindow::kRenameButton)->isEnabled());
     }
     if (edit) QCOMPARE(edit->text(), textBefore);
   }
@@ -853,7 +855,7 @@ class MainWindowTest : public QObject {
     window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->setCurrentIndex(7);
     // No list yet: no file has a name, and the run waits for one.
     QCOMPARE(Cell(0, 3), QStringLiteral("不在列表中"));
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 1);
     QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("请先选择名称列表文件。"));
     QVERIFY(files_->Exists("a.txt"));
@@ -869,7 +871,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("名称列表统计标签"))->text(),
              QStringLiteral("共 2 个名称，1 个文件没有新名称"));
 
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 2);
     QCOMPARE(dialogs_.Messages[1].Text,
              QStringLiteral("文件总数：3 个文件\r\n\r\n2 个文件更名成功！\r\n1 个文件更名失败！"));
