@@ -67,8 +67,9 @@ constexpr std::pair<text::LegacyCodePage, std::string_view> kCodePageValues[] = 
     {text::LegacyCodePage::Western, "Windows-1252"},
 };
 
-// Values used to be read into a buffer of this many bytes, the last one for the
-// terminating NUL; longer values are cut there, never inside a character.
+// A value is kept to what a buffer of this many bytes holds, the last one for the
+// terminating NUL, as Windows reads a profile file: longer values are cut there,
+// never inside a character.
 constexpr std::size_t kValueBufferSize = 10240;
 
 class Reader {

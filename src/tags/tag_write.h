@@ -30,7 +30,7 @@ struct TagEdit {
   Id3v1Block V1Block{};  // for Write (MakeId3v1Block)
   Action V2 = Action::Keep;
   // For Write: the fields in V2Changed of V2Record go into the file's tag
-  // (BuildId3v2Frames), or a new one.
+  // (BuildId3v2Body), or a new one.
   TagRecord V2Record;
   TagFieldSet V2Changed;
   // For Write, instead: a body already built from the file's tag as it stands.
