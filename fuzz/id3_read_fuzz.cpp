@@ -12,6 +12,7 @@
 #include "tags/id3v2_convert.h"
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_text.h"
+#include "tags/tag_edits.h"
 #include "text/encoding.h"
 #include "text/legacy_text.h"
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tags::ReadId3v2(file, record, legacy);
     if (read) tags::ReadId3v2Tag(read->Id3v2, record, legacy);
     for (const char* id : {"TIT2", "COMM", "WXXX", "WOAR", "TCON", "TT2", "COM"}) {
-      tags::ReadFrameText(bytes, id, legacy);
+      tagtest::ReadFrameText(bytes, id, legacy);
     }
     text::ReadLegacyText(bytes.substr(0, 256), legacy, size % 2 == 0);
     for (int encoding = 0; encoding < 4; ++encoding) {
