@@ -449,10 +449,6 @@ constexpr int kOpenParentLimit = 64;
 
 }  // namespace
 
-ResolvedPath ResolvePath(const std::string& systemPath) {
-  return PathResolver().Resolve(systemPath);
-}
-
 PathResolver::~PathResolver() {
   for (auto& [path, parent] : parents_) {
     if (parent.Fd >= 0) close(parent.Fd);

@@ -138,12 +138,11 @@ struct ResolvedPath {
   std::uint64_t Device = 0;  // the file's (for a file)
   std::uint64_t Inode = 0;
 };
-ResolvedPath ResolvePath(const std::string& systemPath);
 
-// Resolves many paths in a row, as ResolvePath does, asking the system about each
-// directory part only the first time it is seen: a file whose directory came before
-// costs one fstatat, relative to that directory kept open. Meant for one batch of
-// paths (a directory that moves meanwhile is not noticed).
+// Resolves paths that way, many in a row, asking the system about each directory
+// part only the first time it is seen: a file whose directory came before costs one
+// fstatat, relative to that directory kept open. Meant for one batch of paths (a
+// directory that moves meanwhile is not noticed).
 class PathResolver {
  public:
   PathResolver() = default;

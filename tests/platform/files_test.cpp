@@ -416,7 +416,7 @@ TEST_F(FilesTest, ResolvePathAsksTheSystemNotTheText) {
   for (int round = 0; round < 2; ++round) {
     for (const auto& c : cases) {
       for (const platform::ResolvedPath& resolved :
-           {platform::ResolvePath(c.path), resolver.Resolve(c.path)}) {
+           {platform::PathResolver().Resolve(c.path), resolver.Resolve(c.path)}) {
         EXPECT_EQ(resolved.Kind, c.kind) << c.path;
         EXPECT_EQ(resolved.Directory, c.directory) << c.path;
         EXPECT_EQ(resolved.Name, c.name) << c.path;
@@ -431,7 +431,7 @@ TEST_F(FilesTest, ResolvePathOfARelativeName) {
   dir.Write("sub/" + kWenUtf8 + ".txt");
   std::string cwd = fs::current_path().string();
   fs::current_path(dir.Path());
-  platform::ResolvedPath resolved = platform::ResolvePath("rel.txt");
+  platform::ResolvedPath resolved = platform::PathResolver().Resolve("rel.txt");
   platform::PathResolver resolver;
   platform::ResolvedPath inSub = resolver.Resolve("sub/" + kWenUtf8 + ".txt");
   platform::ResolvedPath beside = resolver.Resolve("rel.txt");
