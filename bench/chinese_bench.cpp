@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
                 core::ScriptConverter::Shared(core::ScriptConversion::T2S);
   std::printf("load OpenCC s2t + t2s: %.3f s%s\n", Seconds(start), loaded ? "" : " (FAILED)");
   start = std::chrono::steady_clock::now();
-  std::string warm = core::ToPinyin(text::Literal("银行"), {});
+  std::string warm;
+  core::ToPinyinInto(text::Literal("银行"), {}, warm);
   std::printf("load pinyin table: %.3f s\n", Seconds(start));
 
   core::Session session;

@@ -16,6 +16,7 @@
 
 #include "platform/file.h"
 #include "tags/id3v2_read.h"
+#include "tags/tag_edits.h"
 #include "tags/tag_write.h"
 #include "text/encoding.h"
 
@@ -82,12 +83,12 @@ int main(int argc, char** argv) {
 
   // The file with a tag of ours (with its padding) in front of the audio.
   {
-    platform::MemoryFile tagged(audio);
+    std::ofstream(path, std::ios::binary) << audio;
+    platform::DiskFile file(path, platform::OpenMode::ReadWrite);
     tags::TagRecord record;
     record.Title = "Old title";
     record.Artist = text::Literal("周杰伦");
-    tags::WriteId3v2(tagged, record, tags::TagFieldSet::All(), kGbk);
-    std::ofstream(path, std::ios::binary) << tagged.Bytes();
+    tagtest::WriteId3v2(file, record, tags::TagFieldSet::All(), kGbk);
   }
   const std::int64_t tagLength = static_cast<std::int64_t>(std::filesystem::file_size(path)) -
                                  static_cast<std::int64_t>(audio.size());
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
       tags::TagRecord record;
       record.Title = text::Literal("新标题 ") + std::to_string(round);
       allWritten =
-          tags::WriteId3v2(file, record, tags::TagFieldSet().Add(tags::TagField::Title), kGbk) &&
+          tagtest::WriteId3v2(file, record, tags::TagFieldSet().Add(tags::TagField::Title), kGbk) &&
           allWritten;
     }));
   }
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
     tags::TagRecord record;
     record.Comment = std::string(8000, 'c');
     allWritten =
-        tags::WriteId3v2(file, record, tags::TagFieldSet().Add(tags::TagField::Comment), kGbk) &&
+        tagtest::WriteId3v2(file, record, tags::TagFieldSet().Add(tags::TagField::Comment), kGbk) &&
         allWritten;
   });
 

@@ -10,6 +10,7 @@
 #include "core/tag_conversion.h"
 #include "core/tag_editor_model.h"
 #include "platform/file.h"
+#include "tags/file_tags.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
 #include "tags/tag_fields.h"
@@ -356,9 +357,12 @@ int EditTagsOf(const TagsCommand& command, const std::string& path,
     SayCannotOpen(path);
     return 1;
   }
-  core::ReadTagsInto(file, command.Legacy, model);
+  // One read serves the fields and the write.
+  const std::optional<tags::FileTags> read = tags::ReadFileTags(file);
+  if (read) core::ReadTagsInto(*read, command.Legacy, model);
   ApplyEdits(command, model);
-  core::UpdateResult result = writable ? core::UpdateTags(file, model) : core::UpdateTags(model);
+  core::UpdateResult result =
+      writable ? core::UpdateTags(file, model, read ? &*read : nullptr) : core::UpdateTags(model);
   const bool v1Failed = ReportUpdate(result.V1, "ID3v1", path, result.Reason);
   const bool v2Failed = ReportUpdate(result.V2, "ID3v2", path, result.Reason);
   return v1Failed || v2Failed ? 1 : 0;

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
   UseProgramFont();
 
-  // InitGlobals: the program's state lives until main returns (FreeGlobals).
+  // The program's state lives until main returns, after every window.
   auto state = std::make_unique<AppState>();
   state->ConfigPath = settings::ConfigPath();
   state->LastDirPath = settings::LastDirPath();

@@ -171,12 +171,6 @@ const ScriptConverter* ScriptConverter::Shared(ScriptConversion conversion) {
 ScriptConverter::ScriptConverter(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 ScriptConverter::~ScriptConverter() = default;
 
-std::string ScriptConverter::Convert(std::string_view internal) const {
-  std::string out;
-  ConvertInto(internal, out);
-  return out;
-}
-
 // As OpenCC does it: the text is cut into segments at the longest matches of the
 // segmentation dictionary (the text between two matches is one segment); each step
 // of the chain then replaces the longest matches inside each segment, a character

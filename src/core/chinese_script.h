@@ -37,9 +37,9 @@ class ScriptConverter {
   static const ScriptConverter* Shared(ScriptConversion conversion);
 
   ~ScriptConverter();
-  // Internal text converted; characters the dictionaries do not name (ASCII, Hangul,
-  // emoji, bytes that are no character) pass through unchanged.
-  std::string Convert(std::string_view internal) const;
+  // Internal text converted into out, replacing what it held; characters the
+  // dictionaries do not name (ASCII, Hangul, emoji, bytes that are no character) pass
+  // through unchanged.
   void ConvertInto(std::string_view internal, std::string& out) const;
 
   struct Data;

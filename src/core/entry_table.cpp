@@ -130,13 +130,6 @@ void EntryTable::Remove(const std::vector<bool>& remove) {
   changes_.Reshaped = true;
 }
 
-void EntryTable::Clear() {
-  entries_.clear();
-  statusCount_ = 0;
-  markCount_ = 0;
-  changes_.Reshaped = true;
-}
-
 ViewChanges EntryTable::TakeChanges() {
   ViewChanges taken = changes_;
   changes_ = {};

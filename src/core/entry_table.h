@@ -115,7 +115,6 @@ class EntryTable {
 
   // Removes every entry whose flag is set, in one pass; later entries move up.
   void Remove(const std::vector<bool>& remove);
-  void Clear();
 
   ViewChanges TakeChanges();
 

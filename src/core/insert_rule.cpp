@@ -27,12 +27,6 @@ std::size_t InsertOffset(std::string_view text, std::int32_t position) {
   return text::BoundaryAtOrAfter(text, at);
 }
 
-std::string InsertAt(const std::string& text, std::int32_t position, const std::string& insertion) {
-  std::string result = text;
-  result.insert(InsertOffset(text, position), insertion);
-  return result;
-}
-
 namespace {
 
 // part with insertion at position (from 1), or at its end.

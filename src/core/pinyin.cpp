@@ -247,25 +247,4 @@ void ToPinyinInto(std::string_view internal, const PinyinOptions& options, std::
   }
 }
 
-std::string ToPinyin(std::string_view internal, const PinyinOptions& options) {
-  std::string out;
-  ToPinyinInto(internal, options, out);
-  return out;
-}
-
-std::string TableReading(std::string_view internal) {
-  const PinyinTable& table = Table();
-  LongestMatchTable::Match match = table.Keys().Longest(internal, 0, internal.size());
-  if (match.Index == LongestMatchTable::kNone || match.Length != internal.size()) return {};
-  auto [codes, count] = table.Reading(match.Index);
-  std::string out;
-  for (std::size_t k = 0; k < count; ++k) {
-    Code code = PinyinTable::CodeAt(codes, k);
-    if (k > 0) out += ' ';
-    out += table.Syllable(code);
-    out += static_cast<char>('0' + (code & 7));
-  }
-  return out;
-}
-
 }  // namespace core

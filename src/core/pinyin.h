@@ -34,11 +34,8 @@ struct PinyinOptions {
 
 // Internal text with every Chinese character the table knows replaced by its pinyin;
 // everything else (ASCII, Hangul, emoji, punctuation) is kept as it is.
-std::string ToPinyin(std::string_view internal, const PinyinOptions& options);
+// Written into out, replacing what it held: a caller converting many names reuses
+// one buffer.
 void ToPinyinInto(std::string_view internal, const PinyinOptions& options, std::string& out);
-
-// The reading of one word as the table holds it, "yin2 hang2", for tests and tools;
-// empty when the table has no such word or character.
-std::string TableReading(std::string_view internal);
 
 }  // namespace core

@@ -25,9 +25,8 @@ std::string ReplaceAll(const std::string& text, const std::string& find,
                        const std::string& replacement, int start, bool caseSensitive);
 
 std::vector<std::string> ApplyInsertRule(const InsertRuleInput& input, const OldNames& oldNames);
-std::string InsertAt(const std::string& text, std::int32_t position, const std::string& insertion);
-// Where InsertAt puts its text: position (from 1) as a byte offset, moved past the
-// character it falls inside.
+// Where the insert rule puts its text in a part of a name: position (from 1) as a
+// byte offset, moved past the character it falls inside.
 std::size_t InsertOffset(std::string_view text, std::int32_t position);
 
 std::vector<std::string> ApplyCaseRule(const CaseRuleInput& input, const OldNames& oldNames);

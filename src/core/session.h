@@ -129,11 +129,8 @@ class Session {
   // Moves the files of the last run back; the caller has asked the user first.
   RunResult Undo(const ProgressFn& progress = nullptr);
 
-  // The journals of runs: in the user's state directory unless set (tests).
+  // The journals of runs, in the user's state directory.
   JournalStore& Journals() { return journals_; }
-  void SetJournalDirectory(std::string directory) {
-    journals_ = JournalStore(std::move(directory));
-  }
   // Asks the run or undo in progress to stop after the move it is making; safe from
   // another thread or a signal handler. Cleared when the next command starts.
   void RequestCancel() { cancel_.store(true); }

@@ -7,6 +7,7 @@
 #include "core/tag_editor_model.h"
 #include "platform/file.h"
 #include "platform/safe_write.h"
+#include "tags/file_tags.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_fields.h"
 #include "tags/unicode_conversion.h"
@@ -67,16 +68,17 @@ Conversion ConvertFileChinese(std::string_view path, ScriptConversion conversion
   platform::DiskFile file;
   if (!OpenForConversion(path, file)) return Conversion::CannotOpen;
   file.DeferReplacements(batch);
-  if (file.Size() < 0) return Conversion::WriteFailed;
-  if (tags::Id3v2TagExtent(file) < 0) return Conversion::DamagedTag;
+  const std::optional<tags::FileTags> read = tags::ReadFileTags(file);
+  if (!read) return Conversion::WriteFailed;
+  if (read->Extent < 0) return Conversion::DamagedTag;
   TagEditorModel model;
-  ReadTagsInto(file, legacy, model);
+  ReadTagsInto(*read, legacy, model);
   model.FilePath = std::string(path);
   model.ChangedV1 = model.FoundV1 && ConvertFields(*converter, model.V1, true);
   model.ChangedV2 = model.FoundV2 && ConvertFields(*converter, model.V2, false);
   if (!model.ChangedV1 && !model.ChangedV2) return Conversion::Unneeded;
   if (model.ChangedV1 && !FitsCodePage(model.V1, legacy)) return Conversion::NotInCodePage;
-  UpdateResult result = UpdateTags(file, model);
+  UpdateResult result = UpdateTags(file, model, &*read);
   if (result.V1 == TagUpdate::WriteFailed || result.V2 == TagUpdate::WriteFailed) {
     return Conversion::WriteFailed;
   }

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 
+#include "tags/file_tags.h"
 #include "tags/genres.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
@@ -42,18 +43,30 @@ std::string V2GenreText(std::string_view genre) {
   return tags::GenreReference(number);
 }
 
-void ReadTagsInto(platform::ByteStream& file, text::LegacyCodePage legacy, TagEditorModel& model) {
+namespace {
+
+// The model as a file with these tags opens; hasV1 and hasV2 tell which it has.
+void FillModel(TagEditorModel& model, text::LegacyCodePage legacy, bool hasV1,
+               const tags::TagRecord& v1, bool hasV2) {
   model.Legacy = legacy;
-  tags::TagRecord v1;
-  model.FoundV1 = model.V1On = tags::ReadId3v1(file, v1, legacy);
-  if (model.V1On) {
+  model.FoundV1 = model.V1On = hasV1;
+  if (hasV1) {
     model.V1 = v1;
     // The reader gives the genre byte in decimal digits.
     model.V1Genre = text::TextToNumber(v1.Genre);
   }
-  model.FoundV2 = model.V2On = tags::ReadId3v2(file, model.V2, legacy);
-  if (model.FoundV2) model.OpenedV2 = model.V2;
+  model.FoundV2 = model.V2On = hasV2;
+  if (hasV2) model.OpenedV2 = model.V2;
   model.ChangedV1 = model.ChangedV2 = false;
+}
+
+}  // namespace
+
+void ReadTagsInto(const tags::FileTags& read, text::LegacyCodePage legacy, TagEditorModel& model) {
+  tags::TagRecord v1;
+  if (read.HasV1) tags::ReadId3v1Block(read.V1Block, v1, legacy);
+  const bool hasV2 = tags::ReadId3v2Tag(read.Id3v2, model.V2, legacy);
+  FillModel(model, legacy, read.HasV1, v1, hasV2);
 }
 
 bool OpenTagEditor(std::string_view path, text::LegacyCodePage legacy, TagEditorModel& model) {
@@ -62,7 +75,11 @@ bool OpenTagEditor(std::string_view path, text::LegacyCodePage legacy, TagEditor
   model.ChangedV1 = model.ChangedV2 = false;
   platform::DiskFile file;
   if (!file.Open(path, platform::OpenMode::Read)) return false;
-  ReadTagsInto(file, legacy, model);
+  // Only as much of the ID3v2 tag as its fields take: a picture is never loaded.
+  tags::TagRecord v1;
+  const bool hasV1 = tags::ReadId3v1(file, v1, legacy);
+  const bool hasV2 = tags::ReadId3v2(file, model.V2, legacy);
+  FillModel(model, legacy, hasV1, v1, hasV2);
   return true;
 }
 
@@ -142,7 +159,8 @@ tags::TagRecord CollectV2Input(const TagEditorModel& model) {
   return record;
 }
 
-UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model) {
+UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model,
+                        const tags::FileTags* read) {
   using Action = tags::TagEdit::Action;
   tags::TagEdit edit;
   const bool v1 = UpdatesV1(model), v2 = UpdatesV2(model);
@@ -167,7 +185,7 @@ UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model)
   }
   UpdateResult result;
   if (!v1 && !v2) return result;
-  result.Reason = tags::WriteTags(file, edit, model.Legacy);
+  result.Reason = tags::WriteTags(file, edit, model.Legacy, read);
   const bool done = result.Reason == tags::WriteStatus::Done;
   auto outcome = [done](bool on) {
     if (on) return done ? TagUpdate::Written : TagUpdate::WriteFailed;

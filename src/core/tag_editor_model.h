@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/file.h"
+#include "tags/file_tags.h"
 #include "tags/tag_fields.h"
 #include "tags/tag_record.h"
 #include "tags/write_status.h"
@@ -53,8 +54,9 @@ std::string V2GenreText(std::string_view genre);
 // without a tag keeps the values the model came with (the boxes' starting texts).
 // False when the file cannot be read.
 bool OpenTagEditor(std::string_view path, text::LegacyCodePage legacy, TagEditorModel& model);
-// The same on a file the caller has opened.
-void ReadTagsInto(platform::ByteStream& file, text::LegacyCodePage legacy, TagEditorModel& model);
+// The same from the tags the caller has read (tags::ReadFileTags), all of the ID3v2
+// tag in memory.
+void ReadTagsInto(const tags::FileTags& read, text::LegacyCodePage legacy, TagEditorModel& model);
 
 // Ticks the target version and copies the shared fields into it; both are edits
 // of the target. ID3v2 to ID3v1 cuts title, artist, album and comment to 30 bytes
@@ -94,6 +96,10 @@ struct UpdateResult {
 // file's, so every other frame stays byte for byte. Opens the file only when there
 // is work to do.
 UpdateResult UpdateTags(const TagEditorModel& model);
-UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model);
+// The same through a file the caller has open; read, when given, is what was just
+// read of it for ReadTagsInto, so that the write does not read the tags again
+// (tags::WriteTags).
+UpdateResult UpdateTags(platform::ByteStream& file, const TagEditorModel& model,
+                        const tags::FileTags* read = nullptr);
 
 }  // namespace core

@@ -1,5 +1,5 @@
-// Random-access byte streams: a POSIX file on disk and an in-memory stand-in, and the
-// whole-content replacement that never leaves a file half written.
+// Random-access byte streams: a POSIX file on disk, and the whole-content replacement
+// that never leaves a file half written.
 #pragma once
 
 #include <cstddef>
@@ -92,45 +92,6 @@ class DiskFile final : public ByteStream {
   bool writable_ = false;
   ReplaceBatch* batch_ = nullptr;
   std::string path_;  // as opened, in UTF-8
-};
-
-// The same interface over a byte string, so the parsers and the in-place edits are
-// tested and fuzzed without a disk. A size limit plays a full disk.
-class MemoryFile final : public ByteStream {
- public:
-  explicit MemoryFile(std::string bytes = {}) : bytes_(std::move(bytes)) {}
-
-  const std::string& Bytes() const { return bytes_; }
-  // Writes, truncations and extensions that would make the file longer than limit fail.
-  void SetSizeLimit(std::int64_t limit) { limit_ = limit; }
-  // After this many more successful writes, every write fails (-1: never).
-  void FailWritesAfter(int count) { writesLeft_ = count; }
-  // After this many more successful writes, one write fails; the later ones work
-  // again (an I/O error that a retry or a restore gets past).
-  void FailOneWriteAfter(int count) { failOneAfter_ = count; }
-  // A closed stream fails every operation, like a file that could not be opened.
-  void SetOpen(bool open) { open_ = open; }
-  // Counts ReadAt calls and bytes, so tests can check that readers stay cheap.
-  int ReadCalls() const { return readCalls_; }
-  std::int64_t BytesRead() const { return bytesRead_; }
-
-  bool IsOpen() const override { return open_; }
-  std::int64_t Size() override;
-  std::int64_t ReadAt(std::int64_t offset, char* data, std::size_t count) override;
-  bool WriteAt(std::int64_t offset, const char* data, std::size_t count) override;
-  bool Truncate(std::int64_t length) override;
-  bool Extend(std::int64_t length) override;
-  // Fails when the new content passes the size limit or when writes already fail.
-  bool ReplaceContent(const std::vector<FilePiece>& pieces) override;
-
- private:
-  std::string bytes_;
-  std::int64_t limit_ = INT64_MAX;
-  int writesLeft_ = -1;
-  int failOneAfter_ = -1;
-  bool open_ = true;
-  int readCalls_ = 0;
-  std::int64_t bytesRead_ = 0;
 };
 
 // The total length of pieces, or -1 when a range lies outside a file of fileSize bytes.

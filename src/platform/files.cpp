@@ -183,25 +183,11 @@ MoveOutcome MoveWith(int dirfd, const std::string& from, const std::string& to, 
   return MoveOntoSameEntry(dirfd, from, to, step);
 }
 
-bool MovePaths(const std::string& fromPath, const std::string& toPath, MoveStep step) {
-  std::optional<std::string> from = SystemPath(fromPath);
-  std::optional<std::string> to = SystemPath(toPath);
-  return from && to && MoveWith(AT_FDCWD, *from, *to, step) == MoveOutcome::Moved;
-}
-
 struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }
 };
 
 }  // namespace
-
-bool MoveFileNoReplace(const std::string& fromPath, const std::string& toPath) {
-  return MovePaths(fromPath, toPath, RenameNoReplace);
-}
-
-bool MoveFileByReserving(const std::string& fromPath, const std::string& toPath) {
-  return MovePaths(fromPath, toPath, RenameOverReservation);
-}
 
 Directory::Directory(const std::string& path) {
   std::optional<std::string> sys = SystemPath(path);
@@ -231,9 +217,10 @@ bool SystemName(std::string_view name, std::string& out) {
 }  // namespace
 
 MoveResult Directory::Move(std::string_view from, std::string_view to) {
+  if (reserving_) return MoveByReserving(from, to);
   thread_local std::string sysFrom, sysTo;
   if (fd_ < 0 || !SystemName(from, sysFrom) || !SystemName(to, sysTo)) return MoveResult::Failed;
-  if (!reserving_ && !noRenameAt2.load(std::memory_order_relaxed)) {
+  if (!noRenameAt2.load(std::memory_order_relaxed)) {
     // The first move that the file system refuses for the flag decides the way for
     // every later move on this volume.
     if (renameat2(fd_, sysFrom.c_str(), fd_, sysTo.c_str(), RENAME_NOREPLACE) == 0) {
@@ -244,15 +231,19 @@ MoveResult Directory::Move(std::string_view from, std::string_view to) {
     if (RefusesFlags(error)) {
       reserving_ = true;
       RememberLacksNoReplace(device_);
-    } else if (error != EEXIST) {
-      return MoveResult::Failed;
-    } else if (!MayBeSameEntry(fd_, sysFrom, sysTo)) {
-      return MoveResult::TargetTaken;
-    } else {
-      return MoveOntoSameEntry(fd_, sysFrom, sysTo, RenameNoReplace);
+      return MoveWith(fd_, sysFrom, sysTo, RenameOverReservation);
     }
+    if (error != EEXIST) return MoveResult::Failed;
+    if (!MayBeSameEntry(fd_, sysFrom, sysTo)) return MoveResult::TargetTaken;
+    return MoveOntoSameEntry(fd_, sysFrom, sysTo, RenameNoReplace);
   }
-  return MoveWith(fd_, sysFrom, sysTo, reserving_ ? RenameOverReservation : RenameNoReplace);
+  return MoveWith(fd_, sysFrom, sysTo, RenameNoReplace);
+}
+
+MoveResult Directory::MoveByReserving(std::string_view from, std::string_view to) {
+  thread_local std::string sysFrom, sysTo;
+  if (fd_ < 0 || !SystemName(from, sysFrom) || !SystemName(to, sysTo)) return MoveResult::Failed;
+  return MoveWith(fd_, sysFrom, sysTo, RenameOverReservation);
 }
 
 ExchangeResult Directory::Exchange(std::string_view a, std::string_view b) {
@@ -457,10 +448,6 @@ ResolvedPath ResolvedDirectory(const char* path) {
 constexpr int kOpenParentLimit = 64;
 
 }  // namespace
-
-ResolvedPath ResolvePath(const std::string& systemPath) {
-  return PathResolver().Resolve(systemPath);
-}
 
 PathResolver::~PathResolver() {
   for (auto& [path, parent] : parents_) {

@@ -16,18 +16,6 @@
 
 namespace platform {
 
-// Moves a file to a new path. Never replaces an existing file: when toPath is
-// taken, the move fails and both files stay as they were. When toPath names the
-// very same directory entry as fromPath (a change of letter case on a file system
-// that ignores case, or the same name), the new spelling is carried out. A
-// different name that is a hard link of the same file counts as taken.
-bool MoveFileNoReplace(const std::string& fromPath, const std::string& toPath);
-// The same move done as MoveFileNoReplace does it where the file system has no
-// RENAME_NOREPLACE (FUSE exFAT and FAT, some network shares): the target reserved by
-// an exclusive create, then renamed over. Callable on its own so that tests reach it
-// on any file system.
-bool MoveFileByReserving(const std::string& fromPath, const std::string& toPath);
-
 enum class MoveResult { Moved, TargetTaken, Failed };
 enum class ExchangeResult { Exchanged, Unsupported, Failed };
 
@@ -41,12 +29,18 @@ class Directory {
   Directory& operator=(const Directory&) = delete;
   bool IsOpen() const { return fd_ >= 0; }
 
-  // Moves one name of the directory to another, never replacing a file, as
-  // MoveFileNoReplace does; TargetTaken when the new name is someone else's. The way
-  // is chosen once for the volume: the first refusal of RENAME_NOREPLACE turns every
-  // later move there to reservations.
+  // Moves one name of the directory to another. Never replaces an existing entry:
+  // when the new name is taken (a hard link of the same file included), TargetTaken
+  // and both stay as they were. When the new name is the very same directory entry
+  // (a change of letter case on a file system that ignores case), the new spelling is
+  // carried out. One renameat2 with RENAME_NOREPLACE; the first refusal of that flag
+  // turns every later move on the volume to MoveByReserving.
   // Names are internal text; one that holds "/" or cannot be converted fails.
   MoveResult Move(std::string_view from, std::string_view to);
+  // The same move where the file system has no RENAME_NOREPLACE (FUSE exFAT and FAT,
+  // some network shares): the new name reserved by an exclusive create, then renamed
+  // over.
+  MoveResult MoveByReserving(std::string_view from, std::string_view to);
   // Swaps the names of two entries of the directory in one step (RENAME_EXCHANGE):
   // both stay, nothing is replaced. Unsupported where the file system cannot, and
   // from then on at once for that volume; the caller swaps through a free name.
@@ -144,12 +138,11 @@ struct ResolvedPath {
   std::uint64_t Device = 0;  // the file's (for a file)
   std::uint64_t Inode = 0;
 };
-ResolvedPath ResolvePath(const std::string& systemPath);
 
-// Resolves many paths in a row, as ResolvePath does, asking the system about each
-// directory part only the first time it is seen: a file whose directory came before
-// costs one fstatat, relative to that directory kept open. Meant for one batch of
-// paths (a directory that moves meanwhile is not noticed).
+// Resolves paths that way, many in a row, asking the system about each directory
+// part only the first time it is seen: a file whose directory came before costs one
+// fstatat, relative to that directory kept open. Meant for one batch of paths (a
+// directory that moves meanwhile is not noticed).
 class PathResolver {
  public:
   PathResolver() = default;

@@ -67,8 +67,9 @@ constexpr std::pair<text::LegacyCodePage, std::string_view> kCodePageValues[] = 
     {text::LegacyCodePage::Western, "Windows-1252"},
 };
 
-// Values used to be read into a buffer of this many bytes, the last one for the
-// terminating NUL; longer values are cut there, never inside a character.
+// A value is kept to what a buffer of this many bytes holds, the last one for the
+// terminating NUL, as Windows reads a profile file: longer values are cut there,
+// never inside a character.
 constexpr std::size_t kValueBufferSize = 10240;
 
 class Reader {
@@ -81,8 +82,10 @@ class Reader {
     value.resize(text::FitLength(value, kValueBufferSize - 1));
     return value;
   }
-  std::int32_t Switch(std::string_view section, std::string_view key) const {
-    return Text(section, key, kOff) == kOn ? 1 : 0;
+  // On only when the stored value is exactly 开; anything else, a missing key
+  // included, is off.
+  bool Switch(std::string_view section, std::string_view key) const {
+    return Text(section, key, kOff) == kOn;
   }
   std::int32_t Number(std::string_view section, std::string_view key,
                       std::int32_t defaultValue) const {
@@ -100,14 +103,14 @@ std::optional<platform::ProfileFile> LoadIfPresent(const std::string& path) {
   return platform::ProfileFile::Load(path);
 }
 
-std::string_view SwitchText(std::int32_t value) {
-  return value == 1 ? kOn : kOff;
+std::string_view SwitchText(bool on) {
+  return on ? kOn : kOff;
 }
 
 std::string_view FontStyleText(const Settings& s) {
-  if (s.FontBold == 1 && s.FontItalic == 1) return kBoldItalic;
-  if (s.FontBold == 1) return kBold;
-  if (s.FontItalic == 1) return kItalic;
+  if (s.FontBold && s.FontItalic) return kBoldItalic;
+  if (s.FontBold) return kBold;
+  if (s.FontItalic) return kItalic;
   return kRegular;
 }
 
@@ -147,19 +150,20 @@ std::string ConfigPath() {
 }
 
 void SetDefaultSettings(Settings& s) {
-  s.AutoPreview = 0;
-  s.PreviewAll = 0;
+  s.AutoPreview = false;
+  s.PreviewAll = false;
   s.PreviewCount = kDefaultPreviewCount;
   s.TextColor = kDefaultTextColor;
   s.BackColor = kDefaultBackColor;
   s.FontName = std::string(kDefaultFontName);
   s.FontSize = kDefaultFontSize;
-  s.FontBold = 0;
-  s.FontItalic = 0;
+  s.FontBold = false;
+  s.FontItalic = false;
   s.LegacyCodePage = text::LegacyCodePage::Gbk;
   s.Language = text::Language::Chinese;
-  s.WindowX = s.WindowY = s.WindowWidth = s.WindowHeight = s.WindowMaximized = 0;
-  s.IncludeSubfolders = s.IncludeFolders = 0;
+  s.WindowX = s.WindowY = s.WindowWidth = s.WindowHeight = 0;
+  s.WindowMaximized = false;
+  s.IncludeSubfolders = s.IncludeFolders = false;
 }
 
 void LoadSettings(Settings& s, const std::string& path) {
@@ -178,8 +182,8 @@ void LoadSettings(Settings& s, const std::string& path) {
   s.FontName = read.Text(kFontSection, kFontNameKey, kDefaultFontName);
   s.FontSize = read.Number(kFontSection, kFontSizeKey, kDefaultFontSize);
   std::string style = read.Text(kFontSection, kFontStyleKey, kRegular);
-  s.FontBold = style == kBold || style == kBoldItalic ? 1 : 0;
-  s.FontItalic = style == kItalic || style == kBoldItalic ? 1 : 0;
+  s.FontBold = style == kBold || style == kBoldItalic;
+  s.FontItalic = style == kItalic || style == kBoldItalic;
   s.LegacyCodePage =
       CodePageOfValue(read.Text(kTagSection, kLegacyKey, CodePageValue(text::LegacyCodePage::Gbk)));
   s.Language = LanguageOfValue(read.Text(kDisplaySection, kLanguageKey, kChinese));

@@ -13,15 +13,15 @@
 namespace settings {
 
 struct Settings {
-  std::int32_t AutoPreview = 0;  // 1: the preview follows every change
-  std::int32_t PreviewAll = 0;   // 1: the preview covers every entry
+  bool AutoPreview = false;  // the preview follows every change
+  bool PreviewAll = false;   // the preview covers every entry
   std::int32_t PreviewCount = 0;
   std::int32_t TextColor = 0;  // COLORREF: red in the low byte, then green, then blue
   std::int32_t BackColor = 0;
   std::string FontName;       // internal text
   std::int32_t FontSize = 0;  // points
-  std::int32_t FontBold = 0;
-  std::int32_t FontItalic = 0;
+  bool FontBold = false;
+  bool FontItalic = false;
   // How ID3v1 and ID3v2 text marked ISO-8859-1 is read.
   text::LegacyCodePage LegacyCodePage = text::LegacyCodePage::Gbk;
   // The language of the interface, in the window and on the command line.
@@ -32,11 +32,10 @@ struct Settings {
   std::int32_t WindowY = 0;
   std::int32_t WindowWidth = 0;
   std::int32_t WindowHeight = 0;
-  std::int32_t WindowMaximized = 0;
-  // The folder dialog's choices: 1 adds the files of subfolders too, and folders as
-  // entries.
-  std::int32_t IncludeSubfolders = 0;
-  std::int32_t IncludeFolders = 0;
+  bool WindowMaximized = false;
+  // The folder dialog's choices: the files of subfolders too, and folders as entries.
+  bool IncludeSubfolders = false;
+  bool IncludeFolders = false;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };

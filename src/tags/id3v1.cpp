@@ -96,7 +96,13 @@ bool ParseId3v1Block(const Id3v1Block& block, TagRecord& record, const Id3v1Deco
 bool ReadId3v1(platform::ByteStream& file, TagRecord& record, text::LegacyCodePage legacy) {
   Id3v1Block block;
   if (!LoadId3v1Block(file, block)) return false;
-  return ParseId3v1Block(block, record, [legacy](std::string_view bytes, bool filled) {
+  ReadId3v1Block(block, record, legacy);
+  return true;
+}
+
+void ReadId3v1Block(const Id3v1Block& block, TagRecord& record, text::LegacyCodePage legacy) {
+  // Every text is taken, so the parse never stops part-way.
+  ParseId3v1Block(block, record, [legacy](std::string_view bytes, bool filled) {
     return std::optional<std::string>(text::ReadLegacyText(bytes, legacy, filled));
   });
 }

@@ -27,6 +27,8 @@ bool LoadId3v1Block(platform::ByteStream& file, Id3v1Block& block);
 // Comment, Track and Genre (the genre number in decimal digits), the texts read as
 // text::ReadLegacyText judges them. False leaves the record untouched.
 bool ReadId3v1(platform::ByteStream& file, TagRecord& record, text::LegacyCodePage legacy);
+// The same on a block already loaded (and known to begin with "TAG").
+void ReadId3v1Block(const Id3v1Block& block, TagRecord& record, text::LegacyCodePage legacy);
 
 // One stored text (its bytes up to the first zero byte) to internal text; filled
 // tells that it fills its whole field, so its last character may be cut short.

@@ -1,9 +1,5 @@
 #include "tags/id3v2_header.h"
 
-#include <cstring>
-
-#include "tags/id3v1.h"
-
 namespace tags {
 
 namespace {
@@ -30,23 +26,9 @@ std::optional<Id3v2Header> ParseId3v2Header(std::string_view bytes) {
   return header;
 }
 
-std::optional<Id3v2Header> ReadId3v2Header(platform::ByteStream& file) {
-  char bytes[kId3v2HeaderSize];
-  if (!file.ReadExactly(0, bytes, sizeof bytes)) return std::nullopt;
-  return ParseId3v2Header(std::string_view(bytes, sizeof bytes));
-}
-
-bool HasId3v2Header(platform::ByteStream& file) {
-  return ReadId3v2Header(file).has_value();
-}
-
 std::uint32_t DecodeSyncsafe(const unsigned char b[4]) {
   return (std::uint32_t{b[0] & 0x7Fu} << 21) | (std::uint32_t{b[1] & 0x7Fu} << 14) |
          (std::uint32_t{b[2] & 0x7Fu} << 7) | (b[3] & 0x7Fu);
-}
-
-std::int64_t DecodeTagSize(const unsigned char size[4]) {
-  return std::int64_t{DecodeSyncsafe(size)} + kId3v2HeaderSize;
 }
 
 std::array<unsigned char, 4> EncodeSyncsafe(std::uint32_t n) {
@@ -73,30 +55,6 @@ std::string RemoveUnsynchronisation(std::string_view bytes) {
     if (Byte(bytes, i) == 0xFF && i + 1 < bytes.size() && bytes[i + 1] == '\0') ++i;
   }
   return out;
-}
-
-std::int64_t Id3v2TagExtent(platform::ByteStream& file) {
-  auto header = ReadId3v2Header(file);
-  std::int64_t size = file.Size();
-  if (!header || size < 0) return 0;
-  std::int64_t extent = header->Length();
-  char footer[3];
-  if (header->HasFooter() && file.ReadExactly(extent, footer, 3) &&
-      std::memcmp(footer, "3DI", 3) == 0) {
-    extent += 10;
-  }
-  if (extent > size) return -1;
-  Id3v1Block block;
-  if (extent > size - kId3v1Size && LoadId3v1Block(file, block)) return -1;
-  return extent;
-}
-
-std::optional<std::string> ReadOldTag(platform::ByteStream& file) {
-  std::int64_t extent = Id3v2TagExtent(file);
-  if (extent < 0) return std::nullopt;
-  std::string oldTag(static_cast<std::size_t>(extent), '\0');
-  if (extent > 0 && !file.ReadExactly(0, oldTag.data(), oldTag.size())) return std::nullopt;
-  return oldTag;
 }
 
 }  // namespace tags

@@ -1,5 +1,5 @@
-// The ID3v2 tag header and the sizes in it: syncsafe integers, the tag's extent in
-// the file, unsynchronisation.
+// The ID3v2 tag header and the sizes in it: syncsafe integers, big-endian numbers,
+// unsynchronisation.
 #pragma once
 
 #include <array>
@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file.h"
-
 namespace tags {
 
 inline constexpr int kId3v2HeaderSize = 10;
+// Enough for the header and the frames of a tag without pictures: readers take this
+// much of the start of a file in one read.
+inline constexpr std::int64_t kId3v2PrefixSize = 8192;
 // A syncsafe size holds 28 bits.
 inline constexpr std::int64_t kMaxSyncsafe = (std::int64_t{1} << 28) - 1;
 
@@ -32,13 +33,9 @@ struct Id3v2Header {
 // The header in the first 10 bytes: "ID3", version, revision and flags each below
 // 0xFF, four size bytes each below 0x80. Nothing when they do not form one.
 std::optional<Id3v2Header> ParseId3v2Header(std::string_view bytes);
-// The file's ID3v2 header, when it starts with a valid one.
-std::optional<Id3v2Header> ReadId3v2Header(platform::ByteStream& file);
-bool HasId3v2Header(platform::ByteStream& file);
 
-// (b0 & 0x7F) * 2^21 + (b1 & 0x7F) * 2^14 + (b2 & 0x7F) * 2^7 + (b3 & 0x7F) + 10:
-// the tag length from the header's size bytes.
-std::int64_t DecodeTagSize(const unsigned char size[4]);
+// (b0 & 0x7F) * 2^21 + (b1 & 0x7F) * 2^14 + (b2 & 0x7F) * 2^7 + (b3 & 0x7F): the
+// number in four syncsafe bytes.
 std::uint32_t DecodeSyncsafe(const unsigned char bytes[4]);
 // The 28-bit syncsafe form of n, most significant group first.
 std::array<unsigned char, 4> EncodeSyncsafe(std::uint32_t n);
@@ -48,15 +45,5 @@ void PutBigEndian32(char* out, std::uint32_t n);
 
 // Undoes unsynchronisation: every FF 00 becomes FF.
 std::string RemoveUnsynchronisation(std::string_view bytes);
-
-// How many bytes at the start of the file the ID3v2 tag takes: header, size, and an
-// ID3v2.4 footer when there is one. 0 when the file has no valid header; -1 when the
-// size runs past the end of the file or into its ID3v1 block (a damaged tag, which
-// no write or removal touches: it would cut the audio).
-std::int64_t Id3v2TagExtent(platform::ByteStream& file);
-
-// The file's ID3v2 tag as Id3v2TagExtent counts it (empty for none); nothing when
-// the tag is damaged or cannot be read.
-std::optional<std::string> ReadOldTag(platform::ByteStream& file);
 
 }  // namespace tags

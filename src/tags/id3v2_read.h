@@ -21,10 +21,8 @@ namespace tags {
 // text::ReadLegacyText judges it. False leaves the record untouched. Reads the
 // file's first 8 KB, and further bytes of the tag only as far as the frames it needs.
 bool ReadId3v2(platform::ByteStream& file, TagRecord& record, text::LegacyCodePage legacy);
-
-// The text of the first readable frame with identifier id in tag (the whole tag,
-// header included), decoded as a text frame (T...), a comment (COMM, COM), a user URL
-// (WXXX, WXX) or a URL (other W...); empty when there is none.
-std::string ReadFrameText(std::string_view tag, std::string_view id, text::LegacyCodePage legacy);
+// The same on a tag already in memory (FileTags::Id3v2: header included, as much of
+// the tag as the file holds).
+bool ReadId3v2Tag(std::string_view tag, TagRecord& record, text::LegacyCodePage legacy);
 
 }  // namespace tags

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tags/file_tags.h"
 #include "tags/id3v2_header.h"
 #include "tags/id3v2_write.h"
 
@@ -88,7 +89,7 @@ WriteStatus RunInPlace(platform::ByteStream& file, const std::vector<InPlaceWrit
 // What a tag edit starts from and what it is to write.
 struct TagPlan {
   std::int64_t Size = 0;
-  std::string OldTag;           // the file's ID3v2 tag, empty for none or when kept
+  std::string_view OldTag;      // the file's ID3v2 tag (in FileTags), empty for none or when kept
   std::optional<TagBody> Body;  // the ID3v2 body to write, if one is
   bool HadV1 = false;           // whether the file ends in an ID3v1 block that is edited
   Id3v1Block OldBlock{};
@@ -98,15 +99,13 @@ struct TagPlan {
   std::int64_t Needed() const { return Body ? kId3v2HeaderSize + Body->Size() : 0; }
 };
 
-// Reads the ID3v2 tag the edit replaces or removes, and builds the new body.
-WriteStatus PlanId3v2(platform::ByteStream& file, const TagEdit& edit, text::LegacyCodePage legacy,
+// The ID3v2 tag the edit replaces or removes, and the new body.
+WriteStatus PlanId3v2(const FileTags& read, const TagEdit& edit, text::LegacyCodePage legacy,
                       TagPlan& plan) {
   using Action = TagEdit::Action;
   if (edit.V2 == Action::Keep) return WriteStatus::Done;
-  if (Id3v2TagExtent(file) < 0) return WriteStatus::DamagedTag;
-  std::optional<std::string> read = ReadOldTag(file);
-  if (!read) return WriteStatus::Failed;
-  plan.OldTag = std::move(*read);
+  if (read.Extent < 0) return WriteStatus::DamagedTag;
+  plan.OldTag = read.Id3v2;
   if (edit.V2 != Action::Write) return WriteStatus::Done;
   if (edit.V2Body) {
     plan.Body = *edit.V2Body;
@@ -179,8 +178,8 @@ WriteStatus WriteWhole(platform::ByteStream& file, const TagEdit& edit, const Ta
 
 }  // namespace
 
-WriteStatus WriteTags(platform::ByteStream& file, const TagEdit& edit,
-                      text::LegacyCodePage legacy) {
+WriteStatus WriteTags(platform::ByteStream& file, const TagEdit& edit, text::LegacyCodePage legacy,
+                      const FileTags* read) {
   using Action = TagEdit::Action;
   TagPlan plan;
   plan.Size = file.Size();
@@ -189,42 +188,27 @@ WriteStatus WriteTags(platform::ByteStream& file, const TagEdit& edit,
     bool writes = edit.V1 == Action::Write || edit.V2 == Action::Write;
     return writes ? WriteStatus::Failed : WriteStatus::Done;
   }
-  if (WriteStatus status = PlanId3v2(file, edit, legacy, plan); status != WriteStatus::Done) {
+  std::optional<FileTags> fresh;
+  if (!read || read->FileSize != plan.Size) {
+    // Nothing read, or a file that has changed since: what is there now counts. An
+    // edit that keeps the ID3v2 tag needs only the ID3v1 block, however long the tag.
+    if (edit.V2 == Action::Keep) {
+      fresh.emplace();
+      fresh->FileSize = plan.Size;
+      fresh->HasV1 = LoadId3v1Block(file, fresh->V1Block);
+    } else {
+      fresh = ReadFileTags(file);
+      if (!fresh) return WriteStatus::Failed;
+    }
+    read = &*fresh;
+  }
+  if (WriteStatus status = PlanId3v2(*read, edit, legacy, plan); status != WriteStatus::Done) {
     return status;
   }
-  plan.HadV1 = edit.V1 != Action::Keep && LoadId3v1Block(file, plan.OldBlock);
+  plan.HadV1 = edit.V1 != Action::Keep && read->HasV1;
+  plan.OldBlock = read->V1Block;
   plan.NewBlock.assign(edit.V1Block.data(), edit.V1Block.size());
   return FitsInPlace(edit, plan) ? WriteInPlace(file, edit, plan) : WriteWhole(file, edit, plan);
-}
-
-bool WriteId3v1(platform::ByteStream& file, std::string_view title, std::string_view artist,
-                std::string_view album, std::string_view year, std::string_view comment,
-                std::string_view track, int genre, text::LegacyCodePage legacy) {
-  TagEdit edit;
-  edit.V1 = TagEdit::Action::Write;
-  edit.V1Block = MakeId3v1Block(title, artist, album, year, comment, track, genre, legacy);
-  return WriteTags(file, edit, legacy) == WriteStatus::Done;
-}
-
-bool RemoveId3v1(platform::ByteStream& file) {
-  TagEdit edit;
-  edit.V1 = TagEdit::Action::Remove;
-  return WriteTags(file, edit, text::LegacyCodePage::Gbk) == WriteStatus::Done;
-}
-
-bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet changed,
-                text::LegacyCodePage legacy) {
-  TagEdit edit;
-  edit.V2 = TagEdit::Action::Write;
-  edit.V2Record = record;
-  edit.V2Changed = changed;
-  return WriteTags(file, edit, legacy) == WriteStatus::Done;
-}
-
-bool RemoveId3v2(platform::ByteStream& file) {
-  TagEdit edit;
-  edit.V2 = TagEdit::Action::Remove;
-  return WriteTags(file, edit, text::LegacyCodePage::Gbk) == WriteStatus::Done;
 }
 
 }  // namespace tags

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "tags/file_tags.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_fields.h"
@@ -29,7 +30,7 @@ struct TagEdit {
   Id3v1Block V1Block{};  // for Write (MakeId3v1Block)
   Action V2 = Action::Keep;
   // For Write: the fields in V2Changed of V2Record go into the file's tag
-  // (BuildId3v2Frames), or a new one.
+  // (BuildId3v2Body), or a new one.
   TagRecord V2Record;
   TagFieldSet V2Changed;
   // For Write, instead: a body already built from the file's tag as it stands.
@@ -37,18 +38,10 @@ struct TagEdit {
 };
 
 // Text marked ISO-8859-1 in the old tag is read in the legacy code page as judged.
-WriteStatus WriteTags(platform::ByteStream& file, const TagEdit& edit, text::LegacyCodePage legacy);
-
-// One version alone, through WriteTags; true when done.
-bool WriteId3v1(platform::ByteStream& file, std::string_view title, std::string_view artist,
-                std::string_view album, std::string_view year, std::string_view comment,
-                std::string_view track, int genre, text::LegacyCodePage legacy);
-// True when there was no block or it has been cut off.
-bool RemoveId3v1(platform::ByteStream& file);
-bool WriteId3v2(platform::ByteStream& file, const TagRecord& record, TagFieldSet changed,
-                text::LegacyCodePage legacy);
-// True when there was no tag or it has been deleted; false, with the file unchanged,
-// when the tag is damaged or the deletion failed.
-bool RemoveId3v2(platform::ByteStream& file);
+// read is what the caller has just read of this open file (ReadFileTags), taken as
+// the file's tags instead of reading them again; when it is missing, or the file's
+// size is no longer the one read, the tags are read here.
+WriteStatus WriteTags(platform::ByteStream& file, const TagEdit& edit, text::LegacyCodePage legacy,
+                      const FileTags* read = nullptr);
 
 }  // namespace tags

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "tags/file_tags.h"
 #include "tags/genres.h"
 #include "tags/id3v1.h"
-#include "tags/id3v2_header.h"
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_text.h"
 #include "tags/id3v2_write.h"
@@ -35,11 +35,11 @@ struct Id3v1Fields {
   TagRecord Record;
 };
 
-Id3v1Fields ReadId3v1Fields(platform::ByteStream& file, text::LegacyCodePage legacy,
+Id3v1Fields ReadId3v1Fields(const FileTags& read, text::LegacyCodePage legacy,
                             LegacyChoice choice) {
   Id3v1Fields result;
-  Id3v1Block block;
-  if (!LoadId3v1Block(file, block)) return result;
+  if (!read.HasV1) return result;
+  const Id3v1Block& block = read.V1Block;
   result.Found = true;
   ParseId3v1Block(block, result.Record,
                   [&](std::string_view bytes, bool filled) -> std::optional<std::string> {
@@ -109,18 +109,18 @@ UnicodeConversion ConvertFramesToUnicode(std::string_view oldTag, const TagRecor
 
 UnicodeConversion ConvertTagsToUnicode(platform::ByteStream& file, text::LegacyCodePage legacy,
                                        LegacyChoice choice, std::string* undecided) {
-  if (file.Size() < 0) return UnicodeConversion::Failed;
-  if (Id3v2TagExtent(file) < 0) return UnicodeConversion::DamagedTag;
-  std::optional<std::string> oldTag = ReadOldTag(file);
-  if (!oldTag) return UnicodeConversion::Failed;
+  // One read serves the judgement and the write.
+  const std::optional<FileTags> read = ReadFileTags(file);
+  if (!read) return UnicodeConversion::Failed;
+  if (read->Extent < 0) return UnicodeConversion::DamagedTag;
 
   // ID3v1 matters only where ID3v2 shows none of its fields: players fall back to it
   // there, and show its old code page as garbage.
   TagRecord shown;
-  ReadId3v2(file, shown, legacy);
+  ReadId3v2Tag(read->Id3v2, shown, legacy);
   std::optional<TagRecord> fromV1;
   if (!ShowsAnId3v1Field(shown)) {
-    Id3v1Fields v1 = ReadId3v1Fields(file, legacy, choice);
+    Id3v1Fields v1 = ReadId3v1Fields(*read, legacy, choice);
     if (v1.NotText) return UnicodeConversion::NotText;
     if (v1.Undecided) {
       if (undecided) *undecided = v1.UndecidedBytes;
@@ -133,11 +133,11 @@ UnicodeConversion ConvertTagsToUnicode(platform::ByteStream& file, text::LegacyC
   TagEdit edit;
   edit.V2 = TagEdit::Action::Write;
   TagBody body;
-  UnicodeConversion conversion =
-      ConvertFramesToUnicode(*oldTag, fromV1 ? &*fromV1 : nullptr, legacy, choice, body, undecided);
+  UnicodeConversion conversion = ConvertFramesToUnicode(read->Id3v2, fromV1 ? &*fromV1 : nullptr,
+                                                        legacy, choice, body, undecided);
   if (conversion != UnicodeConversion::Converted) return conversion;
   edit.V2Body = std::move(body);
-  switch (WriteTags(file, edit, legacy)) {
+  switch (WriteTags(file, edit, legacy, &*read)) {
     case WriteStatus::Done:
       return UnicodeConversion::Converted;
     case WriteStatus::DamagedTag:

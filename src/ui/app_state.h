@@ -1,5 +1,5 @@
 // The program's own state for one run: the rename session and the settings.
-// main() creates it before any window (InitGlobals) and drops it at exit (FreeGlobals).
+// main() creates it before any window and drops it as it returns.
 #pragma once
 
 #include <string>

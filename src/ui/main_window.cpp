@@ -219,13 +219,13 @@ void MainWindow::RestorePlace() {
   } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
-  if (s.WindowMaximized == 1) setWindowState(windowState() | Qt::WindowMaximized);
+  if (s.WindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::KeepPlace() {
   if (!isVisible()) return;
   settings::Settings& s = state_.Settings;
-  s.WindowMaximized = isMaximized() ? 1 : 0;
+  s.WindowMaximized = isMaximized();
   // The place of the frame and the size of the client area, as move and resize take
   // them; a maximized window keeps the place it goes back to.
   const QRect normal = isMaximized() ? normalGeometry() : geometry();
@@ -519,8 +519,8 @@ void MainWindow::ApplySettings() {
   QFont font = list_->font();
   font.setFamily(ToQString(s.FontName));
   if (s.FontSize > 0) font.setPointSize(s.FontSize);
-  font.setBold(s.FontBold == 1);
-  font.setItalic(s.FontItalic == 1);
+  font.setBold(s.FontBold);
+  font.setItalic(s.FontItalic);
   list_->setFont(font);
   list_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
   // Menus are drawn in the list's background colour.
@@ -536,10 +536,10 @@ void MainWindow::ApplySettings() {
   for (QMenu* menu : findChildren<QMenu*>()) menu->setPalette(menuPalette);
   {
     std::optional<WaitCursor> wait;
-    if (ReadsTags() && s.AutoPreview == 1) wait.emplace();
+    if (ReadsTags() && s.AutoPreview) wait.emplace();
     // The code page first: the preview that follows reads tags with it.
     state_.TagReader.SetLegacyCodePage(s.LegacyCodePage);
-    state_.Session.SetPreviewOptions({s.AutoPreview == 1, s.PreviewAll == 1, s.PreviewCount});
+    state_.Session.SetPreviewOptions({s.AutoPreview, s.PreviewAll, s.PreviewCount});
   }
   FinishCommand();
 }
@@ -623,14 +623,14 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::AddDirectory(const QString& path) {
   settings::Settings& s = state_.Settings;
-  DirectoryOptions options{s.IncludeSubfolders == 1, s.IncludeFolders == 1};
+  DirectoryOptions options{s.IncludeSubfolders, s.IncludeFolders};
   QString dir = path;
   if (dir.isEmpty()) {
     dir = dialogs_.ExistingDirectory(this, Tr("请选择一个目录"), options);
     if (dir.isEmpty()) return;
     // Kept with the other settings when the window closes.
-    s.IncludeSubfolders = options.Subfolders ? 1 : 0;
-    s.IncludeFolders = options.Folders ? 1 : 0;
+    s.IncludeSubfolders = options.Subfolders;
+    s.IncludeFolders = options.Folders;
   }
   AddPaths({dir}, {options.Subfolders, options.Folders});
 }

@@ -57,7 +57,6 @@ class MainWindow : public QMainWindow {
   void LayoutMainWindow();
   // Computes the context menu's states; shown at pos unless it is null.
   QMenu* PrepareListMenu();
-  QAction* ToolbarAction(int index) const { return toolbarActions_[index]; }
   // At start: a run that a crash cut short is finished or taken back, as the user
   // chooses (完成更名 / 撤消已完成的部分), or left for later.
   void RecoverUnfinishedRuns();

@@ -241,8 +241,8 @@ void SettingsWindow::FillSettingsWindow() {
 }
 
 void SettingsWindow::FillControls(const settings::Settings& s) {
-  autoPreview_->setChecked(s.AutoPreview == 1);
-  (s.PreviewAll == 0 ? previewCount_ : previewAll_)->setChecked(true);
+  autoPreview_->setChecked(s.AutoPreview);
+  (s.PreviewAll ? previewAll_ : previewCount_)->setChecked(true);
   // A stored count longer than the box takes (a hand-edited 1000) is shown whole,
   // so that collecting the box gives it back unchanged; typing is still held to 3.
   const QValidator* limit = countBox_->validator();
@@ -253,8 +253,8 @@ void SettingsWindow::FillControls(const settings::Settings& s) {
   textColor_->SetColorRef(s.TextColor);
   fontName_ = s.FontName;
   fontSize_ = s.FontSize;
-  fontBold_ = s.FontBold == 1;
-  fontItalic_ = s.FontItalic == 1;
+  fontBold_ = s.FontBold;
+  fontItalic_ = s.FontItalic;
   ShowFont();
   legacyCodePage_->setCurrentIndex(IndexIn(kCodePages, s.LegacyCodePage));
   language_->setCurrentIndex(IndexIn(kLanguages, s.Language));
@@ -265,19 +265,19 @@ void SettingsWindow::UpdatePreviewControls() {
   previewCount_->setEnabled(on);
   previewAll_->setEnabled(on);
   // The stored choice decides, not the radio button now chosen.
-  countBox_->setEnabled(on && settings_.PreviewAll != 1);
+  countBox_->setEnabled(on && !settings_.PreviewAll);
 }
 
 void SettingsWindow::CollectSettings() {
-  settings_.AutoPreview = autoPreview_->isChecked() ? 1 : 0;
-  settings_.PreviewAll = previewAll_->isChecked() ? 1 : 0;
+  settings_.AutoPreview = autoPreview_->isChecked();
+  settings_.PreviewAll = previewAll_->isChecked();
   settings_.PreviewCount = text::TextToNumber(FromQString(countBox_->text()));
   settings_.BackColor = backColor_->ColorRef();
   settings_.TextColor = textColor_->ColorRef();
   settings_.FontName = fontName_;
   settings_.FontSize = fontSize_;
-  settings_.FontBold = fontBold_ ? 1 : 0;
-  settings_.FontItalic = fontItalic_ ? 1 : 0;
+  settings_.FontBold = fontBold_;
+  settings_.FontItalic = fontItalic_;
   settings_.LegacyCodePage = kCodePages[std::max(0, legacyCodePage_->currentIndex())];
   settings_.Language = kLanguages[std::max(0, language_->currentIndex())];
 }

@@ -26,13 +26,17 @@ std::string Out(const std::string& internal) {
 std::string Convert(ScriptConversion conversion, std::string_view utf8) {
   const core::ScriptConverter* converter = core::ScriptConverter::Shared(conversion);
   if (!converter) return "(OpenCC not loaded)";
-  return Out(converter->Convert(In(utf8)));
+  std::string out;
+  converter->ConvertInto(In(utf8), out);
+  return Out(out);
 }
 
 std::string Pinyin(std::string_view utf8, PinyinStyle style = PinyinStyle::Plain,
                    PinyinCase letters = PinyinCase::Lower, std::string separator = "",
                    bool wordsOnly = false) {
-  return Out(core::ToPinyin(In(utf8), {style, letters, In(separator), wordsOnly}));
+  std::string out;
+  core::ToPinyinInto(In(utf8), {style, letters, In(separator), wordsOnly}, out);
+  return Out(out);
 }
 
 // Phrases a converter that went one character at a time would get wrong: the same
@@ -180,12 +184,19 @@ TEST(PinyinTest, SeparatorsAndWhatIsNoChinese) {
   }
 }
 
+// The table's readings carry their tones: a word's reading wins over its
+// characters' own (行 of a bank is hang2, not xing2), the neutral tone shows no digit.
 TEST(PinyinTest, TableHoldsReadingsWithTones) {
-  EXPECT_EQ(core::TableReading(In("银行")), "yin2 hang2");
-  EXPECT_EQ(core::TableReading(In("的")), "de5");
-  EXPECT_EQ(core::TableReading(In("银")), "yin2");
-  EXPECT_EQ(core::TableReading(In("abc")), "");
-  EXPECT_EQ(core::TableReading(In("银行abc")), "") << "only whole keys";
+  struct Case {
+    std::string_view text, numbers;
+  };
+  const Case cases[] = {
+      {"银行", "yin2 hang2"},        {"行", "xing2"}, {"的", "de"},
+      {"银行abc", "yin2 hang2 abc"}, {"abc", "abc"},  {"한😀银", "한😀yin2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Pinyin(c.text, PinyinStyle::Numbers, PinyinCase::Lower, " "), c.numbers) << c.text;
+  }
 }
 
 TEST(ChineseRuleTest, ConvertsTheChosenParts) {

@@ -92,10 +92,24 @@ TEST(InsertRuleTest, InsertsIntoBothParts) {
   EXPECT_EQ(InsertOne(input, "abc.txt"), "aXbc.txtY");
 }
 
-TEST(InsertAtTest, ClampsPositions) {
-  EXPECT_EQ(core::InsertAt("", 5, "X"), "X");
-  EXPECT_EQ(core::InsertAt("ab", INT32_MIN, "X"), "Xab");
-  EXPECT_EQ(core::InsertAt("ab", INT32_MAX, "X"), "abX");
+// Positions are clamped to the text, and one inside a character moves past it.
+TEST(InsertOffsetTest, ClampsPositionsAndKeepsCharactersWhole) {
+  struct Case {
+    std::string text;
+    std::int32_t position;
+    std::size_t offset;
+  };
+  const Case cases[] = {
+      {"", 5, 0},
+      {"ab", INT32_MIN, 0},
+      {"ab", INT32_MAX, 2},
+      {text::Literal("中a"), 2, 2},  // inside 中 (two bytes)
+      {text::Literal("😀a"), 3, 4},   // inside 😀 (four bytes)
+      {text::Literal("한😀"), 5, 4},  // just after 한, before 😀
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(core::InsertOffset(c.text, c.position), c.offset) << c.position;
+  }
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
+#include "support/memory_file.h"
 #include "support/temp_dir.h"
+#include "tags/file_tags.h"
 #include "tags/genres.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_edits.h"
 #include "tags/tag_write.h"
 #include "text/encoding.h"
 
@@ -16,7 +19,6 @@ namespace {
 using namespace core;
 using namespace tags;
 using namespace tagtest;
-using platform::MemoryFile;
 
 const std::string kHome = "https://corvane.org/";
 const std::string kZhong = "\xD6\xD0";  // a double-byte character
@@ -28,10 +30,17 @@ TagEditorModel StartingModel() {
   return model;
 }
 
+// The file's tags, read once for the model and the update, as the command line does.
+FileTags ReadOnce(MemoryFile& file) {
+  std::optional<FileTags> read = ReadFileTags(file);
+  EXPECT_TRUE(read.has_value());
+  return read.value_or(FileTags{});
+}
+
 TagEditorModel Opened(const std::string& bytes) {
   MemoryFile file(bytes);
   TagEditorModel model = StartingModel();
-  ReadTagsInto(file, kGbk, model);
+  ReadTagsInto(ReadOnce(file), kGbk, model);
   return model;
 }
 
@@ -255,14 +264,15 @@ TEST(UpdateTagsTest, OpenAndUpdateLeavesOurOwnFileAsItWas) {
   const std::string before = file.Bytes();
 
   TagEditorModel model = StartingModel();
-  ReadTagsInto(file, kGbk, model);
+  const FileTags read = ReadOnce(file);
+  ReadTagsInto(read, kGbk, model);
   // Opening and updating without an edit touches nothing.
-  UpdateResult result = UpdateTags(file, model);
+  UpdateResult result = UpdateTags(file, model, &read);
   EXPECT_EQ(result.V1, TagUpdate::Untouched);
   EXPECT_EQ(result.V2, TagUpdate::Untouched);
   // Edits that give the values back write the same bytes.
   model.ChangedV1 = model.ChangedV2 = true;
-  result = UpdateTags(file, model);
+  result = UpdateTags(file, model, &read);
   EXPECT_FALSE(result.OpenFailed);
   EXPECT_EQ(result.V1, TagUpdate::Written);
   EXPECT_EQ(result.V2, TagUpdate::Written);
@@ -278,10 +288,11 @@ TEST(UpdateTagsTest, KeepsAudioOtherFramesAndAnUnlistedGenreByte) {
   MemoryFile file(oldTag + audio + Id3v1("Title", "", "", "", "", 0, 0, 200));
 
   TagEditorModel model = StartingModel();
-  ReadTagsInto(file, kGbk, model);
+  const FileTags read = ReadOnce(file);
+  ReadTagsInto(read, kGbk, model);
   model.V2.Title = "New";
   model.ChangedV1 = model.ChangedV2 = true;
-  UpdateResult result = UpdateTags(file, model);
+  UpdateResult result = UpdateTags(file, model, &read);
   ASSERT_EQ(result.V2, TagUpdate::Written);
   ASSERT_EQ(result.V1, TagUpdate::Written);
 
@@ -324,12 +335,13 @@ TEST(UpdateTagsTest, EachVersionAsItsTickAndFlagSay) {
     MemoryFile file(V2Tag() + audio + Id3v1("Title"));
     const std::string before = file.Bytes();
     TagEditorModel model = StartingModel();
-    ReadTagsInto(file, kGbk, model);
+    const FileTags read = ReadOnce(file);
+    ReadTagsInto(read, kGbk, model);
     model.ChangedV1 = c.ChangedV1;
     model.V1On = c.V1On;
     model.ChangedV2 = c.ChangedV2;
     model.V2On = c.V2On;
-    UpdateResult result = UpdateTags(file, model);
+    UpdateResult result = UpdateTags(file, model, &read);
     EXPECT_EQ(result.V1, c.V1);
     EXPECT_EQ(result.V2, c.V2);
     TagRecord ignored;
@@ -348,10 +360,11 @@ TEST(UpdateTagsTest, AnEditOfOneVersionLeavesTheOtherByteForByte) {
       Tag(3, Frame23("TPE1", Utf16Text(u"周杰伦")) + Frame23("TIT2", Utf16Text(u"晴天")), 50);
   MemoryFile file(v2 + Audio(800) + Id3v1("Old"));
   TagEditorModel model = StartingModel();
-  ReadTagsInto(file, kGbk, model);
+  const FileTags read = ReadOnce(file);
+  ReadTagsInto(read, kGbk, model);
   model.V1.Title = "New";
   model.ChangedV1 = true;
-  UpdateResult result = UpdateTags(file, model);
+  UpdateResult result = UpdateTags(file, model, &read);
   EXPECT_EQ(result.V1, TagUpdate::Written);
   EXPECT_EQ(result.V2, TagUpdate::Untouched);
   EXPECT_EQ(file.Bytes().substr(0, v2.size()), v2);
@@ -400,17 +413,18 @@ TEST(UpdateTagsTest, TheCommentShownIsTheCommentEdited) {
   const std::string described = Frame23("COMM", Bytes({0}) + "eng" + "desc" + Bytes({0}) + "Old");
   MemoryFile file(Tag(3, described, 100) + Audio(500));
   TagEditorModel model = StartingModel();
-  ReadTagsInto(file, kGbk, model);
+  const FileTags read = ReadOnce(file);
+  ReadTagsInto(read, kGbk, model);
   EXPECT_EQ(model.V2.Comment, "Old");
   model.V2.Comment = "New";
   model.ChangedV2 = true;
-  UpdateResult result = UpdateTags(file, model);
+  UpdateResult result = UpdateTags(file, model, &read);
   EXPECT_EQ(result.V2, TagUpdate::Written);
   const std::string& bytes = file.Bytes();
   std::size_t first = bytes.find("COMM");
   EXPECT_EQ(bytes.find("COMM", first + 1), std::string::npos);
   TagEditorModel again = StartingModel();
-  ReadTagsInto(file, kGbk, again);
+  ReadTagsInto(ReadOnce(file), kGbk, again);
   EXPECT_EQ(again.V2.Comment, "New");
 }
 
@@ -421,15 +435,63 @@ TEST(UpdateTagsTest, BothVersionsOrNeitherWithTheReason) {
   const std::string bytes = Tag(3, secret, 100) + Audio(500) + Id3v1("Title");
   MemoryFile file(bytes);
   TagEditorModel model = StartingModel();
-  ReadTagsInto(file, kGbk, model);
+  const FileTags read = ReadOnce(file);
+  ReadTagsInto(read, kGbk, model);
   model.V1.Title = "New v1";
   model.V2.Title = "New v2";
   model.ChangedV1 = model.ChangedV2 = true;
-  UpdateResult result = UpdateTags(file, model);
+  UpdateResult result = UpdateTags(file, model, &read);
   EXPECT_EQ(result.V1, TagUpdate::WriteFailed);
   EXPECT_EQ(result.V2, TagUpdate::WriteFailed);
   EXPECT_EQ(result.Reason, WriteStatus::EncryptedFrame);
   EXPECT_EQ(file.Bytes(), bytes);
+}
+
+// The tags read once serve the update: it reads the file again only when the file
+// has changed size since, and then writes over what is there now.
+TEST(UpdateTagsTest, OneReadServesTheUpdate) {
+  struct Case {
+    const char* Name;
+    std::string Title;  // the new ID3v2 title, internal text
+    bool V1Too;         // the ID3v1 title changes as well
+    bool GrowsBetween;  // bytes are added at the end between the read and the update
+  };
+  const Case cases[] = {
+      {"ASCII in place", "New", false, false},
+      {"Chinese, Hangul and emoji in place", text::Literal("晴天 한😀"), true, false},
+      {"the whole file anew", std::string(400, 'x'), true, false},
+      {"grown since the read", text::Literal("晴天"), false, true},
+      {"grown since, the whole file anew", std::string(400, 'y'), true, true},
+  };
+  const std::string audio = Audio(900, 3);
+  const std::string extra = Audio(50, 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MemoryFile file(Tag(3, Frame23("TIT2", Latin("Old")), 100) + audio);
+    TagEditorModel model = StartingModel();
+    const FileTags read = ReadOnce(file);
+    ReadTagsInto(read, kGbk, model);
+    if (c.GrowsBetween) {
+      ASSERT_TRUE(file.WriteAt(file.Size(), extra.data(), extra.size()));
+    }
+    model.V2.Title = c.Title;
+    model.ChangedV2 = true;
+    if (c.V1Too) {
+      model.V1.Title = "v1";
+      model.V1On = model.ChangedV1 = true;
+    }
+    const int readsBefore = file.ReadCalls();
+    UpdateResult result = UpdateTags(file, model, &read);
+    ASSERT_EQ(result.V2, TagUpdate::Written);
+    EXPECT_EQ(file.ReadCalls() > readsBefore, c.GrowsBetween);
+    TagRecord back;
+    ASSERT_TRUE(ReadId3v2(file, back, kGbk));
+    EXPECT_EQ(back.Title, c.Title);
+    const std::string tail = (c.GrowsBetween ? audio + extra : audio) +
+                             (c.V1Too ? Id3v1("v1", "", "", "", "", 0, 0, 255) : "");
+    ASSERT_GE(file.Bytes().size(), tail.size());
+    EXPECT_EQ(file.Bytes().substr(file.Bytes().size() - tail.size()), tail);
+  }
 }
 
 TEST(UpdateTagsTest, FileThatCannotBeOpenedFailsEveryChange) {

@@ -10,6 +10,7 @@
 #include "media/exif_date.h"
 #include "media/mp4_date.h"
 #include "platform/file.h"
+#include "support/memory_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(Mp4CreationTimeTest, WalksOnlyTheBoxHeaders) {
       {"empty", "", std::nullopt},
   };
   for (const auto& c : cases) {
-    platform::MemoryFile file(c.bytes);
+    MemoryFile file(c.bytes);
     EXPECT_EQ(media::Mp4CreationTime(file), c.expected) << c.name;
     // However large the file, the walk reads a few headers.
     EXPECT_LT(file.BytesRead(), 256) << c.name;
@@ -89,7 +90,7 @@ TEST(Mp4CreationTimeTest, ManyEmptyBoxesEndTheWalk) {
   std::string bytes;
   for (int i = 0; i < 5000; ++i) bytes += Box("free", "");
   bytes += Box("moov", Mvhd0(kMovieTime));
-  platform::MemoryFile file(bytes);
+  MemoryFile file(bytes);
   EXPECT_EQ(media::Mp4CreationTime(file), std::nullopt);
   EXPECT_LE(file.ReadCalls(), 1100);
 }

@@ -54,22 +54,27 @@ bool WithFileSizeLimit(rlim_t limit, const std::function<bool()>& write) {
   return result;
 }
 
-using MoveFunction = bool (*)(const std::string&, const std::string&);
+using MoveFunction = platform::MoveResult (platform::Directory::*)(std::string_view,
+                                                                   std::string_view);
 
-// Both ways of moving: the system call, and the rename over a reservation.
+// Both ways of moving: the system call, and the rename over a reservation that the
+// first refusal of the call's flag turns a volume to.
 class MoveTest : public ::testing::TestWithParam<MoveFunction> {
  protected:
-  bool Move(const std::string& from, const std::string& to) {
-    return GetParam()(dir.Path() + from, dir.Path() + to);
+  static bool MoveIn(const TempDir& where, const std::string& from, const std::string& to) {
+    platform::Directory directory(where.Path());
+    return (directory.*GetParam())(from, to) == platform::MoveResult::Moved;
   }
+  bool Move(const std::string& from, const std::string& to) { return MoveIn(dir, from, to); }
+
   TempDir dir;
 };
 
 INSTANTIATE_TEST_SUITE_P(Platform, MoveTest,
-                         ::testing::Values(&platform::MoveFileNoReplace,
-                                           &platform::MoveFileByReserving),
+                         ::testing::Values(&platform::Directory::Move,
+                                           &platform::Directory::MoveByReserving),
                          [](const auto& info) {
-                           return info.param == &platform::MoveFileNoReplace ? "Rename" : "Reserve";
+                           return info.param == &platform::Directory::Move ? "Rename" : "Reserve";
                          });
 
 TEST_P(MoveTest, MovesToAFreeName) {
@@ -113,7 +118,7 @@ TEST_P(MoveTest, NeverReplacesAnExistingTarget) {
     c.MakeTarget(fresh);
     std::set<std::string> before = DiskNames(fresh);
     std::string targetBytes = fresh.Read("b.txt");
-    EXPECT_FALSE(GetParam()(fresh.Path() + "a.txt", fresh.Path() + "b.txt"));
+    EXPECT_FALSE(MoveIn(fresh, "a.txt", "b.txt"));
     EXPECT_EQ(DiskNames(fresh), before);
     EXPECT_EQ(fresh.Read("a.txt"), "source bytes");
     EXPECT_EQ(fresh.Read("b.txt"), targetBytes);
@@ -151,7 +156,6 @@ TEST_P(MoveTest, RefusesAHardLinkOfTheSameFile) {
 // case change looks like on a case-insensitive file system: it is carried out.
 TEST_P(MoveTest, MovesOntoItsOwnEntry) {
   dir.Write("a.txt", "content");
-  EXPECT_TRUE(Move("a.txt", "./a.txt"));
   EXPECT_TRUE(Move("a.txt", "a.txt"));
   EXPECT_EQ(DiskNames(dir), (std::set<std::string>{"a.txt"}));
   EXPECT_EQ(dir.Read("a.txt"), "content");
@@ -163,6 +167,7 @@ TEST_P(MoveTest, FailsOnNamesThatCannotReachTheDisk) {
       "bad\xD6",                   // a lead byte without its trail byte
       std::string("c.txt\0x", 7),  // would be cut to c.txt by the system
       "",                          // the directory itself
+      "sub/c.txt",                 // another directory's name
   };
   for (const std::string& target : badTargets) {
     EXPECT_FALSE(Move("a.txt", target));
@@ -411,7 +416,7 @@ TEST_F(FilesTest, ResolvePathAsksTheSystemNotTheText) {
   for (int round = 0; round < 2; ++round) {
     for (const auto& c : cases) {
       for (const platform::ResolvedPath& resolved :
-           {platform::ResolvePath(c.path), resolver.Resolve(c.path)}) {
+           {platform::PathResolver().Resolve(c.path), resolver.Resolve(c.path)}) {
         EXPECT_EQ(resolved.Kind, c.kind) << c.path;
         EXPECT_EQ(resolved.Directory, c.directory) << c.path;
         EXPECT_EQ(resolved.Name, c.name) << c.path;
@@ -426,7 +431,7 @@ TEST_F(FilesTest, ResolvePathOfARelativeName) {
   dir.Write("sub/" + kWenUtf8 + ".txt");
   std::string cwd = fs::current_path().string();
   fs::current_path(dir.Path());
-  platform::ResolvedPath resolved = platform::ResolvePath("rel.txt");
+  platform::ResolvedPath resolved = platform::PathResolver().Resolve("rel.txt");
   platform::PathResolver resolver;
   platform::ResolvedPath inSub = resolver.Resolve("sub/" + kWenUtf8 + ".txt");
   platform::ResolvedPath beside = resolver.Resolve("rel.txt");

@@ -85,15 +85,15 @@ TEST_F(SettingsTest, NoFileGivesTheDefaultsAndSavingWritesTheDefaultFile) {
   Settings s;
   s.PreviewCount = 99;
   settings::LoadSettings(s, path);
-  EXPECT_EQ(s.AutoPreview, 0);
-  EXPECT_EQ(s.PreviewAll, 0);
+  EXPECT_FALSE(s.AutoPreview);
+  EXPECT_FALSE(s.PreviewAll);
   EXPECT_EQ(s.PreviewCount, 10);
   EXPECT_EQ(s.BackColor, 8429696);
   EXPECT_EQ(s.TextColor, 8388608);
   EXPECT_EQ(s.FontName, kSongti);
   EXPECT_EQ(s.FontSize, 10);
-  EXPECT_EQ(s.FontBold, 0);
-  EXPECT_EQ(s.FontItalic, 0);
+  EXPECT_FALSE(s.FontBold);
+  EXPECT_FALSE(s.FontItalic);
   EXPECT_FALSE(dir.Exists("config.ini"));
 
   EXPECT_TRUE(settings::SaveSettings(s, path));
@@ -110,7 +110,7 @@ TEST_F(SettingsTest, ReadsEachKey) {
   const std::string head = kPreview + "\r\n";
   const ReadCase cases[] = {
       {"on", head + kAutoPreview + "=" + kOn + "\r\n" + kPreviewAll + "=" + kOn + "\r\n",
-       [](Settings& s) { s.AutoPreview = s.PreviewAll = 1; }},
+       [](Settings& s) { s.AutoPreview = s.PreviewAll = true; }},
       {"1 is not on", head + kAutoPreview + "=1\r\n" + kPreviewAll + "=on\r\n", [](Settings&) {}},
       {"fraction cut", head + kPreviewCount + "=12.9\r\n",
        [](Settings& s) { s.PreviewCount = 12; }},
@@ -137,21 +137,21 @@ TEST_F(SettingsTest, ReadsEachKey) {
       {"present but empty font name", kFont + "\r\n" + kFontName + "=\r\n",
        [](Settings& s) { s.FontName = ""; }},
       {"bold", kFont + "\r\n" + kFontStyle + "=" + kBold + "\r\n",
-       [](Settings& s) { s.FontBold = 1; }},
+       [](Settings& s) { s.FontBold = true; }},
       {"italic", kFont + "\r\n" + kFontStyle + "=" + kItalic + "\r\n",
-       [](Settings& s) { s.FontItalic = 1; }},
+       [](Settings& s) { s.FontItalic = true; }},
       {"bold italic", kFont + "\r\n" + kFontStyle + "=" + kBoldItalic + "\r\n",
-       [](Settings& s) { s.FontBold = s.FontItalic = 1; }},
+       [](Settings& s) { s.FontBold = s.FontItalic = true; }},
       {"unknown style", kFont + "\r\n" + kFontStyle + "=bold\r\n", [](Settings&) {}},
       {"colours without a font section", kColor + "\r\n" + kBackColor + "=1\r\n",
-       [](Settings& s) { s.BackColor = 1; }},
+       [](Settings& s) { s.BackColor = true; }},
       {"empty file", "", [](Settings&) {}},
       {"adding subfolders and folders",
        kAdd + "\r\n" + kSubfolders + "=" + kOn + "\r\n" + kFolders + "=" + kOn + "\r\n",
-       [](Settings& s) { s.IncludeSubfolders = s.IncludeFolders = 1; }},
+       [](Settings& s) { s.IncludeSubfolders = s.IncludeFolders = true; }},
       {"adding folders only",
        kAdd + "\r\n" + kSubfolders + "=1\r\n" + kFolders + "=" + kOn + "\r\n",
-       [](Settings& s) { s.IncludeFolders = 1; }},
+       [](Settings& s) { s.IncludeFolders = true; }},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -197,11 +197,11 @@ TEST_F(SettingsTest, SavesUnchangedSettingsAsTheyWereRead) {
       kWindowWidth + "=800\r\n" + kWindowHeight + "=500\r\n" + kMaximized + "=" + kOn + "\r\n" +
       kAdd + "\r\n" + kSubfolders + "=" + kOn + "\r\n" + kFolders + "=" + kOff + "\r\n";
   Settings s = LoadFrom(file);
-  EXPECT_EQ(s.IncludeSubfolders, 1);
+  EXPECT_TRUE(s.IncludeSubfolders);
   EXPECT_EQ(s.Language, text::Language::English);
   EXPECT_EQ(s.WindowX, -20);
   EXPECT_EQ(s.WindowHeight, 500);
-  EXPECT_EQ(s.WindowMaximized, 1);
+  EXPECT_TRUE(s.WindowMaximized);
   EXPECT_EQ(s.PreviewCount, -3);
   EXPECT_EQ(s.LegacyCodePage, text::LegacyCodePage::Big5);
   ASSERT_TRUE(settings::SaveSettings(s, path));
@@ -283,7 +283,7 @@ TEST_F(SettingsTest, WindowPlace) {
   EXPECT_EQ(s.WindowY, 20);
   EXPECT_EQ(s.WindowWidth, 700);
   EXPECT_EQ(s.WindowHeight, 400);
-  EXPECT_EQ(s.WindowMaximized, 0);
+  EXPECT_FALSE(s.WindowMaximized);
   for (const char* width : {"0", "-5", "abc"}) {
     Settings none = LoadFrom(kDisplay + "\r\n" + kWindowWidth + "=" + width + "\r\n" +
                              kWindowHeight + "=400\r\n");

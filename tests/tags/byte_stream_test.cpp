@@ -14,6 +14,7 @@
 
 #include "platform/file.h"
 #include "platform/safe_write.h"
+#include "support/memory_file.h"
 #include "support/temp_dir.h"
 #include "tags/tag_bytes.h"
 #include "text/encoding.h"
@@ -22,7 +23,6 @@ namespace {
 
 using platform::DiskFile;
 using platform::FilePiece;
-using platform::MemoryFile;
 using platform::OpenMode;
 
 // The in-memory stand-in fails the way the tag writes rely on: a write past its size

@@ -9,11 +9,13 @@
 #include <map>
 
 #include "platform/file.h"
+#include "support/memory_file.h"
 #include "support/temp_dir.h"
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/mutagen_support.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_edits.h"
 #include "tags/tag_write.h"
 #include "text/encoding.h"
 
@@ -51,7 +53,7 @@ struct Look {
 Look LookAt(const TempDir& dir, const std::string& name) {
   Look look;
   look.Bytes = dir.Read(name);
-  platform::MemoryFile file(look.Bytes);
+  MemoryFile file(look.Bytes);
   ReadId3v2(file, look.Ours, kGbk);
   if (!MutagenPython().empty()) look.Mutagen = MutagenRead(dir.Path() + name, false);
   return look;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
+#include "support/memory_file.h"
 #include "support/temp_dir.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_edits.h"
 #include "tags/tag_write.h"
 #include "text/encoding.h"
 
@@ -12,7 +14,6 @@ namespace {
 
 using namespace tags;
 using namespace tagtest;
-using platform::MemoryFile;
 
 TagRecord Read(const std::string& bytes, bool* found = nullptr) {
   MemoryFile file(bytes);

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
+#include "support/memory_file.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_edits.h"
 #include "text/encoding.h"
 
 namespace {
 
 using namespace tags;
 using namespace tagtest;
-using platform::MemoryFile;
 
 TagRecord ReadTag(const std::string& tag, bool* found = nullptr) {
   MemoryFile file(tag + Audio(2000));
@@ -62,7 +63,8 @@ TEST(Id3v2LegacyTest, CodePageDecidesOnlyIso88591Text) {
 TEST(Id3v2HeaderTest, Validity) {
   auto header = [](std::string bytes) {
     MemoryFile file(bytes + Audio(100));
-    return HasId3v2Header(file);
+    TagRecord record;
+    return ReadId3v2(file, record, kGbk);
   };
   EXPECT_TRUE(header(Bytes({'I', 'D', '3', 3, 0, 0, 0, 0, 7, 0x76})));
   EXPECT_FALSE(header(Bytes({'I', 'D', '3', 3, 0, 0, 0, 0, 0x80, 0})));
@@ -73,20 +75,29 @@ TEST(Id3v2HeaderTest, Validity) {
   EXPECT_TRUE(header(Bytes({'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0})));
   EXPECT_TRUE(header(Bytes({'I', 'D', '3', 2, 0, 0, 0, 0, 0, 0})));
   EXPECT_FALSE(header(Bytes({'i', 'd', '3', 3, 0, 0, 0, 0, 0, 0})));
+  TagRecord record;
   MemoryFile shortFile("ID3\x03");
-  EXPECT_FALSE(HasId3v2Header(shortFile));
+  EXPECT_FALSE(ReadId3v2(shortFile, record, kGbk));
   MemoryFile closed(Tag(3, ""));
   closed.SetOpen(false);
-  EXPECT_FALSE(HasId3v2Header(closed));
+  EXPECT_FALSE(ReadId3v2(closed, record, kGbk));
 }
 
-TEST(Id3v2HeaderTest, DecodeTagSize) {
-  const unsigned char a[4] = {0, 0, 7, 0x76};
-  const unsigned char b[4] = {0, 1, 0, 0};
-  const unsigned char c[4] = {0x7F, 0x7F, 0x7F, 0x7F};
-  EXPECT_EQ(DecodeTagSize(a), 1024);
-  EXPECT_EQ(DecodeTagSize(b), 16394);
-  EXPECT_EQ(DecodeTagSize(c), (1 << 28) - 1 + 10);
+TEST(Id3v2HeaderTest, TagLengthFromTheSyncsafeSize) {
+  struct Case {
+    std::string Size;
+    std::int64_t Length;  // header included
+  };
+  const Case cases[] = {
+      {Bytes({0, 0, 7, 0x76}), 1024},
+      {Bytes({0, 1, 0, 0}), 16394},
+      {Bytes({0x7F, 0x7F, 0x7F, 0x7F}), (1 << 28) - 1 + 10},
+  };
+  for (const Case& c : cases) {
+    auto header = ParseId3v2Header("ID3" + Bytes({3, 0, 0}) + c.Size);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->Length(), c.Length);
+  }
 }
 
 TEST(Id3v2ReadTest, NoHeaderLeavesTheRecordUntouched) {

@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <random>
 
 #include "platform/file.h"
+#include "support/memory_file.h"
 #include "support/temp_dir.h"
+#include "tags/file_tags.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_edits.h"
 #include "tags/tag_invariants.h"
 #include "tags/tag_write.h"
 #include "text/encoding.h"
@@ -19,7 +23,6 @@ namespace {
 
 using namespace tags;
 using namespace tagtest;
-using platform::MemoryFile;
 using text::Literal;
 
 TagFieldSet Only(std::initializer_list<TagField> fields) {
@@ -331,7 +334,9 @@ TEST(PlacementTest, ADamagedSizeIsNeverWrittenOrRemoved) {
   };
   for (const std::string& before : cases) {
     MemoryFile file(before);
-    EXPECT_EQ(Id3v2TagExtent(file), -1);
+    std::optional<FileTags> read = ReadFileTags(file);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Extent, -1);
     EXPECT_FALSE(WriteId3v2(file, FreshRecord(), TagFieldSet::All(), kGbk));
     EXPECT_FALSE(RemoveId3v2(file));
     EXPECT_EQ(file.Bytes(), before);

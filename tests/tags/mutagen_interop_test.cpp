@@ -12,6 +12,7 @@
 #include "tags/id3v2_write.h"
 #include "tags/mutagen_support.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_edits.h"
 #include "tags/tag_invariants.h"
 #include "tags/tag_write.h"
 #include "text/encoding.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
+#include "support/memory_file.h"
 #include "tags/id3v1.h"
 #include "tags/tag_bytes.h"
 #include "tags/tag_write.h"
@@ -26,7 +27,7 @@ TEST(TagFieldsTest, LookUpByNameAndByFrame) {
 TEST(TagFieldsTest, Id3v1FlagsAreTheFieldsTheId3v1ReaderFills) {
   TagRecord record;
   for (const TagFieldInfo& info : TagFields) record.*info.Member = "untouched";
-  platform::MemoryFile file(tagtest::Id3v1("t", "a", "b", "1999", "c", 0, 3, 17));
+  MemoryFile file(tagtest::Id3v1("t", "a", "b", "1999", "c", 0, 3, 17));
   ASSERT_TRUE(ReadId3v1(file, record, tagtest::kGbk));
   for (const TagFieldInfo& info : TagFields) {
     EXPECT_EQ(record.*info.Member != "untouched", info.InId3v1) << info.Name;

@@ -6,16 +6,20 @@
 // the seeded random test and the fuzz targets; returns the first violation, or "".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/file.h"
+#include "support/memory_file.h"
+#include "tags/file_tags.h"
 #include "tags/genres.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_frames.h"
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_edits.h"
 #include "tags/tag_write.h"
 #include "tags/unicode_conversion.h"
 #include "text/encoding.h"
@@ -48,7 +52,7 @@ inline std::string CheckWrite(const std::string& bytes, const std::string& rest,
                               const tags::TagRecord& record, const tags::TagRecord& expected,
                               std::string* after) {
   using namespace tags;
-  platform::MemoryFile written(bytes);
+  MemoryFile written(bytes);
   TagEdit edit;
   edit.V2 = TagEdit::Action::Write;
   edit.V2Record = record;
@@ -97,7 +101,7 @@ inline std::string CheckConversion(const std::string& bytes, std::int64_t extent
   using namespace tags;
   for (auto page : {text::LegacyCodePage::Gbk, text::LegacyCodePage::Big5,
                     text::LegacyCodePage::ShiftJis, text::LegacyCodePage::Western}) {
-    platform::MemoryFile file(bytes);
+    MemoryFile file(bytes);
     if (ConvertTagsToUnicode(file, page) != UnicodeConversion::Converted) {
       if (file.Bytes() != bytes) return "a conversion that did not convert changed the file";
       continue;
@@ -118,21 +122,31 @@ inline std::string CheckConversion(const std::string& bytes, std::int64_t extent
 
 inline std::string CheckTagInvariants(const std::string& bytes) {
   using namespace tags;
-  platform::MemoryFile file(bytes);
+  MemoryFile file(bytes);
   TagRecord v1, v2;
   bool hasV1 = ReadId3v1(file, v1, kGbk);
   bool hasV2 = ReadId3v2(file, v2, kGbk);
-  if (hasV2 != HasId3v2Header(file)) return "ReadId3v2 disagrees with HasId3v2Header";
+  // The tags read in one pass, as an edit reads them, show what the readers show.
+  std::optional<FileTags> read = ReadFileTags(file);
+  if (!read) return "ReadFileTags failed";
+  if (read->HasV1 != hasV1) return "ReadFileTags disagrees with ReadId3v1";
+  TagRecord v1Again, v2Again;
+  if (read->HasV1) ReadId3v1Block(read->V1Block, v1Again, kGbk);
+  if (read->HasV1 && !(v1Again == v1)) return "ID3v1 fields differ when read from the block";
+  if (ReadId3v2Tag(read->Id3v2, v2Again, kGbk) != hasV2) {
+    return "ReadId3v2Tag disagrees with ReadId3v2";
+  }
+  if (hasV2 && !(v2Again == v2)) return "ID3v2 fields differ when read from memory";
   for (const char* id : {"TIT2", "COMM", "WXXX", "TCON", "APIC", "TT2"})
     ReadFrameText(bytes, id, kGbk);
   ResolveGenreText(bytes.substr(0, 40));
 
-  std::int64_t extent = Id3v2TagExtent(file);
+  std::int64_t extent = read->Extent;
   if (extent > static_cast<std::int64_t>(bytes.size())) return "extent out of range";
   if (extent > 0 && !hasV2) return "extent without a header";
   if (extent < 0) {
     // A size past the end: writing or removing would cut what follows.
-    platform::MemoryFile damaged(bytes);
+    MemoryFile damaged(bytes);
     if (WriteId3v2(damaged, FreshRecord(), TagFieldSet::All(), kGbk)) return "damaged tag written";
     if (RemoveId3v2(damaged)) return "damaged tag removed";
     if (damaged.Bytes() != bytes) return "damaged tag's file changed";
@@ -145,14 +159,14 @@ inline std::string CheckTagInvariants(const std::string& bytes) {
     expected.Genre = "Rock";
     problem = CheckWrite(bytes, rest, FreshRecord(), expected, &fresh);
     if (!problem.empty()) return "new values: " + problem;
-    platform::MemoryFile removed(fresh);
+    MemoryFile removed(fresh);
     if (!RemoveId3v2(removed)) return "RemoveId3v2 failed";
     if (removed.Bytes() != rest) return "removal left other bytes";
   }
   if (std::string problem = CheckConversion(bytes, extent); !problem.empty()) return problem;
 
   if (hasV1) {
-    platform::MemoryFile again(bytes);
+    MemoryFile again(bytes);
     int genre = static_cast<unsigned char>(bytes[bytes.size() - 1]);
     if (!WriteId3v1(again, v1.Title, v1.Artist, v1.Album, v1.Year, v1.Comment, v1.Track, genre,
                     kGbk)) {
@@ -204,8 +218,8 @@ inline std::vector<std::string> SeedFiles() {
                           Frame23("TPE1", BigEndian(10) + "zz", 0x0080),
                       30, 0xC0) +
                   audio);
-  platform::MemoryFile own(audio + v1);
-  tags::WriteId3v2(own, FreshRecord(), tags::TagFieldSet::All(), kGbk);
+  MemoryFile own(audio + v1);
+  WriteId3v2(own, FreshRecord(), tags::TagFieldSet::All(), kGbk);
   seeds.push_back(own.Bytes());
   seeds.push_back(
       Tag(4, Frame23("TIT2", Latin(std::string(300, 't'))) + Frame23("TPE1", Latin("a"))) + audio);

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/file.h"
+#include "support/memory_file.h"
 #include "tags/id3v2_read.h"
 #include "tags/tag_bytes.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 using namespace tags;
 using namespace tagtest;
-using platform::MemoryFile;
 
 TagRecord ReadBack(MemoryFile& file) {
   TagRecord r;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
+#include "support/memory_file.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
 #include "tags/id3v2_write.h"
@@ -14,7 +15,6 @@ namespace {
 
 using namespace tags;
 using namespace tagtest;
-using platform::MemoryFile;
 using text::LegacyCodePage;
 using text::Literal;
 

@@ -19,6 +19,7 @@
 
 #include "fake_dialogs.h"
 #include "support/temp_dir.h"
+#include "toolbar_button.h"
 #include "ui/main_window.h"
 #include "ui/preset_window.h"
 
@@ -36,15 +37,15 @@ class ChainWindowTest : public QObject {
     window_.reset();
     home_ = std::make_unique<TempDir>();
     files_ = std::make_unique<TempDir>();
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(home_->Path() + "state"));
     state_ = std::make_unique<AppState>();
     state_->ConfigPath = home_->Path() + "config.ini";
     state_->LastDirPath = home_->Path() + "dir.txt";
     state_->PresetDirectory = home_->Path() + "presets/";
     settings::Settings s;
     settings::SetDefaultSettings(s);
-    s.AutoPreview = 1;
+    s.AutoPreview = true;
     QVERIFY(settings::SaveSettings(s, state_->ConfigPath));
-    state_->Session.SetJournalDirectory(home_->Path() + "state/");
     dialogs_ = FakeDialogs();
     window_ = std::make_unique<MainWindow>(*state_, dialogs_);
     window_->show();
@@ -150,7 +151,7 @@ class ChainWindowTest : public QObject {
     });
     QCOMPARE(Steps()->count(), 2);
     QCOMPARE(NewNames(), kChained);
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QStringList onDisk = QDir(QString::fromStdString(files_->Path())).entryList(QDir::Files);
     QStringList expected = kChained;
     onDisk.sort();

@@ -364,10 +364,10 @@ class LanguageTest : public QObject {
     QCOMPARE(words::CurrentLanguage(), text::Language::English);
     TempDir home;
     TempDir files;
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(home.Path() + "state"));
     AppState state;
     state.ConfigPath = home.Path() + "config.ini";
     state.LastDirPath = home.Path() + "dir.txt";
-    state.Session.SetJournalDirectory(home.Path() + "state/");
     dialogs_ = FakeDialogs();
     MainWindow main(state, dialogs_);
 

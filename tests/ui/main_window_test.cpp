@@ -23,6 +23,7 @@
 #include "settings/last_directory.h"
 #include "support/temp_dir.h"
 #include "tags/tag_bytes.h"
+#include "toolbar_button.h"
 #include "ui/main_window.h"
 #include "ui/number_box.h"
 #include "ui/qt_text.h"
@@ -45,12 +46,14 @@ class MainWindowTest : public QObject {
   FakeDialogs dialogs_;
   std::unique_ptr<MainWindow> window_;
 
-  void Open(int autoPreview, int previewCount = 10,
+  void Open(bool autoPreview, int previewCount = 10,
             text::LegacyCodePage legacy = text::LegacyCodePage::Gbk) {
     // The old window saves its settings as it goes, through the state it was given.
     window_.reset();
     home_ = std::make_unique<TempDir>();
     files_ = std::make_unique<TempDir>();
+    // Each window keeps the journals of its runs to itself.
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(home_->Path() + "state"));
     state_ = std::make_unique<AppState>();
     state_->ConfigPath = home_->Path() + "config.ini";
     state_->LastDirPath = home_->Path() + "dir.txt";
@@ -60,8 +63,6 @@ class MainWindowTest : public QObject {
     s.PreviewCount = previewCount;
     s.LegacyCodePage = legacy;
     QVERIFY(settings::SaveSettings(s, state_->ConfigPath));
-    // Each window keeps the journals of its runs to itself.
-    state_->Session.SetJournalDirectory(home_->Path() + "state/");
     dialogs_ = FakeDialogs();
     window_ = std::make_unique<MainWindow>(*state_, dialogs_);
     window_->show();
@@ -136,18 +137,19 @@ class MainWindowTest : public QObject {
   }
 
   void StateAfterCreation() {
-    Open(0);
+    Open(false);
     QCOMPARE(window_->windowTitle(), kCaption);
     for (int button :
          {MainWindow::kUndoButton, MainWindow::kPreviewButton, MainWindow::kRenameButton}) {
-      QVERIFY(!window_->ToolbarAction(button)->isEnabled());
+      QVERIFY(!ToolbarButton(*window_, button)->isEnabled());
     }
-    QVERIFY(window_->ToolbarAction(MainWindow::kAddFilesButton)->isEnabled());
-    QCOMPARE(window_->ToolbarAction(MainWindow::kRenameButton)->toolTip(),
+    QVERIFY(ToolbarButton(*window_, MainWindow::kAddFilesButton)->isEnabled());
+    QCOMPARE(ToolbarButton(*window_, MainWindow::kRenameButton)->toolTip(),
              QStringLiteral("开始命名 (Ctrl+R)"));
-    QCOMPARE(window_->ToolbarAction(MainWindow::kUndoButton)->toolTip(),
+    QCOMPARE(ToolbarButton(*window_, MainWindow::kUndoButton)->toolTip(),
              QStringLiteral("撤消 (Ctrl+Z)"));
-    QCOMPARE(window_->ToolbarAction(MainWindow::kPreviewButton)->toolTip(), QStringLiteral("预览"));
+    QCOMPARE(ToolbarButton(*window_, MainWindow::kPreviewButton)->toolTip(),
+             QStringLiteral("预览"));
     QCOMPARE(window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->currentIndex(), 0);
     QVERIFY(!Edit("新扩展名编辑框")->isEnabled());
     QVERIFY(Edit("文件名前缀编辑框")->isEnabled());
@@ -160,7 +162,7 @@ class MainWindowTest : public QObject {
   }
 
   void AddingFilesWritesDirTxtAndEnablesCommands() {
-    Open(0);
+    Open(false);
     QVERIFY(!home_->Exists("dir.txt"));
     new QAbstractItemModelTester(
         List()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, window_.get());
@@ -169,8 +171,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(1, 0), QStringLiteral("中文;名.txt"));
     QCOMPARE(Cell(1, 2), QString::fromStdString(files_->Path()));
     QCOMPARE(Pane(0), QStringLiteral("2个文件"));
-    QVERIFY(window_->ToolbarAction(MainWindow::kPreviewButton)->isEnabled());
-    QVERIFY(window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+    QVERIFY(ToolbarButton(*window_, MainWindow::kPreviewButton)->isEnabled());
+    QVERIFY(ToolbarButton(*window_, MainWindow::kRenameButton)->isEnabled());
     QCOMPARE(home_->Read("dir.txt"), files_->Path() + "\r\n");
     // The next dialog starts there; a cancelled one changes nothing.
     dialogs_.NextFiles.clear();
@@ -180,7 +182,7 @@ class MainWindowTest : public QObject {
   }
 
   void TypingAPrefixPreviewsWhenAutomatic() {
-    Open(1);
+    Open(true);
     AddFiles({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
     QCOMPARE(Cell(0, 1), QStringLiteral("0.jpg"));
     QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("IMG_"));
@@ -190,7 +192,7 @@ class MainWindowTest : public QObject {
   }
 
   void PreviewButtonShowsNamesWhenAutomaticPreviewIsOff() {
-    Open(0);
+    Open(false);
     AddFiles({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
     QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("x"));
     QCOMPARE(Cell(0, 1), QString());
@@ -203,7 +205,7 @@ class MainWindowTest : public QObject {
   }
 
   void ConflictsAreMarkedBeforeTheRun() {
-    Open(1);
+    Open(true);
     AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("한😀.txt")});
     files_->Write("x0.txt", "in the way");
     QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("x"));
@@ -225,7 +227,7 @@ class MainWindowTest : public QObject {
     // The run clears the marks and shows its outcomes.
     Edit("文件名前缀编辑框")->setText(QStringLiteral("y"));
     Edit("增量编辑框")->setText(QStringLiteral("1"));
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QCOMPARE(Cell(2, 3), QStringLiteral("更名成功"));
     QCOMPARE(Cell(2, 1), QStringLiteral("y2.txt"));
     QCOMPARE(Pane(3), QString());
@@ -234,7 +236,7 @@ class MainWindowTest : public QObject {
   // With automatic preview off, the names and marks the preview button showed go as
   // soon as the list changes: a run gives the names the list shows, or it shows none.
   void NoStalePreviewAfterRemovingARow() {
-    Open(0);
+    Open(false);
     AddFiles({QStringLiteral("1.txt"), QStringLiteral("2.txt"), QStringLiteral("3.txt"),
               QStringLiteral("4.txt"), QStringLiteral("5.txt")});
     files_->Write("14.txt", "in the way");
@@ -268,7 +270,7 @@ class MainWindowTest : public QObject {
 
   // Adding files changes the list too.
   void NoStalePreviewAfterAddingOrARuleChange() {
-    Open(0);
+    Open(false);
     AddFiles({QStringLiteral("a.txt"), QStringLiteral("中文.mp3"), QStringLiteral("한😀.txt")});
     window_->DispatchToolbar(MainWindow::kPreviewButton);
     QCOMPARE(FilledNewNames(), 3);
@@ -283,7 +285,7 @@ class MainWindowTest : public QObject {
 
   // Paths that could not be added are said in one message for all of them.
   void LeftOutPathsInOneMessage() {
-    Open(0);
+    Open(false);
     files_->Write("a.txt");
     files_->Write("bad\xFF.txt");
     const QString base = QString::fromStdString(files_->Path());
@@ -306,12 +308,12 @@ class MainWindowTest : public QObject {
   }
 
   void PreviewButtonFillsEveryRowThenCountAgain() {
-    Open(1, 3);
+    Open(true, 3);
     QStringList names;
     for (int i = 0; i < 25; ++i) names << QStringLiteral("f%1.txt").arg(i);
     AddFiles(names);
     QCOMPARE(FilledNewNames(), 3);
-    window_->ToolbarAction(MainWindow::kPreviewButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kPreviewButton)->trigger();
     QCOMPARE(FilledNewNames(), 25);
     QCOMPARE(Pane(1), QString());
     QTest::keyClicks(Edit("文件名编辑框"), QStringLiteral("n"));
@@ -319,11 +321,11 @@ class MainWindowTest : public QObject {
   }
 
   void RenameRunAndUndoOnDisk() {
-    Open(1);
+    Open(true);
     AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
     files_->Write("x1.txt", "in the way");
     QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("x"));
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 1);
     QCOMPARE(dialogs_.Messages[0].Text,
              QStringLiteral("文件总数：3 个文件\r\n\r\n2 个文件更名成功！\r\n1 个文件更名失败！"));
@@ -335,11 +337,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(1, 3), QStringLiteral("更名失败"));
     QVERIFY(!List()->model()->index(0, 3).data(Qt::DecorationRole).isNull());
     QCOMPARE(Pane(1), QString());
-    QVERIFY(window_->ToolbarAction(MainWindow::kUndoButton)->isEnabled());
+    QVERIFY(ToolbarButton(*window_, MainWindow::kUndoButton)->isEnabled());
 
     // Declining the undo changes nothing and shows nothing more.
     dialogs_.NextAnswer = false;
-    window_->ToolbarAction(MainWindow::kUndoButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kUndoButton)->trigger();
     QCOMPARE(dialogs_.Questions.size(), 1);
     QCOMPARE(dialogs_.Questions[0].Text, QStringLiteral("是否真的撤消上一次操作？"));
     QCOMPARE(dialogs_.Questions[0].Title, QStringLiteral("询问："));
@@ -347,7 +349,7 @@ class MainWindowTest : public QObject {
     QVERIFY(files_->Exists("x0.txt"));
 
     dialogs_.NextAnswer = true;
-    window_->ToolbarAction(MainWindow::kUndoButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kUndoButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 2);
     // Every file the run moved came back; the one it never moved is no failure.
     QCOMPARE(dialogs_.Messages[1].Text, QStringLiteral("上一次的操作已经成功撤消！"));
@@ -356,11 +358,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(files_->Read("a.txt"), std::string("data a.txt"));
     QCOMPARE(files_->Read("c.txt"), std::string("data c.txt"));
     QCOMPARE(Cell(2, 3), QStringLiteral("撤消成功"));
-    QVERIFY(!window_->ToolbarAction(MainWindow::kUndoButton)->isEnabled());
+    QVERIFY(!ToolbarButton(*window_, MainWindow::kUndoButton)->isEnabled());
   }
 
   void AllRenamedGivesTheShortMessage() {
-    Open(0);
+    Open(false);
     AddFiles({QStringLiteral("a.txt")});
     window_->DispatchToolbar(MainWindow::kRenameButton);
     QCOMPARE(dialogs_.Messages.size(), 1);
@@ -370,7 +372,7 @@ class MainWindowTest : public QObject {
   }
 
   void ContextMenuStates() {
-    Open(0);
+    Open(false);
     QMenu* menu = window_->PrepareListMenu();
     auto enabled = [&](const char* name) {
       return window_->MenuAction(QString::fromUtf8(name))->isEnabled();
@@ -394,7 +396,7 @@ class MainWindowTest : public QObject {
   }
 
   void DeleteKeyAndClear() {
-    Open(0);
+    Open(false);
     AddFiles({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     List()->setFocus();
     List()->selectRow(1);
@@ -405,11 +407,11 @@ class MainWindowTest : public QObject {
     QVERIFY2(files_->Exists("b"), "removing an entry leaves its file alone");
     window_->MenuAction(QStringLiteral("清空列表菜单"))->trigger();
     QCOMPARE(List()->model()->rowCount(), 0);
-    QVERIFY(!window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+    QVERIFY(!ToolbarButton(*window_, MainWindow::kRenameButton)->isEnabled());
   }
 
   void AddingADirectory() {
-    Open(0);
+    Open(false);
     files_->Write(".hidden");
     files_->Write("b.txt");
     dialogs_.NextDirectory = QString::fromStdString(files_->Path());
@@ -417,18 +419,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(List()->model()->rowCount(), 2);
     // An empty directory still enables preview and rename.
     TempDir empty;
-    Open(0);
+    Open(false);
     dialogs_.NextDirectory = QString::fromStdString(empty.Path());
     window_->DispatchToolbar(MainWindow::kAddDirectoryButton);
     QCOMPARE(List()->model()->rowCount(), 0);
-    QVERIFY(window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+    QVERIFY(ToolbarButton(*window_, MainWindow::kRenameButton)->isEnabled());
   }
 
   // The folder dialog's check boxes: subfolders' files and the folders themselves
   // come into the list, one run renames them all, the undo brings the tree back, and
   // the choices are shown again next time and kept in config.ini.
   void AddingADirectoryWithSubfoldersAndFolders() {
-    Open(0);
+    Open(false);
     files_->MakeFolder("相册");
     files_->MakeFolder("한");
     files_->Write("a.txt", "a");
@@ -452,7 +454,7 @@ class MainWindowTest : public QObject {
     }
 
     // Numbered from 0: a folder's name has no extension to keep.
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 1);
     QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("文件更名完毕！"));
     QCOMPARE(files_->Tree(),
@@ -461,7 +463,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(3, 2), base + "1/");
     QCOMPARE(Cell(4, 0), QStringLiteral("4.jpg"));
     dialogs_.NextAnswer = true;
-    window_->ToolbarAction(MainWindow::kUndoButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kUndoButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 2);
     QCOMPARE(dialogs_.Messages[1].Text, QStringLiteral("上一次的操作已经成功撤消！"));
     QCOMPARE(files_->Tree(), before);
@@ -473,12 +475,12 @@ class MainWindowTest : public QObject {
     QVERIFY(window_->close());
     settings::Settings s;
     settings::LoadSettings(s, state_->ConfigPath);
-    QCOMPARE(s.IncludeSubfolders, 1);
-    QCOMPARE(s.IncludeFolders, 1);
+    QVERIFY(s.IncludeSubfolders);
+    QVERIFY(s.IncludeFolders);
   }
 
   void DroppedFilesThenDirectories() {
-    Open(0);
+    Open(false);
     files_->Write("c.mp3");
     ASSERT_DIR(files_->Path() + "live");
     files_->Write("live/x.mp3");
@@ -514,7 +516,7 @@ class MainWindowTest : public QObject {
 
   void HundredThousandRows() {
     // How long this takes is measured in bench/; here only what it shows.
-    Open(1);
+    Open(true);
     constexpr int kCount = 100000;
     for (int i = 0; i < kCount; ++i) {
       std::ofstream(files_->Path() + "f" + std::to_string(i) + ".txt");
@@ -533,7 +535,7 @@ class MainWindowTest : public QObject {
   }
 
   void LayoutFillsTheClientArea() {
-    Open(0);
+    Open(false);
     auto* panel = window_->findChild<QTabWidget*>(QStringLiteral("选择夹"));
     QWidget* client = window_->centralWidget();
     auto fills = [&] {
@@ -556,7 +558,7 @@ class MainWindowTest : public QObject {
   }
 
   void ShortcutsReachCommandsFromEditBoxes() {
-    Open(0);
+    Open(false);
     dialogs_.NextFiles.clear();
     QLineEdit* prefix = Edit("文件名前缀编辑框");
     FocusOn(prefix);
@@ -580,7 +582,7 @@ class MainWindowTest : public QObject {
   }
 
   void CtrlXOverAReadOnlySelectionKeepsTheWindow() {
-    Open(0);
+    Open(false);
     window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->setCurrentIndex(4);
     QTest::keyClicks(Edit("MP3命名规则编辑框"), QStringLiteral("#1-#2"));
     QLineEdit* reference = Edit("参照编辑框");
@@ -594,7 +596,7 @@ class MainWindowTest : public QObject {
   }
 
   void TabLeavesTheListInOneStep() {
-    Open(0);
+    Open(false);
     AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
     FocusOn(List());
     List()->selectRow(1);
@@ -606,7 +608,7 @@ class MainWindowTest : public QObject {
   }
 
   void RenameAndUndoKeysFollowTheButtons() {
-    Open(1);
+    Open(true);
     FocusOn(List());
     // Disabled buttons: the keys do nothing.
     QTest::keyClick(List(), Qt::Key_R, Qt::ControlModifier);
@@ -633,7 +635,7 @@ class MainWindowTest : public QObject {
     QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(dialogs_.Questions.size(), 1);
     QVERIFY(files_->Exists("한😀.txt"));
-    QVERIFY(!window_->ToolbarAction(MainWindow::kUndoButton)->isEnabled());
+    QVERIFY(!ToolbarButton(*window_, MainWindow::kUndoButton)->isEnabled());
     QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(dialogs_.Questions.size(), 1);
   }
@@ -658,7 +660,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, target);
     QFETCH(int, offered);
     QFETCH(int, taken);
-    Open(0);
+    Open(false);
     const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("中文 名.txt"),
                                QStringLiteral("한😀.txt")};
     QList<QUrl> urls;
@@ -683,13 +685,13 @@ class MainWindowTest : public QObject {
       QCOMPARE(int(drag.Action), taken);
       QCOMPARE(List()->model()->rowCount(), 3);
       for (int row = 0; row < 3; ++row) QCOMPARE(Cell(row, 0), names[row]);
-      QVERIFY(window_->ToolbarAction(MainWindow::kRenameButton)->isEnabled());
+      QVERIFY(ToolbarButton(*window_, MainWindow::kRenameButton)->isEnabled());
     }
     if (edit) QCOMPARE(edit->text(), textBefore);
   }
 
   void TextDroppedOnAnEditBoxStaysText() {
-    Open(0);
+    Open(false);
     QMimeData mime;
     mime.setText(QStringLiteral("前缀"));
     QLineEdit* prefix = Edit("文件名前缀编辑框");
@@ -699,7 +701,7 @@ class MainWindowTest : public QObject {
   }
 
   void CutNamesShowWholeInATooltip() {
-    Open(0);
+    Open(false);
     const QString longName =
         QStringLiteral("很长的文件名-long-한국어-😀-") + QString(60, 'x') + QStringLiteral(".txt");
     AddFiles({QStringLiteral("a.txt"), longName});
@@ -725,7 +727,7 @@ class MainWindowTest : public QObject {
 
   // The MP3 rule reads old tags in the settings' code page.
   void Mp3RuleReadsTheSettingsCodePage() {
-    Open(1, 10, text::LegacyCodePage::Big5);
+    Open(true, 10, text::LegacyCodePage::Big5);
     const std::string big5 = "\xB4\xB8\xA4\xD1";  // 晴天
     AddFilesWith(
         {{QStringLiteral("a.mp3"), tagtest::Audio(300) + tagtest::Id3v1(big5)},
@@ -741,7 +743,7 @@ class MainWindowTest : public QObject {
   // leaves everything else alone; a second time there is nothing to do.
   void ConvertTagsToUnicodeFromTheListMenu() {
     using namespace tagtest;
-    Open(0);
+    Open(false);
     const std::string audio = Audio(3000);
     const std::string gbk = Tag(3, Frame23("TIT2", Latin("\xC7\xE7\xCC\xEC"))) + audio + Id3v1("x");
     const std::string unicode = Tag(3, Frame23("TIT2", Utf16Text(u"한😀 晴天"))) + audio;
@@ -795,7 +797,7 @@ class MainWindowTest : public QObject {
   // is taken back or finished as the user answers the question at start.
   void UnfinishedRunIsRecoveredAtStart() {
     for (int choice : {0, 1}) {
-      Open(0);
+      Open(false);
       files_->Write("1", "one");
       files_->Write("2", "two");
       core::Journal journal;
@@ -833,7 +835,7 @@ class MainWindowTest : public QObject {
   // The 中文 page previews as the command line names: Simplified to Traditional by
   // phrase, pinyin by word.
   void ChineseRulePreviews() {
-    Open(1);
+    Open(true);
     AddFilesWith({{QStringLiteral("后来的头发.mp3"), std::string()},
                   {QStringLiteral("重庆银行.txt"), std::string()}});
     window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->setCurrentIndex(5);
@@ -848,12 +850,12 @@ class MainWindowTest : public QObject {
   // 名称列表: the list chosen on its page names the files in list order; a file past
   // the list is marked, and the run leaves its name as it is.
   void NamesListNamesTheFilesInOrder() {
-    Open(1);
+    Open(true);
     AddFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
     window_->findChild<QTabWidget*>(QStringLiteral("选择夹"))->setCurrentIndex(7);
     // No list yet: no file has a name, and the run waits for one.
     QCOMPARE(Cell(0, 3), QStringLiteral("不在列表中"));
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 1);
     QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("请先选择名称列表文件。"));
     QVERIFY(files_->Exists("a.txt"));
@@ -869,7 +871,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("名称列表统计标签"))->text(),
              QStringLiteral("共 2 个名称，1 个文件没有新名称"));
 
-    window_->ToolbarAction(MainWindow::kRenameButton)->trigger();
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
     QCOMPARE(dialogs_.Messages.size(), 2);
     QCOMPARE(dialogs_.Messages[1].Text,
              QStringLiteral("文件总数：3 个文件\r\n\r\n2 个文件更名成功！\r\n1 个文件更名失败！"));
@@ -882,7 +884,7 @@ class MainWindowTest : public QObject {
   // on each row, a summary; the changed fields are written as Unicode.
   void ConvertTagsChineseFromTheListMenu() {
     using namespace tagtest;
-    Open(0);
+    Open(false);
     const std::string audio = Audio(3000);
     const std::string traditional = Tag(3, Frame23("TPE1", Utf16Text(u"周杰倫"))) + audio;
     const std::string ascii = Tag(3, Frame23("TPE1", Latin("Jay"))) + audio;
@@ -921,7 +923,7 @@ class MainWindowTest : public QObject {
   // marked 需确认; the window shows both readings and converts it when the user says so.
   void ConvertTagsToUnicodeAsksAboutUndecidedFiles() {
     using namespace tagtest;
-    Open(0);
+    Open(false);
     const std::string audio = Audio(3000);
     const std::string either = Tag(3, Frame23("TIT2", Latin("a\xE7\xE3o"))) + audio;
     const std::string western = Tag(3, Frame23("TIT2", Latin("Sigur R\xF3s"))) + audio;
@@ -963,7 +965,7 @@ class MainWindowTest : public QObject {
   // The size and place go into config.ini at exit and come back at the next start;
   // with none stored the window opens at its default size.
   void WindowPlaceIsRemembered() {
-    Open(0);
+    Open(false);
     QCOMPARE(window_->size(), QSize(598, 378));
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     window_->resize(720, 450);
@@ -976,7 +978,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(s.WindowWidth, 720);
     QCOMPARE(s.WindowHeight, 450);
     QCOMPARE(QPoint(s.WindowX, s.WindowY), place);
-    QCOMPARE(s.WindowMaximized, 0);
+    QVERIFY(!s.WindowMaximized);
 
     window_.reset();
     state_->Settings = {};
@@ -993,11 +995,11 @@ class MainWindowTest : public QObject {
   }
 
   void ExitSavesSettings() {
-    Open(1, 7);
+    Open(true, 7);
     window_.reset();
     settings::Settings s;
     settings::LoadSettings(s, state_->ConfigPath);
-    QCOMPARE(s.AutoPreview, 1);
+    QVERIFY(s.AutoPreview);
     QCOMPARE(s.PreviewCount, 7);
   }
 };

@@ -30,15 +30,15 @@ settings::Settings Defaults() {
 // A record unlike the defaults in every field.
 settings::Settings Custom() {
   settings::Settings s;
-  s.AutoPreview = 1;
-  s.PreviewAll = 0;
+  s.AutoPreview = true;
+  s.PreviewAll = false;
   s.PreviewCount = 37;
   s.TextColor = 0x102030;
   s.BackColor = 0x405060;
   s.FontName = FromQString(QStringLiteral("黑体"));
   s.FontSize = 14;
-  s.FontBold = 1;
-  s.FontItalic = 0;
+  s.FontBold = true;
+  s.FontItalic = false;
   s.LegacyCodePage = text::LegacyCodePage::Big5;
   return s;
 }
@@ -219,8 +219,8 @@ class SettingsWindowTest : public QObject {
     const bool collected = confirm && closeWith == QStringLiteral("确定按钮");
     if (collected) {
       expected.FontSize = 16;
-      expected.FontBold = 0;
-      expected.FontItalic = 1;
+      expected.FontBold = false;
+      expected.FontItalic = true;
     }
     QCOMPARE(settings_, expected);
     QCOMPARE(applied_, collected ? 1 : 0);
@@ -247,7 +247,7 @@ class SettingsWindowTest : public QObject {
   void RestoreDefaults() {
     QFETCH(QString, closeWith);
     settings::Settings stored = Custom();
-    stored.PreviewAll = 1;
+    stored.PreviewAll = true;
     Open(stored);
     Click("默认按钮");
     QVERIFY(ApplyEnabled());
@@ -277,7 +277,7 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(applied_, 1);
     QVERIFY(waitCursorDuringApply_);
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(settings_.AutoPreview, 0);
+    QVERIFY(!settings_.AutoPreview);
     QVERIFY(!ApplyEnabled());
     QVERIFY(window_->isVisible());
     Click("确定按钮");
@@ -286,22 +286,19 @@ class SettingsWindowTest : public QObject {
   }
 
   void OpeningStates_data() {
-    QTest::addColumn<int>("autoPreview");
-    QTest::addColumn<int>("previewAll");
+    QTest::addColumn<bool>("autoPreview");
+    QTest::addColumn<bool>("previewAll");
     QTest::addColumn<bool>("radiosEnabled");
     QTest::addColumn<bool>("boxEnabled");
     QTest::addColumn<bool>("allChosen");
-    QTest::newRow("off, count") << 0 << 0 << false << false << false;
-    QTest::newRow("off, all") << 0 << 1 << false << false << true;
-    QTest::newRow("on, count") << 1 << 0 << true << true << false;
-    QTest::newRow("on, all") << 1 << 1 << true << false << true;
-    // Only 1 means every entry, yet any value but 0 chooses the second button.
-    QTest::newRow("on, 2") << 1 << 2 << true << true << true;
-    QTest::newRow("auto 2 is off") << 2 << 0 << false << false << false;
+    QTest::newRow("off, count") << false << false << false << false << false;
+    QTest::newRow("off, all") << false << true << false << false << true;
+    QTest::newRow("on, count") << true << false << true << true << false;
+    QTest::newRow("on, all") << true << true << true << false << true;
   }
   void OpeningStates() {
-    QFETCH(int, autoPreview);
-    QFETCH(int, previewAll);
+    QFETCH(bool, autoPreview);
+    QFETCH(bool, previewAll);
     QFETCH(bool, radiosEnabled);
     QFETCH(bool, boxEnabled);
     QFETCH(bool, allChosen);
@@ -309,7 +306,7 @@ class SettingsWindowTest : public QObject {
     s.AutoPreview = autoPreview;
     s.PreviewAll = previewAll;
     Open(s);
-    QCOMPARE(Button("自动预览选择框")->isChecked(), autoPreview == 1);
+    QCOMPARE(Button("自动预览选择框")->isChecked(), autoPreview);
     QCOMPARE(Button("预览指定数量单选框")->isEnabled(), radiosEnabled);
     QCOMPARE(Button("预览全部单选框")->isEnabled(), radiosEnabled);
     QCOMPARE(CountBox()->isEnabled(), boxEnabled);
@@ -320,7 +317,7 @@ class SettingsWindowTest : public QObject {
 
   // The count box follows the stored choice when automatic preview is switched back on.
   void PreviewControlsFollowStoredChoice() {
-    Open(Custom());  // automatic preview on, PreviewAll 0
+    Open(Custom());  // automatic preview on, PreviewAll off
     Click("预览全部单选框");
     QVERIFY(ApplyEnabled());
     QVERIFY(!CountBox()->isEnabled());
@@ -335,8 +332,8 @@ class SettingsWindowTest : public QObject {
     QVERIFY(CountBox()->isEnabled());
     Click("预览全部单选框");
     Click("确定按钮");
-    QCOMPARE(settings_.PreviewAll, 1);
-    QCOMPARE(settings_.AutoPreview, 1);
+    QVERIFY(settings_.PreviewAll);
+    QVERIFY(settings_.AutoPreview);
   }
 
   void TypedCount_data() {
@@ -553,7 +550,7 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(seenParent, &main);
     QVERIFY2(offCentre.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
-    QCOMPARE(state.Settings.AutoPreview, 1);
+    QVERIFY(state.Settings.AutoPreview);
     QCOMPARE(pane->text(), QStringLiteral("自动预览－开"));
   }
 };

@@ -13,10 +13,12 @@
 #include "fake_dialogs.h"
 #include "platform/file.h"
 #include "settings/last_directory.h"
+#include "support/memory_file.h"
 #include "support/temp_dir.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2_read.h"
 #include "tags/tag_bytes.h"
+#include "tags/tag_edits.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/tag_editor_window.h"
@@ -35,14 +37,14 @@ std::string V2Tag(const std::string& frames) {
 }
 
 tags::TagRecord ReadV1(const std::string& bytes) {
-  platform::MemoryFile file(bytes);
+  MemoryFile file(bytes);
   tags::TagRecord record;
   if (!tags::ReadId3v1(file, record, kGbk)) record.Title = "(no tag)";
   return record;
 }
 
 tags::TagRecord ReadV2(const std::string& bytes) {
-  platform::MemoryFile file(bytes);
+  MemoryFile file(bytes);
   tags::TagRecord record;
   if (!tags::ReadId3v2(file, record, kGbk)) record.Title = "(no tag)";
   return record;
@@ -75,8 +77,8 @@ void DoubleClick(QTableView* list, int row) {
 std::string StoredGenre(const std::string& bytes) {
   auto header = tags::ParseId3v2Header(bytes.substr(0, 10));
   if (!header) return "(no tag)";
-  return tags::ReadFrameText(bytes.substr(0, static_cast<std::size_t>(header->Length())), "TCON",
-                             kGbk);
+  return tagtest::ReadFrameText(bytes.substr(0, static_cast<std::size_t>(header->Length())), "TCON",
+                                kGbk);
 }
 
 }  // namespace
