@@ -35,9 +35,10 @@ void DirectoryNames::EntryRemoved(std::uint32_t directory, std::string_view name
   if (known != remembered_.end()) known->second->Add(name);
 }
 
-std::vector<bool> DirectoryNames::Contain(std::uint32_t directory, const std::string& path,
-                                          const std::vector<std::string_view>& names, bool fold) {
-  std::vector<bool> found(names.size());
+std::vector<bool> DirectoryNames::Contain(
+    std::uint32_t directory, const std::string& path, std::size_t count,
+    const std::function<std::string_view(std::size_t)>& nameOf, bool fold) {
+  std::vector<bool> found(count);
   std::optional<platform::DirectoryStamp> stamp = platform::StampOf(path);
   if (!stamp) return found;
   auto known = remembered_.find(directory);
@@ -53,9 +54,9 @@ std::vector<bool> DirectoryNames::Contain(std::uint32_t directory, const std::st
     known = remembered_.find(directory);
   }
   const Remembered& now = *known->second;
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    found[k] =
-        now.Index.Find(0, fold ? std::string_view(platform::FoldCase(names[k])) : names[k]) >= 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::string_view name = nameOf(k);
+    found[k] = now.Index.Find(0, fold ? std::string_view(platform::FoldCase(name)) : name) >= 0;
   }
   return found;
 }

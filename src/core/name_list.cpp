@@ -183,7 +183,7 @@ ListReport CheckNameList(const NameList& list, const EntryTable& entries) {
   std::unordered_set<std::string_view> oldNames;
   oldNames.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string& name = entries.OldName(static_cast<int>(i));
+    std::string_view name = entries.OldName(static_cast<int>(i));
     oldNames.insert(name);
     if (!list.Find(name)) ++report.Unnamed;
   }

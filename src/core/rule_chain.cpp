@@ -74,7 +74,7 @@ NewNames ApplyRuleChain(const EntryTable& entries, const RuleChain& chain, int c
       ChainNamesEveryEntry(chain) ? entries.Count() : std::clamp(count, 0, entries.Count());
   NewNames result;
   result.Names.reserve(n);
-  for (int i = 0; i < n; ++i) result.Names.push_back(entries.OldName(i));
+  for (int i = 0; i < n; ++i) result.Names.emplace_back(entries.OldName(i));
   std::vector<NameKind> kinds(n, NameKind::Named);
   std::vector<Mp3Entry> files;
   OldNames current;

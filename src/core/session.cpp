@@ -96,11 +96,32 @@ void MarkUntagged(EntryTable& entries, int i, NameKind kind) {
 
 }  // namespace
 
-std::string_view Session::TargetOf(const NewNames& names, int i) const {
-  NameKind kind = names.KindOf(i);
-  if (kind == NameKind::Unreadable) return entries_.NewName(i);
-  return kind == NameKind::Named ? std::string_view(names.Names[i]) : std::string_view();
-}
+namespace {
+
+// The plan's view of a preview: each entry's directory and old name as the table has
+// them, its target as the rule gave it (an unreadable MP3 file tries the name it
+// showed), read where they are rather than copied.
+class PreviewNames final : public PlanNames {
+ public:
+  PreviewNames(const EntryTable& entries, const NewNames& names)
+      : entries_(entries), names_(names) {}
+  int Count() const override { return entries_.Count(); }
+  PlanEntry At(int i) const override {
+    return {entries_.DirectoryIndex(i), entries_.OldName(i), Target(i)};
+  }
+
+ private:
+  std::string_view Target(int i) const {
+    NameKind kind = names_.KindOf(i);
+    if (kind == NameKind::Unreadable) return entries_.NewName(i);
+    return kind == NameKind::Named ? std::string_view(names_.Names[i]) : std::string_view();
+  }
+
+  const EntryTable& entries_;
+  const NewNames& names_;
+};
+
+}  // namespace
 
 void Session::ShowPreview(bool all) {
   if (entries_.Count() == 0) return;
@@ -122,10 +143,7 @@ void Session::ShowPreview(bool all) {
   NewNames names = ComputeNames(entries_.Count());
   std::vector<Conflict> marks;
   {
-    std::vector<PlanEntry> planned(entries_.Count());
-    for (int i = 0; i < entries_.Count(); ++i) {
-      planned[i] = {entries_.DirectoryIndex(i), entries_.OldName(i), TargetOf(names, i)};
-    }
+    PreviewNames planned(entries_, names);
     FileSystemProbe disk(entries_, onDisk_);
     marks = RenamePlan(planned, WindowsDirectories(entries_.Volumes())).Conflicts(count, disk);
   }
@@ -177,9 +195,7 @@ void Session::AddNames(std::string_view directory, std::vector<std::string> name
 
 void Session::AppendNames(std::string_view directory, std::vector<std::string>&& names) {
   std::uint32_t index = Intern(directory);
-  for (std::string& name : names) {
-    if (identities_.AddIfNew(entries_, index, name, 0)) entries_.AppendOne(index, std::move(name));
-  }
+  for (const std::string& name : names) identities_.AppendIfNew(entries_, index, name, 0);
 }
 
 std::uint32_t Session::Intern(std::string_view directory) {
@@ -192,14 +208,13 @@ std::uint32_t Session::Intern(std::string_view directory) {
 int Session::AppendListing(std::uint32_t index, platform::DirectoryListing& listing) {
   // The order a file manager shows, not the file system's hash order.
   std::vector<std::uint32_t> order = text::NaturalOrder(listing.Names);
-  std::vector<std::uint32_t> fresh;
-  fresh.reserve(order.size());
   identities_.Reserve(entries_, order.size());
+  std::size_t bytes = 0;
+  for (const std::string& name : listing.Names) bytes += name.size();
+  entries_.Reserve(entries_.Count() + order.size(), bytes);
   int already = 0;
   for (std::uint32_t k : order) {
-    if (identities_.AddIfNew(entries_, index, listing.Names[k], listing.Inodes[k])) {
-      fresh.push_back(k);
-    } else {
+    if (!identities_.AppendIfNew(entries_, index, listing.Names[k], listing.Inodes[k])) {
       // Its name still takes room in the directory, whatever entry stands for the file.
       listing.Others.push_back(listing.Names[k]);
       ++already;
@@ -207,7 +222,6 @@ int Session::AppendListing(std::uint32_t index, platform::DirectoryListing& list
   }
   onDisk_.RememberBesideEntries(index, listing.Stamp, listing.Others,
                                 entries_.VolumeAt(index).WindowsNames);
-  entries_.Append(index, std::move(listing.Names), fresh, listing.Inodes);
   return already;
 }
 
@@ -228,11 +242,7 @@ int Session::AppendFolders(std::uint32_t index, const std::vector<std::string>& 
                            const std::vector<std::uint32_t>& order) {
   int already = 0;
   for (std::uint32_t k : order) {
-    if (identities_.AddIfNew(entries_, index, folders[k], inodes[k])) {
-      entries_.AppendOne(index, std::string(folders[k]), inodes[k], true);
-    } else {
-      ++already;
-    }
+    if (!identities_.AppendIfNew(entries_, index, folders[k], inodes[k], true)) ++already;
   }
   return already;
 }
@@ -294,9 +304,7 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths, const AddOpti
           lastDirectory = resolved.Directory;
         }
         std::uint32_t index = lastIndex;
-        if (identities_.AddIfNew(entries_, index, resolved.Name, resolved.Inode)) {
-          entries_.AppendOne(index, std::move(resolved.Name), resolved.Inode);
-        } else {
+        if (!identities_.AppendIfNew(entries_, index, resolved.Name, resolved.Inode)) {
           ++result.AlreadyListed;
         }
         break;
