@@ -49,7 +49,7 @@ std::vector<bool> DirectoryNames::Contain(
     if (!listing) return found;
     Remembered& now =
         Start(directory, listing->Stamp, listing->Names.size() + listing->Others.size(), fold);
-    for (const std::string& name : listing->Names) now.Add(name);
+    for (std::string_view name : listing->Names) now.Add(name);
     for (const std::string& name : listing->Others) now.Add(name);
     known = remembered_.find(directory);
   }

@@ -18,6 +18,13 @@ class EntryIdentities {
   // The entries changed other than by appending (removed, renamed): the identities
   // are read again from the table when next asked.
   void Invalidate() { valid_ = false; }
+  // Gives the memory back; the identities are read again from the table when next
+  // asked, which costs no more than the preview that follows every addition.
+  void Release() {
+    std::vector<Slot>().swap(slots_);
+    count_ = 0;
+    valid_ = false;
+  }
 
   // Appends the file to the table unless it is listed already; true when it was not.
   bool AppendIfNew(EntryTable& entries, std::uint32_t directory, std::string_view name,

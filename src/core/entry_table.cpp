@@ -24,13 +24,23 @@ std::vector<bool> WindowsDirectories(const std::vector<platform::VolumeTraits>& 
 EntryTable::NameBuffer::Span EntryTable::NameBuffer::Add(std::string_view name) {
   if (name.empty()) return 0;
   if (name.size() >> (64 - kOffsetBits) != 0) throw std::length_error("name too long");
-  if (name.data() >= bytes_.data() && name.data() < bytes_.data() + bytes_.size()) {
-    // A name of this buffer would move while the buffer grows.
-    return Add(std::string(name));
-  }
   std::uint64_t offset = bytes_.size();
-  bytes_.append(name);
+  if (name.data() >= bytes_.data() && name.data() < bytes_.data() + bytes_.size()) {
+    offset = static_cast<std::uint64_t>(name.data() - bytes_.data());
+  } else {
+    bytes_.append(name);
+  }
   return offset | static_cast<std::uint64_t>(name.size()) << kOffsetBits;
+}
+
+std::string_view EntryTable::NameBuffer::Adopt(std::string&& names) {
+  if (bytes_.empty()) {
+    bytes_ = std::move(names);
+    return bytes_;
+  }
+  std::size_t offset = bytes_.size();
+  bytes_.append(names);
+  return std::string_view(bytes_).substr(offset);
 }
 
 void EntryTable::Pack(NameBuffer& buffer, NameBuffer::Span Entry::*field) {

@@ -97,11 +97,12 @@ class EntryTable {
   // A folder moved from one path to another (both ending with '/'): every directory
   // inside it takes the new path, keeping its index.
   void MoveDirectories(std::string_view from, std::string_view to);
-  // Room for count entries in all, and for this many more bytes of old names.
-  void Reserve(std::size_t count, std::size_t nameBytes = 0) {
-    entries_.reserve(count);
-    oldNames_.Reserve(nameBytes);
-  }
+  void Reserve(std::size_t count) { entries_.reserve(count); }
+  // Room for this many more bytes of new names, before a preview sets them all.
+  void ReserveNewNames(std::size_t bytes) { newNames_.Reserve(bytes); }
+  // Takes over a buffer of names, so that entries appended next whose old names are
+  // views into the buffer returned refer to them where they lie rather than copy them.
+  std::string_view AdoptNames(std::string&& names) { return oldNames_.Adopt(std::move(names)); }
 
   void SetOldName(int i, std::string_view name);
   void SetNewName(int i, std::string_view name);
@@ -130,7 +131,9 @@ class EntryTable {
     std::string_view At(Span span) const {
       return std::string_view(bytes_).substr(span & kOffsetMask, span >> kOffsetBits);
     }
+    // A name that lies in the buffer already is not copied again.
     Span Add(std::string_view name);
+    std::string_view Adopt(std::string&& names);
     void Drop(Span span) { dead_ += span >> kOffsetBits; }
     void Reserve(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
     bool WantsPacking() const { return dead_ > (1U << 16) && dead_ * 2 > bytes_.size(); }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text_list.h"
+
 namespace core {
 
 // The names a rule reads, and which of them are folders: a folder has no extension
@@ -33,6 +35,6 @@ NameViews SplitView(std::string_view name);
 NameViews SplitView(const OldNames& names, std::size_t i);
 
 // Each base name followed by its extension part.
-std::vector<std::string> JoinParts(SplitNames&& parts);
+text::TextList JoinParts(SplitNames&& parts);
 
 }  // namespace core

@@ -149,6 +149,7 @@ void Session::ShowPreview(bool all) {
   }
 
   entries_.ClearStatuses();
+  entries_.ReserveNewNames(names.Names.Bytes().size());
   for (int i = 0; i < count; ++i) {
     entries_.SetDateFrom(i, names.Sources.empty() ? DateSource::None : names.Sources[i]);
     NameKind kind = names.KindOf(i);
@@ -164,7 +165,7 @@ void Session::ShowPreview(bool all) {
         entries_.SetMark(i, Conflict::NotListed);
         break;
       case NameKind::Named:
-        entries_.SetNewName(i, std::move(names.Names[i]));
+        entries_.SetNewName(i, names.Names[i]);
         entries_.SetMark(i, marks[i]);
         break;
       case NameKind::NotMp3:
@@ -209,14 +210,18 @@ int Session::AppendListing(std::uint32_t index, platform::DirectoryListing& list
   // The order a file manager shows, not the file system's hash order.
   std::vector<std::uint32_t> order = text::NaturalOrder(listing.Names);
   identities_.Reserve(entries_, order.size());
-  std::size_t bytes = 0;
-  for (const std::string& name : listing.Names) bytes += name.size();
-  entries_.Reserve(entries_.Count() + order.size(), bytes);
+  entries_.Reserve(entries_.Count() + order.size());
+  // The names stay in the listing's buffer, which the table takes over.
+  const text::TextList& names = listing.Names;
+  std::string_view bytes = entries_.AdoptNames(listing.Names.TakeBytes());
+  auto nameOf = [&](std::uint32_t k) {
+    return bytes.substr(names.Offset(k), names.Offset(k + 1) - names.Offset(k));
+  };
   int already = 0;
   for (std::uint32_t k : order) {
-    if (!identities_.AppendIfNew(entries_, index, listing.Names[k], listing.Inodes[k])) {
+    if (!identities_.AppendIfNew(entries_, index, nameOf(k), listing.Inodes[k])) {
       // Its name still takes room in the directory, whatever entry stands for the file.
-      listing.Others.push_back(listing.Names[k]);
+      listing.Others.emplace_back(nameOf(k));
       ++already;
     }
   }
@@ -327,6 +332,8 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths, const AddOpti
 }
 
 void Session::AfterAdding() {
+  // A long list's identities are worth keeping only while files are being added.
+  identities_.Release();
   // A batch enables the commands even when it found nothing, as the toolbar always did.
   commands_.Preview = true;
   commands_.Rename = true;
@@ -365,7 +372,8 @@ RunResult Session::Run(const ProgressFn& progress) {
   cancel_.store(false);
   commands_.Preview = false;
   NewNames names = ComputeNames(entries_.Count());
-  std::vector<std::string> targets = std::move(names.Names);
+  std::vector<std::string> targets(names.Names.begin(), names.Names.end());
+  names.Names = {};
   for (int i = 0; i < static_cast<int>(names.Kinds.size()); ++i) {
     NameKind kind = names.Kinds[i];
     MarkUntagged(entries_, i, kind);
