@@ -1,6 +1,7 @@
 #include "core/disk_probe.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/files.h"
 
@@ -17,12 +18,17 @@ std::vector<bool> FileSystemProbe::Taken(const PlanNames& entries, const std::ve
   std::vector<bool> taken(asked.size());
   // The questions of each directory together, in the order asked; mostly there is
   // only one directory.
+  std::vector<std::uint32_t> directories(asked.size());
+  for (std::size_t q = 0; q < asked.size(); ++q) directories[q] = entries.At(asked[q]).Directory;
+  auto directoryOf = [&](std::uint32_t q) { return directories[q]; };
   std::vector<std::uint32_t> byDirectory(asked.size());
   for (std::uint32_t q = 0; q < asked.size(); ++q) byDirectory[q] = q;
-  auto directoryOf = [&](std::uint32_t q) { return entries.At(asked[q]).Directory; };
-  std::stable_sort(byDirectory.begin(), byDirectory.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return directoryOf(a) < directoryOf(b);
-  });
+  if (std::adjacent_find(directories.begin(), directories.end(), std::not_equal_to<>()) !=
+      directories.end()) {
+    std::stable_sort(byDirectory.begin(), byDirectory.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return directoryOf(a) < directoryOf(b);
+    });
+  }
   for (std::size_t begin = 0; begin < byDirectory.size();) {
     std::uint32_t directory = directoryOf(byDirectory[begin]);
     std::size_t end = begin;

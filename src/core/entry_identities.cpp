@@ -100,6 +100,13 @@ bool EntryIdentities::AppendIfNew(EntryTable& entries, std::uint32_t directory,
   return true;
 }
 
+void EntryIdentities::Prefetch(const EntryTable& entries, std::uint32_t directory,
+                               std::string_view name, std::uint64_t inode) const {
+  // Folding a name costs more than the wait it would save.
+  if (slots_.empty() || entries.VolumeAt(directory).WindowsNames) return;
+  __builtin_prefetch(&slots_[KeyOf(entries, directory, name, inode).Hash & Mask()]);
+}
+
 void EntryIdentities::Reserve(const EntryTable& entries, std::size_t more) {
   if (!valid_ || slots_.empty()) Rebuild(entries);
   Resize(entries, count_ + more);

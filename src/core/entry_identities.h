@@ -29,6 +29,10 @@ class EntryIdentities {
   // Appends the file to the table unless it is listed already; true when it was not.
   bool AppendIfNew(EntryTable& entries, std::uint32_t directory, std::string_view name,
                    std::uint64_t inode, bool folder = false);
+  // Asks for the memory the file's identity will be looked up in, a few files before
+  // it is, so that a long batch does not wait for each.
+  void Prefetch(const EntryTable& entries, std::uint32_t directory, std::string_view name,
+                std::uint64_t inode) const;
   // Room for this many more files, so that a long batch does not grow the table
   // again and again.
   void Reserve(const EntryTable& entries, std::size_t more);

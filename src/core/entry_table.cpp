@@ -52,10 +52,21 @@ void EntryTable::Pack(NameBuffer& buffer, NameBuffer::Span Entry::*field) {
   buffer = std::move(packed);
 }
 
+void EntryTable::PackOldNames() {
+  if (!oldNamesScattered_) return;
+  Pack(oldNames_, &Entry::OldName);
+  oldNamesScattered_ = false;
+}
+
 void EntryTable::AppendOne(std::uint32_t directory, std::string_view name, std::uint64_t inode,
                            bool folder) {
+  NameBuffer::Span span = oldNames_.Add(name);
+  if (!entries_.empty() && !name.empty()) {
+    std::string_view before = OldName(Count() - 1);
+    oldNamesScattered_ |= before.data() + before.size() != oldNames_.At(span).data();
+  }
   Entry& entry = entries_.emplace_back();
-  entry.OldName = oldNames_.Add(name);
+  entry.OldName = span;
   entry.Inode = inode;
   entry.Folder = folder;
   entry.Id = nextId_++;
@@ -93,7 +104,8 @@ void EntryTable::SetOldName(int i, std::string_view name) {
   NameBuffer::Span added = oldNames_.Add(name);
   oldNames_.Drop(span);
   span = added;
-  if (oldNames_.WantsPacking()) Pack(oldNames_, &Entry::OldName);
+  oldNamesScattered_ = true;
+  if (oldNames_.WantsPacking()) PackOldNames();
   MarkDirty(i);
 }
 
@@ -162,7 +174,10 @@ void EntryTable::Remove(const std::vector<bool>& remove) {
   }
   if (kept == entries_.size()) return;
   entries_.resize(kept);
-  if (oldNames_.WantsPacking()) Pack(oldNames_, &Entry::OldName);
+  if (oldNames_.WantsPacking()) {
+    oldNamesScattered_ = true;
+    PackOldNames();
+  }
   if (newNames_.WantsPacking()) Pack(newNames_, &Entry::NewName);
   changes_.Reshaped = true;
 }
@@ -171,6 +186,7 @@ void EntryTable::Clear() {
   entries_.clear();
   oldNames_.Clear();
   newNames_.Clear();
+  oldNamesScattered_ = false;
   statusCount_ = 0;
   markCount_ = 0;
   changes_.Reshaped = true;

@@ -98,6 +98,10 @@ class EntryTable {
   // inside it takes the new path, keeping its index.
   void MoveDirectories(std::string_view from, std::string_view to);
   void Reserve(std::size_t count) { entries_.reserve(count); }
+  // Lays the old names out in list order when they are not (a listing's buffer holds
+  // them in the directory's order), so that the passes over the list read them one
+  // after another rather than each from somewhere else.
+  void PackOldNames();
   // Room for this many more bytes of new names, before a preview sets them all.
   void ReserveNewNames(std::size_t bytes) { newNames_.Reserve(bytes); }
   // Takes over a buffer of names, so that entries appended next whose old names are
@@ -174,6 +178,7 @@ class EntryTable {
   std::vector<platform::VolumeTraits> volumes_;
   std::unordered_map<std::string, std::uint32_t> directoryIndex_;
   std::uint64_t nextId_ = 1;
+  bool oldNamesScattered_ = false;  // some entry's old name does not follow the one before
   int statusCount_ = 0;
   int markCount_ = 0;
   ViewChanges changes_;

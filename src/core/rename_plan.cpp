@@ -72,17 +72,18 @@ void FoldNames(const PlanNames& entries, const std::vector<bool>& windowsDirecto
   }
 }
 
-// Entries taken a block at a time, the hash of each one's name first, so that the
-// slot a later name needs is on its way while an earlier one is worked on (on a list
-// of a million names each slot is a miss of the cache).
-template <typename HashOf, typename Work>
-void InBlocks(int count, HashOf hashOf, Work work) {
+// Entries taken a block at a time, the key and hash of each one's name first, so
+// that the slot a later name needs is on its way while an earlier one is worked on
+// (on a list of a million names each slot is a miss of the cache).
+template <typename KeyOf, typename Work>
+void InBlocks(int count, KeyOf keyOf, Work work) {
   constexpr int kBlock = 32;
-  std::array<std::size_t, kBlock> hashes{};
+  using Keyed = decltype(keyOf(0));
+  std::array<Keyed, kBlock> keys{};
   for (int begin = 0; begin < count; begin += kBlock) {
     int end = std::min(count, begin + kBlock);
-    for (int i = begin; i < end; ++i) hashes[i - begin] = hashOf(i);
-    for (int i = begin; i < end; ++i) work(i, hashes[i - begin]);
+    for (int i = begin; i < end; ++i) keys[i - begin] = keyOf(i);
+    for (int i = begin; i < end; ++i) work(i, keys[i - begin]);
   }
 }
 
@@ -125,6 +126,13 @@ void RenamePlan::Weigh(const std::vector<bool>& windowsDirectories) {
     const PlanEntry entry = entries.At(i);
     return key(entry, i, entry.Target, foldedTarget);
   };
+  // A name with its hash, read once for a block's work.
+  struct Keyed {
+    std::uint32_t Directory = 0;
+    std::string_view Name;
+    std::size_t Hash = 0;
+    bool Mover = false;
+  };
   {
     // An entry that keeps its name keeps it whatever its place in the list; of the
     // others, the first in list order keeps a name that several are given.
@@ -136,22 +144,24 @@ void RenamePlan::Weigh(const std::vector<bool>& windowsDirectories) {
         targets.Insert(i);
       }
     }
-    auto targetHash = [&](int i) {
-      auto [directory, target] = targetOf(i);
-      std::size_t hash = decltype(targets)::Hash(directory, target);
-      targets.Prefetch(hash);
-      return hash;
-    };
-    InBlocks(count, targetHash, [&](int i, std::size_t hash) {
-      if (kinds_[i] == Kind::Unchanged) return;
-      const PlanEntry entry = entries.At(i);
-      if (!TargetAllowed(entry, windows(entry))) {
-        kinds_[i] = Kind::Invalid;
-        return;
-      }
-      int owner = targets.Insert(i, hash);
-      kinds_[i] = owner != i && kinds_[owner] != Kind::Unchanged ? Kind::Duplicate : Kind::Mover;
-    });
+    InBlocks(
+        count,
+        [&](int i) {
+          if (kinds_[i] == Kind::Unchanged) return Keyed{};
+          const PlanEntry entry = entries.At(i);
+          if (!TargetAllowed(entry, windows(entry))) return Keyed{};
+          auto [directory, target] = key(entry, i, entry.Target, foldedTarget);
+          std::size_t hash = decltype(targets)::Hash(directory, target);
+          targets.Prefetch(hash);
+          return Keyed{directory, target, hash, true};
+        },
+        [&](int i, const Keyed& target) {
+          if (kinds_[i] == Kind::Unchanged) return;
+          if (!target.Mover) return;  // Invalid, as every entry starts
+          int owner = targets.Insert(i, target.Directory, target.Name, target.Hash);
+          kinds_[i] =
+              owner != i && kinds_[owner] != Kind::Unchanged ? Kind::Duplicate : Kind::Mover;
+        });
   }
   // A name kept by an entry that stays is taken, as the holder lookup finds. The
   // index of old names is built only now, the targets' gone, so that the two are
@@ -163,22 +173,21 @@ void RenamePlan::Weigh(const std::vector<bool>& windowsDirectories) {
         auto [directory, oldName] = oldNameOf(i);
         std::size_t hash = decltype(oldNames)::Hash(directory, oldName);
         oldNames.Prefetch(hash);
-        return hash;
+        return Keyed{directory, oldName, hash, false};
       },
-      [&](int i, std::size_t hash) { oldNames.Insert(i, hash); });
+      [&](int i, const Keyed& old) { oldNames.Insert(i, old.Directory, old.Name, old.Hash); });
   InBlocks(
       count,
       [&](int i) {
-        if (kinds_[i] != Kind::Mover) return std::size_t{0};
+        if (kinds_[i] != Kind::Mover) return Keyed{};
         auto [directory, target] = targetOf(i);
         std::size_t hash = decltype(oldNames)::Hash(directory, target);
         oldNames.Prefetch(hash);
-        return hash;
+        return Keyed{directory, target, hash, true};
       },
-      [&](int i, std::size_t hash) {
-        if (kinds_[i] != Kind::Mover) return;
-        auto [directory, target] = targetOf(i);
-        int holder = oldNames.Find(directory, target, hash);
+      [&](int i, const Keyed& target) {
+        if (!target.Mover) return;
+        int holder = oldNames.Find(target.Directory, target.Name, target.Hash);
         if (holder >= 0 && holder != i) holders_[i] = holder;
       });
 }

@@ -218,7 +218,13 @@ int Session::AppendListing(std::uint32_t index, platform::DirectoryListing& list
     return bytes.substr(names.Offset(k), names.Offset(k + 1) - names.Offset(k));
   };
   int already = 0;
-  for (std::uint32_t k : order) {
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    if (n + kAhead < order.size()) {
+      std::uint32_t later = order[n + kAhead];
+      identities_.Prefetch(entries_, index, nameOf(later), listing.Inodes[later]);
+    }
+    std::uint32_t k = order[n];
     if (!identities_.AppendIfNew(entries_, index, nameOf(k), listing.Inodes[k])) {
       // Its name still takes room in the directory, whatever entry stands for the file.
       listing.Others.emplace_back(nameOf(k));
@@ -334,6 +340,7 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths, const AddOpti
 void Session::AfterAdding() {
   // A long list's identities are worth keeping only while files are being added.
   identities_.Release();
+  entries_.PackOldNames();
   // A batch enables the commands even when it found nothing, as the toolbar always did.
   commands_.Preview = true;
   commands_.Rename = true;
