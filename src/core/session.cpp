@@ -218,8 +218,15 @@ int Session::AppendListing(std::uint32_t index, platform::DirectoryListing& list
     return bytes.substr(names.Offset(k), names.Offset(k + 1) - names.Offset(k));
   };
   int already = 0;
+  // The listing is read in natural order, not the order it came in: what a file
+  // needs is asked for twice as far ahead as its identity's slot, which needs it.
   constexpr std::size_t kAhead = 16;
   for (std::size_t n = 0; n < order.size(); ++n) {
+    if (n + 2 * kAhead < order.size()) {
+      std::uint32_t far = order[n + 2 * kAhead];
+      names.Prefetch(far);
+      __builtin_prefetch(&listing.Inodes[far]);
+    }
     if (n + kAhead < order.size()) {
       std::uint32_t later = order[n + kAhead];
       identities_.Prefetch(entries_, index, nameOf(later), listing.Inodes[later]);

@@ -32,6 +32,8 @@ class TextList {
     bytes_.reserve(bytes);
   }
 
+  // Asks for the memory that says where text i lies, before it is read.
+  void Prefetch(std::size_t i) const { __builtin_prefetch(&starts_[i]); }
   // Where text i begins in Bytes().
   std::size_t Offset(std::size_t i) const { return starts_[i]; }
   // Every text, one after another.
