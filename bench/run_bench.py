@@ -393,17 +393,39 @@ class Bench:
                            [os.path.join(t, os.fsdecode(n)) for n in names_in(t)], None, None),
                 content=converted))
 
+    def window(self, program):
+        """4. The window at a million entries: the list usable after adding, a key typed
+        with the automatic preview on, deleting a selection; each the median of the
+        rounds, in seconds."""
+        count = self.n(1000000)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        figures = {}
+        # Each round makes a million files: three rounds at most.
+        for _ in range(min(self.rounds, 3)):
+            out = subprocess.run([program, str(count)], env=env, capture_output=True, text=True)
+            if out.returncode != 0:
+                self.failures.append("corvane-window-bench: " + out.stderr.strip()[-200:])
+                return
+            for line in out.stdout.splitlines():
+                if line.startswith("figure "):
+                    _, name, value = line.split()
+                    figures.setdefault(name, []).append(float(value))
+                else:
+                    print("4. " + line, flush=True)
+        goals = [("added", f"4. window, {count:,} entries: list usable after adding", 1.0),
+                 ("key", f"4. window, {count:,} entries: a key typed, rows shown", 0.1),
+                 ("delete", f"4. window, {count:,} entries: deleting a selection", 0.1)]
+        for name, goal, limit in goals:
+            self.report(goal, "window", None, statistics.median(figures[name]), limit, "s", 0, 0,
+                        kind="seconds")
+
     def others(self):
         """Figures without a peer: the window on a long list, a tag update, photo dates."""
         if not self.wanted("4."):
             return
         window = os.path.join(self.build, "bench", "corvane-window-bench")
         if os.path.exists(window):
-            env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-            out = subprocess.run([window, str(self.n(1000000))], env=env, capture_output=True,
-                                 text=True)
-            print("4. " + out.stdout.strip() + "  (goal: add + preview all under 3 s)",
-                  flush=True)
+            self.window(window)
         dates = os.path.join(self.build, "bench", "corvane-date-bench")
         if os.path.exists(dates):
             out = subprocess.run([dates, str(self.n(10000))], capture_output=True, text=True)

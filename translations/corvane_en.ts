@@ -148,6 +148,10 @@
         <translation>Auto preview: off</translation>
     </message>
     <message>
+        <source>检查冲突…</source>
+        <translation>Checking…</translation>
+    </message>
+    <message>
         <source>%1个冲突</source>
         <translation>Conflicts: %1</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "app/cli_common.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -83,6 +84,15 @@ std::string JsonString(std::string_view internal) {
 }
 
 void EscapeControlsInto(std::string_view utf8, std::string& out) {
+  // Almost every name has nothing to escape: one scan, one copy.
+  auto plain = [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte != 0x7F && c != '\\';
+  };
+  if (std::all_of(utf8.begin(), utf8.end(), plain)) {
+    out.assign(utf8);
+    return;
+  }
   out.clear();
   for (char c : utf8) {
     auto byte = static_cast<unsigned char>(c);

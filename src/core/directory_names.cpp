@@ -12,7 +12,10 @@ void DirectoryNames::Remembered::Add(std::string_view name) {
     Names.Bytes += name;
   }
   Names.Ends.push_back(static_cast<std::uint32_t>(Names.Bytes.size()));
-  Index.Insert(static_cast<int>(Names.Starts.size() - 1));
+}
+
+void DirectoryNames::Remembered::IndexAll() {
+  for (; Indexed < Names.Starts.size(); ++Indexed) Index.Insert(static_cast<int>(Indexed));
 }
 
 DirectoryNames::Remembered& DirectoryNames::Start(std::uint32_t directory,
@@ -53,7 +56,8 @@ std::vector<bool> DirectoryNames::Contain(
     for (const std::string& name : listing->Others) now.Add(name);
     known = remembered_.find(directory);
   }
-  const Remembered& now = *known->second;
+  Remembered& now = *known->second;
+  now.IndexAll();
   for (std::size_t k = 0; k < count; ++k) {
     std::string_view name = nameOf(k);
     found[k] = now.Index.Find(0, fold ? std::string_view(platform::FoldCase(name)) : name) >= 0;

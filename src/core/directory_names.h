@@ -55,7 +55,11 @@ class DirectoryNames {
     bool Fold = false;
     Remembered(const platform::DirectoryStamp& stamp, std::size_t room, bool fold)
         : Names{stamp, {}, {}, {}}, Index(room, KeyOf{&Names}), Fold(fold) {}
+    // Names are only kept when added: deleting a million entries from the list must
+    // not wait for them to be indexed. They are indexed when next asked about.
     void Add(std::string_view name);
+    void IndexAll();
+    std::size_t Indexed = 0;
   };
 
   Remembered& Start(std::uint32_t directory, const platform::DirectoryStamp& stamp,

@@ -1,6 +1,7 @@
 #include "core/entry_table.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace core {
@@ -25,7 +26,10 @@ EntryTable::NameBuffer::Span EntryTable::NameBuffer::Add(std::string_view name) 
   if (name.empty()) return 0;
   if (name.size() >> (64 - kOffsetBits) != 0) throw std::length_error("name too long");
   std::uint64_t offset = bytes_.size();
-  if (name.data() >= bytes_.data() && name.data() < bytes_.data() + bytes_.size()) {
+  // Whether the name lies in this buffer; std::less orders pointers into different
+  // blocks too.
+  std::less<const char*> before;
+  if (!before(name.data(), bytes_.data()) && before(name.data(), bytes_.data() + bytes_.size())) {
     offset = static_cast<std::uint64_t>(name.data() - bytes_.data());
   } else {
     bytes_.append(name);

@@ -27,6 +27,44 @@ Session::Session(TagReader* reader, DateReader* dates)
   }
 }
 
+Session::~Session() {
+  weigher_.reset();
+}
+
+void Session::WeighInBackground(std::function<void()> ready, int fromCount) {
+  StopWeighing();
+  weigher_ = ready ? std::make_unique<MarkWeigher>(std::move(ready)) : nullptr;
+  weighFrom_ = fromCount;
+}
+
+void Session::StopWeighing() {
+  if (weigher_) weigher_->Stop();
+  DropWeighed();
+}
+
+void Session::DropWeighed() {
+  ++generation_;
+  weighedCount_ = -1;
+}
+
+bool Session::WeighsInBackground() const {
+  // The tag and date rules read files through readers that belong to this thread.
+  return weigher_ && entries_.Count() >= weighFrom_ && !NamesEveryEntry() &&
+         (ChainInUse(chain_) || rule_.Tab != RuleTab::Date);
+}
+
+bool Session::TakeWeighed() {
+  if (!weigher_ || weighedCount_ < 0) return false;
+  std::optional<std::vector<Conflict>> marks = weigher_->Take(generation_);
+  if (!marks) return false;
+  // Rows the rule could not name carry their own mark already.
+  for (int i = 0; i < std::min(weighedCount_, entries_.Count()); ++i) {
+    if (entries_.Mark(i) == Conflict::None) entries_.SetMark(i, (*marks)[i]);
+  }
+  weighedCount_ = -1;
+  return true;
+}
+
 void Session::SetRule(const RuleInputs& rule) {
   rule_ = rule;
   chain_.clear();
@@ -53,9 +91,18 @@ bool Session::NamesEveryEntry() const {
   return ChainInUse(chain_) ? ChainNamesEveryEntry(chain_) : rule_.Tab == RuleTab::Mp3;
 }
 
+namespace {
+
+NewNames NamesBy(const EntryTable& entries, const RuleInputs& rule, const RuleChain& chain,
+                 int count, TagReader& reader, DateReader& dates) {
+  if (ChainInUse(chain)) return ApplyRuleChain(entries, chain, count, reader, dates);
+  return ApplyActiveRule(entries, rule, count, reader, dates);
+}
+
+}  // namespace
+
 NewNames Session::ComputeNames(int count) {
-  if (ChainInUse(chain_)) return ApplyRuleChain(entries_, chain_, count, *reader_, *dates_);
-  return ApplyActiveRule(entries_, rule_, count, *reader_, *dates_);
+  return NamesBy(entries_, rule_, chain_, count, *reader_, *dates_);
 }
 
 void Session::SetPreviewOptions(const PreviewOptions& options) {
@@ -76,6 +123,7 @@ void Session::RefreshPreview() {
 }
 
 void Session::ForgetPreview() {
+  DropWeighed();
   // Names shown before a change of the list or the rule may not be the ones a run
   // gives now (a counter follows the positions); an empty column never misleads.
   for (int i = 0; i < std::min(shownEnd_, entries_.Count()); ++i) {
@@ -93,10 +141,6 @@ void MarkUntagged(EntryTable& entries, int i, NameKind kind) {
     entries.SetTag(i, kind == NameKind::NotMp3 ? TagState::NotMp3 : TagState::NoTag);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The plan's view of a preview: each entry's directory and old name as the table has
 // them, its target as the rule gave it (an unreadable MP3 file tries the name it
@@ -123,9 +167,16 @@ class PreviewNames final : public PlanNames {
 
 }  // namespace
 
+std::vector<Conflict> Session::WeighMarks(const NewNames& names, int count) {
+  PreviewNames planned(entries_, names);
+  FileSystemProbe disk(entries_, onDisk_);
+  return RenamePlan(planned, WindowsDirectories(entries_.Volumes())).Conflicts(count, disk);
+}
+
 void Session::ShowPreview(bool all) {
   if (entries_.Count() == 0) return;
   if (Problem()) {
+    DropWeighed();
     // A pattern that does not compile names nothing: nothing is shown.
     for (int i = 0; i < std::min(shownEnd_, entries_.Count()); ++i) {
       entries_.SetNewName(i, {});
@@ -139,13 +190,24 @@ void Session::ShowPreview(bool all) {
     // A negative count from a hand-edited config previews nothing rather than failing.
     count = std::clamp(options_.PreviewCount, 0, count);
   }
-  // The marks weigh every name of the run, not only the ones shown.
-  NewNames names = ComputeNames(entries_.Count());
+  // The marks weigh every name of the run, not only the ones shown: on a long list on
+  // the weighing thread, the rows shown unmarked until then.
+  const bool background = WeighsInBackground();
+  NewNames names;
   std::vector<Conflict> marks;
-  {
-    PreviewNames planned(entries_, names);
-    FileSystemProbe disk(entries_, onDisk_);
-    marks = RenamePlan(planned, WindowsDirectories(entries_.Volumes())).Conflicts(count, disk);
+  if (background) {
+    names = ComputeNames(count);
+    marks.assign(count, Conflict::None);
+    weigher_->Start(
+        ++generation_, [this, rule = rule_, chain = chain_, count](const std::atomic<bool>& stale) {
+          NewNames all = NamesBy(entries_, rule, chain, entries_.Count(), *reader_, *dates_);
+          return stale.load() ? std::nullopt : std::optional(WeighMarks(all, count));
+        });
+    weighedCount_ = count;
+  } else {
+    StopWeighing();
+    names = ComputeNames(entries_.Count());
+    marks = WeighMarks(names, count);
   }
 
   entries_.ClearStatuses();
@@ -190,6 +252,7 @@ void Session::ShowPreview(bool all) {
 }
 
 void Session::AddNames(std::string_view directory, std::vector<std::string> names) {
+  StopWeighing();
   AppendNames(directory, std::move(names));
   AfterAdding();
 }
@@ -305,6 +368,7 @@ void Session::AddDirectory(const std::string& top, const AddOptions& options, Ad
 }
 
 AddResult Session::AddPaths(const std::vector<std::string>& paths, const AddOptions& options) {
+  StopWeighing();
   AddResult result;
   int before = entries_.Count();
   std::vector<std::string> directories;
@@ -371,6 +435,7 @@ bool Unfinished(const JournalStore& journals, const EntryTable& entries) {
 }  // namespace
 
 RunResult Session::Run(const ProgressFn& progress) {
+  StopWeighing();
   if (Unfinished(journals_, entries_)) {
     RunResult refused;
     refused.Total = entries_.Count();
@@ -406,6 +471,7 @@ RunResult Session::Run(const ProgressFn& progress) {
 }
 
 RunResult Session::Undo(const ProgressFn& progress) {
+  StopWeighing();
   cancel_.store(false);
   RunResult result = UndoRenames(entries_, undo_, progress, {&journals_, &cancel_});
   identities_.Invalidate();
@@ -432,6 +498,7 @@ void Session::Remove(const std::vector<bool>& remove) {
 }
 
 void Session::RemoveEntries(const std::vector<bool>& remove) {
+  StopWeighing();
   // The files stay on disk: their names still take room in their directories.
   for (int i = 0; i < entries_.Count() && i < static_cast<int>(remove.size()); ++i) {
     if (remove[i]) onDisk_.EntryRemoved(entries_.DirectoryIndex(i), entries_.OldName(i));

@@ -17,6 +17,7 @@
 #include "core/entry_table.h"
 #include "core/filter.h"
 #include "core/journal.h"
+#include "core/mark_weigher.h"
 #include "core/mp3_rule.h"
 #include "core/rename_run.h"
 #include "core/rule_chain.h"
@@ -71,6 +72,9 @@ class Session {
   // reader: where the MP3 tag rule gets its tags, dates: where the date rule gets
   // its dates; nullptr reads the files.
   explicit Session(TagReader* reader = nullptr, DateReader* dates = nullptr);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   const EntryTable& Entries() const { return entries_; }
   int Count() const { return entries_.Count(); }
@@ -95,6 +99,19 @@ class Session {
   void SetPreviewOptions(const PreviewOptions& options);
   // The preview commands: every entry, whether automatic preview is on or not.
   void Preview();
+
+  // Weighs the marks of a preview of a list of at least fromCount entries on a thread
+  // of its own, so that typing on a long list never waits for every name to be
+  // weighed: the names shown come at once, their marks when TakeWeighed finds them.
+  // ready is called on that thread whenever marks can be taken; nullptr weighs in
+  // line again. Rules that read the files (tags, dates) are always weighed in line.
+  void WeighInBackground(std::function<void()> ready, int fromCount = kWeighInBackgroundFrom);
+  static constexpr int kWeighInBackgroundFrom = 50000;
+  // Whether the marks of the rows shown are still being weighed.
+  bool Weighing() const { return weighedCount_ >= 0; }
+  // Marks the rows shown with what was weighed for them; false when nothing was ready
+  // or it belonged to an earlier preview.
+  bool TakeWeighed();
 
   // Adds paths as the system spells them: the files first, each under its own
   // directory and in the order given, then the files lying directly in each
@@ -153,6 +170,14 @@ class Session {
  private:
   // The automatic preview when it is on; otherwise the names shown so far go.
   void RefreshPreview();
+  // Every change to the entries first waits for the weighing that reads them.
+  void StopWeighing();
+  // Marks weighed for the preview so far will not be taken.
+  void DropWeighed();
+  // The marks the plan gives entries 0..count-1 when named so.
+  std::vector<Conflict> WeighMarks(const NewNames& names, int count);
+  // Whether this preview's marks are weighed on the weighing thread.
+  bool WeighsInBackground() const;
   void ForgetPreview();
   // Shows the first entries' new names (all of them when all is set), with the marks
   // of the ones whose rename would fail.
@@ -198,6 +223,13 @@ class Session {
   TagReader* reader_;
   std::unique_ptr<DateReader> ownDates_;
   DateReader* dates_;
+  // Last, so that it stops before what its jobs read goes.
+  std::unique_ptr<MarkWeigher> weigher_;
+  int weighFrom_ = kWeighInBackgroundFrom;
+  // Each preview and each change of the entries is a new generation: marks weighed
+  // for an earlier one are dropped.
+  std::uint64_t generation_ = 0;
+  int weighedCount_ = -1;  // the rows whose marks are being weighed; -1: none
 };
 
 }  // namespace core

@@ -158,6 +158,7 @@ ConversionResult Session::ConvertTagsChinese(const std::vector<bool>& selected,
 ConversionResult Session::ConvertSelectedTags(const std::vector<bool>& selected,
                                               const FileConversion& convert,
                                               const ProgressFn& progress) {
+  StopWeighing();
   std::vector<int> files;
   std::vector<std::string> paths;
   for (int i = 0; i < entries_.Count() && i < static_cast<int>(selected.size()); ++i) {
@@ -200,6 +201,7 @@ ConversionResult Session::ConvertSelectedTags(const std::vector<bool>& selected,
 }
 
 Outcome Session::ConvertTagsAsLegacy(int entry, text::LegacyCodePage legacy) {
+  StopWeighing();
   if (entry < 0 || entry >= entries_.Count()) return Outcome::None;
   Outcome outcome = ConvertFileToUnicode(entries_.FullPath(entry), legacy,
                                          tags::LegacyChoice::Legacy) == Conversion::Converted

@@ -180,6 +180,11 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
   CreateStatusBar();
   connect(panel_, &RulePanel::PreviewRequested, this, &MainWindow::OnRuleChanged);
 
+  // On a long list the marks of a preview are weighed beside the window, so typing
+  // into a rule's box never waits for them; they are shown when ready.
+  state_.Session.WeighInBackground(
+      [this] { QMetaObject::invokeMethod(this, &MainWindow::OnWeighed, Qt::QueuedConnection); });
+
   // The creation sequence.
   settings::LoadSettings(state_.Settings, state_.ConfigPath);
   state_.Session.SetRule(panel_->ReadInputs());
@@ -232,6 +237,7 @@ void MainWindow::KeepPlace() {
 }
 
 MainWindow::~MainWindow() {
+  state_.Session.WeighInBackground(nullptr);
   qApp->removeEventFilter(this);
   if (!settingsSaved_) {
     KeepPlace();
@@ -430,12 +436,24 @@ void MainWindow::FinishCommand() {
   ShowCount();
   panes_[2]->setText(Tr(state_.Session.Options().AutoPreview ? "自动预览－开" : "自动预览－关"));
   int marked = state_.Session.Entries().MarkCount();
-  panes_[3]->setText(marked > 0 ? Tr("%1个冲突").arg(marked) : QString());
+  if (state_.Session.Weighing()) {
+    panes_[3]->setText(Tr("检查冲突…"));
+  } else {
+    panes_[3]->setText(marked > 0 ? Tr("%1个冲突").arg(marked) : QString());
+  }
   // Names past the last file and old names no file has change with the list of files.
   if (state_.Session.Rule().Tab == core::RuleTab::List) {
     panel_->ShowListFit(state_.Session.Entries());
   }
   ShowCommandStates();
+}
+
+void MainWindow::OnWeighed() {
+  if (state_.Session.TakeWeighed()) FinishCommand();
+}
+
+bool MainWindow::Weighing() const {
+  return state_.Session.Weighing();
 }
 
 bool MainWindow::ReadsTags() const {
@@ -805,9 +823,13 @@ void MainWindow::ShowListMenu(const QPoint& pos) {
 }
 
 std::vector<bool> MainWindow::SelectedRows() const {
-  std::vector<bool> selected(state_.Session.Count());
-  for (const QModelIndex& index : list_->selectionModel()->selectedRows()) {
-    if (index.row() < static_cast<int>(selected.size())) selected[index.row()] = true;
+  // By ranges: a selection of a million rows is one range, not a million indexes.
+  const int count = state_.Session.Count();
+  std::vector<bool> selected(count);
+  for (const QItemSelectionRange& range : list_->selectionModel()->selection()) {
+    for (int row = std::max(range.top(), 0); row <= std::min(range.bottom(), count - 1); ++row) {
+      selected[row] = true;
+    }
   }
   return selected;
 }

@@ -43,6 +43,8 @@ class MainWindow : public QMainWindow {
 
   // The preview commands (toolbar 预览, menu 预览(&V)).
   void Preview();
+  // Whether conflicts are still being weighed in the background.
+  bool Weighing() const;
   void ApplySettings();
   void AddFiles();
   void AddDirectory(const QString& path = {});
@@ -82,6 +84,8 @@ class MainWindow : public QMainWindow {
   void ShowCommandStates();
   void ShowCount();
   void FinishCommand();
+  // Shows the marks the session weighed beside the window, if still wanted.
+  void OnWeighed();
   // Adds files and directories by their paths, as a drop does.
   void AddPaths(const QStringList& paths, const core::AddOptions& options = {});
   // Takes a drag of files over any part of the window, its edit boxes included, and
