@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     return InstallActions();
   }
   platform::IgnoreFileSizeLimitSignal();
-  platform::HandBackLargeBlocks();
+  platform::KeepFreedMemoryForReuse();
   // The icon lives in the static ui library, whose resources the linker would drop.
   Q_INIT_RESOURCE(corvane_icon);
   QApplication app(argc, argv);
