@@ -67,7 +67,10 @@ text::TextList ApplyGeneralRule(const GeneralRuleInput& input, const OldNames& o
                             !input.ExtDigits.empty() || !input.ExtSuffix.empty();
   const std::string fixedExtension = "." + input.ExtPrefix + input.ExtText + input.ExtSuffix;
   text::TextList names;
-  names.reserve(oldNames.size());
+  // A counter has at most eleven characters, and a name two of them.
+  ReserveNewNames(names, oldNames,
+                  input.NamePrefix.size() + input.NameText.size() + input.NameSuffix.size() +
+                      fixedExtension.size() + 2 * 11 + 1);
   // Each name is built in one reused buffer and then appended to the list: a run
   // over a hundred thousand names spends its time on the disk, not here.
   std::string name;

@@ -50,7 +50,7 @@ text::TextList ApplyInsertRule(const InsertRuleInput& input, const OldNames& old
   std::int32_t namePosition = text::TextToNumber(input.NamePosition);
   std::int32_t extPosition = ExtensionPosition(input.ExtPosition);
   text::TextList names;
-  names.reserve(oldNames.size());
+  ReserveNewNames(names, oldNames, input.NameInsertText.size() + input.ExtInsertText.size() + 1);
   std::string name;  // built here, then appended to the list
   for (std::size_t i = 0; i < oldNames.size(); ++i) {
     auto [base, extension] = SplitView(oldNames, i);

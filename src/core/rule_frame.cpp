@@ -32,6 +32,12 @@ NameViews SplitView(const OldNames& names, std::size_t i) {
   return SplitView(names[i]);
 }
 
+void ReserveNewNames(text::TextList& names, const OldNames& oldNames, std::size_t extra) {
+  std::size_t bytes = 0;
+  for (std::string_view name : oldNames) bytes += name.size() + extra;
+  names.reserve(oldNames.size(), bytes);
+}
+
 text::TextList JoinParts(SplitNames&& parts) {
   text::TextList names;
   std::size_t bytes = 0;
