@@ -68,9 +68,10 @@ text::TextList ApplyGeneralRule(const GeneralRuleInput& input, const OldNames& o
   const std::string fixedExtension = "." + input.ExtPrefix + input.ExtText + input.ExtSuffix;
   text::TextList names;
   // A counter has at most eleven characters, and a name two of them.
+  constexpr std::size_t kCounters = 22;
   ReserveNewNames(names, oldNames,
                   input.NamePrefix.size() + input.NameText.size() + input.NameSuffix.size() +
-                      fixedExtension.size() + 2 * 11 + 1);
+                      fixedExtension.size() + kCounters + 1);
   // Each name is built in one reused buffer and then appended to the list: a run
   // over a hundred thousand names spends its time on the disk, not here.
   std::string name;

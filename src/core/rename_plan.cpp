@@ -87,6 +87,18 @@ void InBlocks(int count, KeyOf keyOf, Work work) {
   }
 }
 
+// Entries whose new name is their old one, each in the index of targets.
+template <typename Index>
+void MarkUnchanged(const PlanNames& entries, std::vector<RenamePlan::Kind>& kinds, Index& targets) {
+  for (int i = 0; i < entries.Count(); ++i) {
+    const PlanEntry entry = entries.At(i);
+    if (entry.Target == entry.OldName && IsValidTarget(entry.Target)) {
+      kinds[i] = RenamePlan::Kind::Unchanged;
+      targets.Insert(i);
+    }
+  }
+}
+
 }  // namespace
 
 RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries,
@@ -137,13 +149,7 @@ void RenamePlan::Weigh(const std::vector<bool>& windowsDirectories) {
     // An entry that keeps its name keeps it whatever its place in the list; of the
     // others, the first in list order keeps a name that several are given.
     NameIndex targets(count, targetOf);
-    for (int i = 0; i < count; ++i) {
-      const PlanEntry entry = entries.At(i);
-      if (entry.Target == entry.OldName && IsValidTarget(entry.Target)) {
-        kinds_[i] = Kind::Unchanged;
-        targets.Insert(i);
-      }
-    }
+    MarkUnchanged(entries, kinds_, targets);
     InBlocks(
         count,
         [&](int i) {
