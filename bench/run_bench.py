@@ -147,6 +147,8 @@ class Bench:
         holds = ratio <= limit
         if kind == "ratio":
             figure = f"{ours} / {label}: median ratio {ratio:5.2f} (goal <= {limit})"
+        elif kind == "bytes":
+            figure = f"{ours}: {ratio:6.1f} bytes per entry (goal <= {limit})"
         else:
             figure = f"{ours}: median {ratio:6.3f} s (goal <= {limit:.3f} s)"
         line = f"{goal:<44} {figure}  {'holds' if holds else 'MISSED'}"
@@ -275,6 +277,31 @@ class Bench:
                 out.write(entry + b"\n")
         return path
 
+    def memory_per_entry(self, goal, limit, count):
+        """The peak memory of a preview of count entries above the program's start-up,
+        in bytes per entry. Start-up is corvane-cli's peak on an empty directory: the
+        same libraries, words and code path, up to the point where it finds no file
+        and exits with status 3."""
+        if not self.wanted(goal):
+            return
+        empty = os.path.join(self.root, "empty")
+        os.makedirs(empty, exist_ok=True)
+        tree = self.tree("memory", count)
+        start = Contender("corvane-cli, empty", empty, lambda t: ([self.cli, t], None, None),
+                          ok_status=(3,))
+        full = Contender("corvane-cli", tree, lambda t: ([self.cli, t], None, None))
+        peaks = {start.label: [], full.label: []}
+        for r in range(self.rounds):
+            for contender in ([start, full] if r % 2 == 0 else [full, start]):
+                peaks[contender.label].append(self.measure(contender)[1])
+        above = statistics.median(peaks[full.label]) - statistics.median(peaks[start.label])
+        per_entry = above * 1024 / count
+        self.report(goal, full.label, None, per_entry, limit, "KB", 0, 0, kind="bytes")
+        print(f"{'':44} peaks: median {statistics.median(peaks[full.label]):,.0f} KB at "
+              f"{count:,} entries, {statistics.median(peaks[start.label]):,.0f} KB empty",
+              flush=True)
+        self.remove(tree)
+
     def preview_vs_find(self, goal, limit, count, kind):
         tree = self.tree("preview", count)
         find = ["find", tree, "-maxdepth", "1", "-printf", "%f\n"]
@@ -340,13 +367,13 @@ class Bench:
                       shifted),
         ])
 
-        # 3. Preview of 300,000 names against find, and memory on 100,000.
+        # 3. Preview of 300,000 names against find, and the memory of a preview of
+        # 1,000,000 entries above start-up.
         if self.wanted("3."):
             count = self.n(300000)
             self.preview_vs_find(f"3. preview of {count:,} names", 1.1, count, "time")
-            count = self.n(100000)
-            self.preview_vs_find(f"3. peak memory of a {count:,}-entry preview", 1.2, count,
-                                 "memory")
+            count = self.n(1000000)
+            self.memory_per_entry(f"3. peak memory of a {count:,}-entry preview", 100, count)
 
         # 5. Converting the old tags of MP3 files to Unicode: each file is written anew
         # (its new ID3v2 tag goes before the audio), the goal is 2 s for 1,000.

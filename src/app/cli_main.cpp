@@ -909,7 +909,7 @@ int Dispatch(std::vector<std::string> args) {
 
 int main(int argc, char** argv) {
   platform::IgnoreFileSizeLimitSignal();
-  platform::KeepFreedMemoryForReuse();
+  platform::HandBackLargeBlocks();
   int status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
   // Output that never arrived (a full disk, a closed pipe) is a failure, not a result.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

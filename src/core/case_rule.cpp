@@ -43,7 +43,7 @@ std::string ChangeFirstLetter(const std::string& text, bool upper) {
   return result;
 }
 
-std::vector<std::string> ApplyCaseRule(const CaseRuleInput& input, const OldNames& oldNames) {
+text::TextList ApplyCaseRule(const CaseRuleInput& input, const OldNames& oldNames) {
   SplitNames parts = SplitForRule(oldNames);
   for (std::string& base : parts.Bases) base = ApplyCase(base, input.NameCase);
   // The extension's leading dot is no letter, so the same functions pass over it.

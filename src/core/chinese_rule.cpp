@@ -5,7 +5,7 @@
 
 namespace core {
 
-std::vector<std::string> ApplyChineseRule(const ChineseRuleInput& input, const OldNames& oldNames) {
+text::TextList ApplyChineseRule(const ChineseRuleInput& input, const OldNames& oldNames) {
   const ScriptConverter* converter =
       input.Kind == ChineseKind::Script ? ScriptConverter::Shared(input.Conversion) : nullptr;
   std::string converted;

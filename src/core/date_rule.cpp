@@ -411,8 +411,12 @@ NewNames ApplyDateRule(const DateRuleInput& input, const std::vector<DateEntry>&
                        DateReader& reader) {
   const std::size_t count = entries.size();
   NewNames result;
-  result.Names.resize(count);
   result.Kinds.assign(count, NameKind::Named);
+  std::vector<std::string> names(count);
+  auto take = [&] {
+    result.Names.reserve(count);
+    for (const std::string& name : names) result.Names.push_back(name);
+  };
   result.Sources.assign(count, DateSource::Missing);
 
   const Units units = GroupUnits(input, entries);
@@ -425,7 +429,10 @@ NewNames ApplyDateRule(const DateRuleInput& input, const std::vector<DateEntry>&
     }
     if (unitDates[u].Date) order.push_back(static_cast<int>(u));
   }
-  if (input.Pattern.empty()) return result;
+  if (input.Pattern.empty()) {
+    take();
+    return result;
+  }
   // Date order; units of one moment keep the order of the list.
   std::stable_sort(order.begin(), order.end(),
                    [&](int a, int b) { return *unitDates[a].Date < *unitDates[b].Date; });
@@ -435,10 +442,11 @@ NewNames ApplyDateRule(const DateRuleInput& input, const std::vector<DateEntry>&
   TellApartSharedNames(input, entries, units, order, bases);
   for (int u : order) {
     for (int i : units.Members[u]) {
-      result.Names[i] = bases[u];
-      result.Names[i] += PartsOf(entries[i]).Extension;
+      names[i] = bases[u];
+      names[i] += PartsOf(entries[i]).Extension;
     }
   }
+  take();
   return result;
 }
 

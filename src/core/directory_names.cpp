@@ -38,9 +38,10 @@ void DirectoryNames::EntryRemoved(std::uint32_t directory, std::string_view name
   if (known != remembered_.end()) known->second->Add(name);
 }
 
-std::vector<bool> DirectoryNames::Contain(std::uint32_t directory, const std::string& path,
-                                          const std::vector<std::string_view>& names, bool fold) {
-  std::vector<bool> found(names.size());
+std::vector<bool> DirectoryNames::Contain(
+    std::uint32_t directory, const std::string& path, std::size_t count,
+    const std::function<std::string_view(std::size_t)>& nameOf, bool fold) {
+  std::vector<bool> found(count);
   std::optional<platform::DirectoryStamp> stamp = platform::StampOf(path);
   if (!stamp) return found;
   auto known = remembered_.find(directory);
@@ -51,15 +52,15 @@ std::vector<bool> DirectoryNames::Contain(std::uint32_t directory, const std::st
     if (!listing) return found;
     Remembered& now =
         Start(directory, listing->Stamp, listing->Names.size() + listing->Others.size(), fold);
-    for (const std::string& name : listing->Names) now.Add(name);
+    for (std::string_view name : listing->Names) now.Add(name);
     for (const std::string& name : listing->Others) now.Add(name);
     known = remembered_.find(directory);
   }
   Remembered& now = *known->second;
   now.IndexAll();
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    found[k] =
-        now.Index.Find(0, fold ? std::string_view(platform::FoldCase(names[k])) : names[k]) >= 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::string_view name = nameOf(k);
+    found[k] = now.Index.Find(0, fold ? std::string_view(platform::FoldCase(name)) : name) >= 0;
   }
   return found;
 }

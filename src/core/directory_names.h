@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,8 +30,10 @@ class DirectoryNames {
   // Whether each name, one no entry of the list holds, is in the directory: from what
   // was kept when the directory has not changed since, else from reading it again.
   // False for every name of a directory that cannot be read.
-  std::vector<bool> Contain(std::uint32_t directory, const std::string& path,
-                            const std::vector<std::string_view>& names, bool fold = false);
+  // nameOf(k) gives name k of count.
+  std::vector<bool> Contain(std::uint32_t directory, const std::string& path, std::size_t count,
+                            const std::function<std::string_view(std::size_t)>& nameOf,
+                            bool fold = false);
 
  private:
   struct Known {

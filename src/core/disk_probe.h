@@ -14,7 +14,7 @@ class FileSystemProbe final : public DiskProbe {
  public:
   FileSystemProbe(const EntryTable& entries, DirectoryNames& known)
       : entries_(entries), known_(known) {}
-  std::vector<bool> Taken(const std::vector<Query>& queries) override;
+  std::vector<bool> Taken(const PlanNames& entries, const std::vector<int>& asked) override;
 
  private:
   const EntryTable& entries_;

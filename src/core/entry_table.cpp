@@ -1,6 +1,8 @@
 #include "core/entry_table.h"
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 namespace core {
 
@@ -20,28 +22,64 @@ std::vector<bool> WindowsDirectories(const std::vector<platform::VolumeTraits>& 
   return windows;
 }
 
-void EntryTable::AppendOne(std::uint32_t directory, std::string&& name, std::uint64_t inode,
+EntryTable::NameBuffer::Span EntryTable::NameBuffer::Add(std::string_view name) {
+  if (name.empty()) return 0;
+  if (name.size() >> (64 - kOffsetBits) != 0) throw std::length_error("name too long");
+  std::uint64_t offset = bytes_.size();
+  // Whether the name lies in this buffer; std::less orders pointers into different
+  // blocks too.
+  std::less<const char*> before;
+  if (!before(name.data(), bytes_.data()) && before(name.data(), bytes_.data() + bytes_.size())) {
+    offset = static_cast<std::uint64_t>(name.data() - bytes_.data());
+  } else {
+    bytes_.append(name);
+  }
+  return offset | static_cast<std::uint64_t>(name.size()) << kOffsetBits;
+}
+
+std::string_view EntryTable::NameBuffer::Adopt(std::string&& names) {
+  if (bytes_.empty()) {
+    bytes_ = std::move(names);
+    return bytes_;
+  }
+  std::size_t offset = bytes_.size();
+  bytes_.append(names);
+  return std::string_view(bytes_).substr(offset);
+}
+
+void EntryTable::Pack(NameBuffer& buffer, NameBuffer::Span Entry::*field) {
+  std::size_t live = 0;
+  for (const Entry& entry : entries_) live += buffer.At(entry.*field).size();
+  NameBuffer packed;
+  packed.Reserve(live);
+  for (Entry& entry : entries_) entry.*field = packed.Add(buffer.At(entry.*field));
+  buffer = std::move(packed);
+}
+
+void EntryTable::PackOldNames() {
+  if (!oldNamesScattered_) return;
+  Pack(oldNames_, &Entry::OldName);
+  oldNamesScattered_ = false;
+}
+
+void EntryTable::AppendOne(std::uint32_t directory, std::string_view name, std::uint64_t inode,
                            bool folder) {
+  NameBuffer::Span span = oldNames_.Add(name);
+  if (!entries_.empty() && !name.empty()) {
+    std::string_view before = OldName(Count() - 1);
+    oldNamesScattered_ |= before.data() + before.size() != oldNames_.At(span).data();
+  }
   Entry& entry = entries_.emplace_back();
-  entry.OldName = std::move(name);
+  entry.OldName = span;
   entry.Inode = inode;
   entry.Folder = folder;
   entry.Id = nextId_++;
   entry.Directory = directory;
 }
 
-void EntryTable::Append(std::uint32_t directory, std::vector<std::string>&& names) {
+void EntryTable::Append(std::uint32_t directory, const std::vector<std::string>& names) {
   // Growth is geometric, so adding one name at a time stays linear overall.
-  for (std::string& name : names) AppendOne(directory, std::move(name));
-}
-
-void EntryTable::Append(std::uint32_t directory, std::vector<std::string>&& names,
-                        const std::vector<std::uint32_t>& order,
-                        const std::vector<std::uint64_t>& inodes) {
-  entries_.reserve(entries_.size() + order.size());
-  for (std::uint32_t k : order) {
-    AppendOne(directory, std::move(names[k]), k < inodes.size() ? inodes[k] : 0);
-  }
+  for (const std::string& name : names) AppendOne(directory, name);
 }
 
 void EntryTable::MoveDirectories(std::string_view from, std::string_view to) {
@@ -65,13 +103,24 @@ void EntryTable::MarkDirty(int i) {
   changes_.LastDirty = std::max(changes_.LastDirty, i);
 }
 
-void EntryTable::SetOldName(int i, std::string name) {
-  entries_[i].OldName = std::move(name);
+void EntryTable::SetOldName(int i, std::string_view name) {
+  NameBuffer::Span& span = entries_[i].OldName;
+  NameBuffer::Span added = oldNames_.Add(name);
+  oldNames_.Drop(span);
+  span = added;
+  oldNamesScattered_ = true;
+  if (oldNames_.WantsPacking()) PackOldNames();
   MarkDirty(i);
 }
 
-void EntryTable::SetNewName(int i, std::string name) {
-  entries_[i].NewName = std::move(name);
+void EntryTable::SetNewName(int i, std::string_view name) {
+  NameBuffer::Span& span = entries_[i].NewName;
+  // Most previews give most entries the name they showed already.
+  if (name.empty() && span == 0) return MarkDirty(i);
+  NameBuffer::Span added = newNames_.Add(name);
+  newNames_.Drop(span);
+  span = added;
+  if (newNames_.WantsPacking()) Pack(newNames_, &Entry::NewName);
   MarkDirty(i);
 }
 
@@ -120,13 +169,20 @@ void EntryTable::Remove(const std::vector<bool>& remove) {
     if (i < remove.size() && remove[i]) {
       statusCount_ -= entries_[i].Status != Outcome::None;
       markCount_ -= entries_[i].Mark != Conflict::None;
+      oldNames_.Drop(entries_[i].OldName);
+      newNames_.Drop(entries_[i].NewName);
       continue;
     }
-    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    if (kept != i) entries_[kept] = entries_[i];
     ++kept;
   }
   if (kept == entries_.size()) return;
   entries_.resize(kept);
+  if (oldNames_.WantsPacking()) {
+    oldNamesScattered_ = true;
+    PackOldNames();
+  }
+  if (newNames_.WantsPacking()) Pack(newNames_, &Entry::NewName);
   changes_.Reshaped = true;
 }
 

@@ -1,6 +1,8 @@
 // The entries of a rename session: each entry's identity, directory, old name, the
 // new name the list shows and its marks. Directories are stored once and shared by
-// their entries; the list view reads everything here and formats it itself.
+// their entries; the list view reads everything here and formats it itself. A list
+// may hold a million entries, so an entry is one small record and its names lie in
+// two buffers (old names, new names) rather than in strings of their own.
 #pragma once
 
 #include <cstdint>
@@ -51,12 +53,13 @@ class EntryTable {
   // An identity that stays with an entry while others are removed; it grows along the
   // list, since entries are only appended or removed, never reordered.
   std::uint64_t Id(int i) const { return entries_[i].Id; }
-  const std::string& OldName(int i) const { return entries_[i].OldName; }
+  // The names are views into the table: they stay valid until the table next changes.
+  std::string_view OldName(int i) const { return oldNames_.At(entries_[i].OldName); }
   // The new name as the list shows it (empty when none is shown): for an entry the
   // last run renamed, the name its file has now.
-  const std::string& NewName(int i) const {
+  std::string_view NewName(int i) const {
     const Entry& entry = entries_[i];
-    return entry.Status == Outcome::Renamed ? entry.OldName : entry.NewName;
+    return entry.Status == Outcome::Renamed ? OldName(i) : newNames_.At(entry.NewName);
   }
   // The entry's directory, ending with '/'.
   const std::string& Directory(int i) const { return directories_[entries_[i].Directory]; }
@@ -65,7 +68,7 @@ class EntryTable {
   std::size_t DirectoryCount() const { return directories_.size(); }
   const std::vector<std::string>& Directories() const { return directories_; }
   const std::vector<platform::VolumeTraits>& Volumes() const { return volumes_; }
-  std::string FullPath(int i) const { return Directory(i) + OldName(i); }
+  std::string FullPath(int i) const { return Directory(i) + std::string(OldName(i)); }
   // The inode number of the entry's file as it was added (0 where not known).
   std::uint64_t Inode(int i) const { return entries_[i].Inode; }
   // Whether the entry is a folder: its whole name is its base name.
@@ -87,24 +90,26 @@ class EntryTable {
   // of a run can name them after their entries have gone.
   std::uint32_t InternDirectory(std::string_view directory);
   // Appends one entry per name, all in one directory.
-  void Append(std::uint32_t directory, std::vector<std::string>&& names);
-  // The same in the order given: names[order[0]] first; inodes, when given, belong
-  // to the names.
-  void Append(std::uint32_t directory, std::vector<std::string>&& names,
-              const std::vector<std::uint32_t>& order,
-              const std::vector<std::uint64_t>& inodes = {});
+  void Append(std::uint32_t directory, const std::vector<std::string>& names);
   // One entry.
-  void AppendOne(std::uint32_t directory, std::string&& name, std::uint64_t inode = 0,
+  void AppendOne(std::uint32_t directory, std::string_view name, std::uint64_t inode = 0,
                  bool folder = false);
   // A folder moved from one path to another (both ending with '/'): every directory
   // inside it takes the new path, keeping its index.
   void MoveDirectories(std::string_view from, std::string_view to);
   void Reserve(std::size_t count) { entries_.reserve(count); }
+  // Lays the old names out in list order when they are not (a listing's buffer holds
+  // them in the directory's order), so that the passes over the list read them one
+  // after another rather than each from somewhere else.
+  void PackOldNames();
+  // Room for this many more bytes of new names, before a preview sets them all.
+  void ReserveNewNames(std::size_t bytes) { newNames_.Reserve(bytes); }
+  // Takes over a buffer of names, so that entries appended next whose old names are
+  // views into the buffer returned refer to them where they lie rather than copy them.
+  std::string_view AdoptNames(std::string&& names) { return oldNames_.Adopt(std::move(names)); }
 
-  void SetOldName(int i, std::string name);
-  // Hands over the old name, for a record of it; the entry gets a new one next.
-  std::string TakeOldName(int i) { return std::move(entries_[i].OldName); }
-  void SetNewName(int i, std::string name);
+  void SetOldName(int i, std::string_view name);
+  void SetNewName(int i, std::string_view name);
   void SetStatus(int i, Outcome status);
   void SetTag(int i, TagState tag);
   void SetDateFrom(int i, DateSource source);
@@ -119,26 +124,60 @@ class EntryTable {
   ViewChanges TakeChanges();
 
  private:
+  // Names one after another in one buffer. A name that is replaced or removed leaves
+  // its bytes behind until the buffer is packed again, which happens once they are
+  // as many as the live ones, so that the work stays in proportion to the changes.
+  class NameBuffer {
+   public:
+    // Where a name lies: its offset in the low 40 bits, its length above them.
+    using Span = std::uint64_t;
+    std::string_view At(Span span) const {
+      return std::string_view(bytes_).substr(span & kOffsetMask, span >> kOffsetBits);
+    }
+    // A name that lies in the buffer already is not copied again.
+    Span Add(std::string_view name);
+    std::string_view Adopt(std::string&& names);
+    void Drop(Span span) { dead_ += span >> kOffsetBits; }
+    void Reserve(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
+    bool WantsPacking() const { return dead_ > (1U << 16) && dead_ * 2 > bytes_.size(); }
+    void Clear() {
+      std::string().swap(bytes_);
+      dead_ = 0;
+    }
+
+   private:
+    static constexpr int kOffsetBits = 40;
+    static constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
+    std::string bytes_;
+    std::size_t dead_ = 0;
+  };
+
+  // 40 bytes: a million entries take 40 MB besides their names.
   struct Entry {
-    std::string OldName;
-    std::string NewName;
     std::uint64_t Id = 0;
     std::uint64_t Inode = 0;
-    std::uint32_t Directory = 0;
+    NameBuffer::Span OldName = 0;
+    NameBuffer::Span NewName = 0;
+    std::uint32_t Directory : 31 = 0;
+    std::uint32_t Folder : 1 = 0;
     Outcome Status = Outcome::None;
     TagState Tag = TagState::None;
     DateSource DateFrom = DateSource::None;
     Conflict Mark = Conflict::None;
-    bool Folder = false;
   };
 
   void MarkDirty(int i);
+  // Copies the live names of one buffer into a new one of their exact size.
+  void Pack(NameBuffer& buffer, NameBuffer::Span Entry::*field);
 
   std::vector<Entry> entries_;
+  NameBuffer oldNames_;
+  NameBuffer newNames_;
   std::vector<std::string> directories_;
   std::vector<platform::VolumeTraits> volumes_;
   std::unordered_map<std::string, std::uint32_t> directoryIndex_;
   std::uint64_t nextId_ = 1;
+  bool oldNamesScattered_ = false;  // some entry's old name does not follow the one before
   int statusCount_ = 0;
   int markCount_ = 0;
   ViewChanges changes_;

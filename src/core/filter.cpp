@@ -20,7 +20,7 @@ std::vector<bool> FilterRemovals(const EntryTable& entries, const FilterInput& i
   if (!input.ByExtension && !input.ByContent) return remove;
   bool keep = input.Operation == FilterOperation::Keep;
   for (int i = 0; i < entries.Count(); ++i) {
-    const std::string& name = entries.OldName(i);
+    std::string_view name = entries.OldName(i);
     // A folder has no extension: its whole name is its base name.
     bool matches = input.ByExtension
                        ? !entries.IsFolder(i) && text::ExtensionMatches(name, input.Extension)

@@ -58,7 +58,7 @@ void AppendCounterPart(std::string& out, std::string_view part, const std::strin
 
 }  // namespace
 
-std::vector<std::string> ApplyGeneralRule(const GeneralRuleInput& input, const OldNames& oldNames) {
+text::TextList ApplyGeneralRule(const GeneralRuleInput& input, const OldNames& oldNames) {
   std::int32_t start = text::TextToNumber(input.Start);
   std::int32_t step = text::TextToNumber(input.Step);
   Counter nameCounter(text::TextToNumber(input.NameDigits), start, step);
@@ -66,10 +66,14 @@ std::vector<std::string> ApplyGeneralRule(const GeneralRuleInput& input, const O
   const bool newExtension = !input.ExtPrefix.empty() || !input.ExtText.empty() ||
                             !input.ExtDigits.empty() || !input.ExtSuffix.empty();
   const std::string fixedExtension = "." + input.ExtPrefix + input.ExtText + input.ExtSuffix;
-  std::vector<std::string> names(oldNames.size());
-  // Each name is built in one reused buffer and then copied to its exact size (no
-  // allocation at all for a short one): a run over a hundred thousand names spends
-  // its time on the disk, not here.
+  text::TextList names;
+  // A counter has at most eleven characters, and a name two of them.
+  constexpr std::size_t kCounters = 22;
+  ReserveNewNames(names, oldNames,
+                  input.NamePrefix.size() + input.NameText.size() + input.NameSuffix.size() +
+                      fixedExtension.size() + kCounters + 1);
+  // Each name is built in one reused buffer and then appended to the list: a run
+  // over a hundred thousand names spends its time on the disk, not here.
   std::string name;
   for (std::size_t i = 0; i < oldNames.size(); ++i) {
     auto [base, extension] = SplitView(oldNames, i);
@@ -90,7 +94,7 @@ std::vector<std::string> ApplyGeneralRule(const GeneralRuleInput& input, const O
     } else {
       name += fixedExtension;
     }
-    names[i] = name;
+    names.push_back(name);
   }
   return names;
 }

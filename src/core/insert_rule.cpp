@@ -40,11 +40,12 @@ void AppendInserted(std::string& out, std::string_view part, InsertWhere where,
 
 }  // namespace
 
-std::vector<std::string> ApplyInsertRule(const InsertRuleInput& input, const OldNames& oldNames) {
+text::TextList ApplyInsertRule(const InsertRuleInput& input, const OldNames& oldNames) {
   std::int32_t namePosition = text::TextToNumber(input.NamePosition);
   std::int32_t extPosition = ExtensionPosition(input.ExtPosition);
-  std::vector<std::string> names(oldNames.size());
-  std::string name;  // built here, then copied to its exact size
+  text::TextList names;
+  ReserveNewNames(names, oldNames, input.NameInsertText.size() + input.ExtInsertText.size() + 1);
+  std::string name;  // built here, then appended to the list
   for (std::size_t i = 0; i < oldNames.size(); ++i) {
     auto [base, extension] = SplitView(oldNames, i);
     name.clear();
@@ -58,7 +59,7 @@ std::vector<std::string> ApplyInsertRule(const InsertRuleInput& input, const Old
     } else {
       AppendInserted(name, extension, input.ExtWhere, extPosition, input.ExtInsertText);
     }
-    names[i] = name;
+    names.push_back(name);
   }
   return names;
 }

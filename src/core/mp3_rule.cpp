@@ -79,39 +79,54 @@ TagReader::Found FileTagReader::Read(const std::string& path, bool preferV1, tag
   return found ? Found::Tag : Found::NoTag;
 }
 
+namespace {
+
+// The name one file's tag gives it, into name; kind says when there is none.
+void NameFile(const Mp3Entry& entry, const Mp3Pattern& pattern, TagReader& reader, bool preferV1,
+              std::string& path, std::string& name, NameKind& kind) {
+  if (entry.Folder || !text::ExtensionMatches(entry.Name, "MP3")) {
+    kind = NameKind::NotMp3;
+    return;
+  }
+  path.assign(entry.Directory);
+  path += entry.Name;
+  tags::TagRecord tag;
+  switch (reader.Read(path, preferV1, tag)) {
+    case TagReader::Found::Unreadable:
+      kind = NameKind::Unreadable;
+      return;
+    case TagReader::Found::NoTag:
+      kind = NameKind::NoTag;
+      return;
+    case TagReader::Found::Tag:
+      break;
+  }
+  for (std::size_t k = 0; k < pattern.Codes.size(); ++k) {
+    name += pattern.Literals[k];
+    if (pattern.Codes[k] == 0) break;
+    AppendAsName(name, FieldFor(tag, pattern.Codes[k]));
+  }
+  if (!name.empty()) name += ".mp3";
+}
+
+}  // namespace
+
 NewNames ApplyMp3Rule(const Mp3RuleInput& input, const std::vector<Mp3Entry>& entries,
                       TagReader& reader) {
   NewNames result;
-  result.Names.resize(entries.size());
+  result.Names.reserve(entries.size());
   std::optional<Mp3Pattern> pattern = ParseMp3Pattern(input.Pattern);
-  if (!pattern) return result;
+  if (!pattern) {
+    for (std::size_t i = 0; i < entries.size(); ++i) result.Names.push_back({});
+    return result;
+  }
   result.Kinds.assign(entries.size(), NameKind::Named);
   std::string path;
+  std::string name;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].Folder || !text::ExtensionMatches(entries[i].Name, "MP3")) {
-      result.Kinds[i] = NameKind::NotMp3;
-      continue;
-    }
-    path.assign(entries[i].Directory);
-    path += entries[i].Name;
-    tags::TagRecord tag;
-    switch (reader.Read(path, input.PreferV1, tag)) {
-      case TagReader::Found::Unreadable:
-        result.Kinds[i] = NameKind::Unreadable;
-        continue;
-      case TagReader::Found::NoTag:
-        result.Kinds[i] = NameKind::NoTag;
-        continue;
-      case TagReader::Found::Tag:
-        break;
-    }
-    std::string& name = result.Names[i];
-    for (std::size_t k = 0; k < pattern->Codes.size(); ++k) {
-      name += pattern->Literals[k];
-      if (pattern->Codes[k] == 0) break;
-      AppendAsName(name, FieldFor(tag, pattern->Codes[k]));
-    }
-    if (!name.empty()) name += ".mp3";
+    name.clear();
+    NameFile(entries[i], *pattern, reader, input.PreferV1, path, name, result.Kinds[i]);
+    result.Names.push_back(name);
   }
   return result;
 }

@@ -13,6 +13,7 @@
 #include "core/rule_inputs.h"
 #include "tags/tag_record.h"
 #include "text/encoding.h"
+#include "text/text_list.h"
 
 namespace core {
 
@@ -64,7 +65,7 @@ enum class NameKind : std::uint8_t {
   NotListed,   // the names list has no name for it: no new name
 };
 struct NewNames {
-  std::vector<std::string> Names;
+  text::TextList Names;
   std::vector<NameKind> Kinds;  // empty when every entry is Named
   // The date rule: where each entry's date came from (empty for the other rules).
   std::vector<DateSource> Sources;

@@ -50,9 +50,13 @@ class NameIndex {
     return Insert(number, Hash(directory, name));
   }
   int Insert(int number, std::size_t hash) {
+    auto [directory, name] = keyOf_(number);
+    return Insert(number, directory, name, hash);
+  }
+  // The same for a number whose name the caller has at hand.
+  int Insert(int number, std::uint32_t directory, std::string_view name, std::size_t hash) {
     // At most three quarters full, so that a search stops soon.
     if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
-    auto [directory, name] = keyOf_(number);
     std::size_t slot = hash & Mask();
     for (; slots_[slot].Number != kEmpty; slot = (slot + 1) & Mask()) {
       const Slot& here = slots_[slot];

@@ -149,7 +149,7 @@ ListLoad LoadNameList(const std::string& path, ListForm form) {
 NewNames ApplyListRule(const ListRuleInput& input, const OldNames& oldNames) {
   const std::size_t count = oldNames.size();
   NewNames result;
-  result.Names.resize(count);
+  result.Names.reserve(count);
   result.Kinds.assign(count, NameKind::Named);
   const NameList* list = input.List.get();
   for (std::size_t i = 0; i < count; ++i) {
@@ -160,8 +160,9 @@ NewNames ApplyListRule(const ListRuleInput& input, const OldNames& oldNames) {
       if (const NamePair* pair = list->Find(oldNames[i])) name = &pair->New;
     }
     if (name) {
-      result.Names[i] = *name;
+      result.Names.push_back(*name);
     } else {
+      result.Names.push_back({});
       result.Kinds[i] = NameKind::NotListed;
     }
   }
@@ -183,7 +184,7 @@ ListReport CheckNameList(const NameList& list, const EntryTable& entries) {
   std::unordered_set<std::string_view> oldNames;
   oldNames.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string& name = entries.OldName(static_cast<int>(i));
+    std::string_view name = entries.OldName(static_cast<int>(i));
     oldNames.insert(name);
     if (!list.Find(name)) ++report.Unnamed;
   }

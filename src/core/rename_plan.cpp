@@ -1,6 +1,7 @@
 #include "core/rename_plan.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/name_index.h"
 #include "platform/volume.h"
@@ -55,13 +56,14 @@ bool TargetAllowed(const PlanEntry& entry, bool windows) {
 
 // The folded old and new names of the entries on volumes that ignore letter case
 // (empty for the others), and which of those entries change only the case.
-void FoldNames(const std::vector<PlanEntry>& entries, const std::vector<bool>& windowsDirectories,
+void FoldNames(const PlanNames& entries, const std::vector<bool>& windowsDirectories,
                std::vector<std::string>& foldedOld, std::vector<std::string>& foldedTarget,
                std::vector<bool>& caseOnly) {
-  foldedOld.resize(entries.size());
-  foldedTarget.resize(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const PlanEntry& entry = entries[i];
+  const int count = entries.Count();
+  foldedOld.resize(count);
+  foldedTarget.resize(count);
+  for (int i = 0; i < count; ++i) {
+    const PlanEntry entry = entries.At(i);
     if (!OnWindowsVolume(entry, windowsDirectories)) continue;
     foldedOld[i] = platform::FoldCase(entry.OldName);
     foldedTarget[i] = platform::FoldCase(entry.Target);
@@ -70,77 +72,134 @@ void FoldNames(const std::vector<PlanEntry>& entries, const std::vector<bool>& w
   }
 }
 
+// Entries taken a block at a time, the key and hash of each one's name first, so
+// that the slot a later name needs is on its way while an earlier one is worked on
+// (on a list of a million names each slot is a miss of the cache).
+template <typename KeyOf, typename Work>
+void InBlocks(int count, KeyOf keyOf, Work work) {
+  constexpr int kBlock = 32;
+  using Keyed = decltype(keyOf(0));
+  std::array<Keyed, kBlock> keys{};
+  for (int begin = 0; begin < count; begin += kBlock) {
+    int end = std::min(count, begin + kBlock);
+    for (int i = begin; i < end; ++i) keys[i - begin] = keyOf(i);
+    for (int i = begin; i < end; ++i) work(i, keys[i - begin]);
+  }
+}
+
+// Entries whose new name is their old one, each in the index of targets.
+template <typename Index>
+void MarkUnchanged(const PlanNames& entries, std::vector<RenamePlan::Kind>& kinds, Index& targets) {
+  for (int i = 0; i < entries.Count(); ++i) {
+    const PlanEntry entry = entries.At(i);
+    if (entry.Target == entry.OldName && IsValidTarget(entry.Target)) {
+      kinds[i] = RenamePlan::Kind::Unchanged;
+      targets.Insert(i);
+    }
+  }
+}
+
 }  // namespace
 
 RenamePlan::RenamePlan(const std::vector<PlanEntry>& entries,
                        const std::vector<bool>& windowsDirectories)
-    : entries_(entries),
-      kinds_(entries.size(), Kind::Invalid),
-      holders_(entries.size(), -1),
-      caseOnly_(entries.size()) {
-  const int count = static_cast<int>(entries.size());
-  auto windows = [&](int i) { return OnWindowsVolume(entries[i], windowsDirectories); };
+    : own_(std::in_place, entries), entries_(*own_) {
+  Weigh(windowsDirectories);
+}
+
+RenamePlan::RenamePlan(const PlanNames& entries, const std::vector<bool>& windowsDirectories)
+    : entries_(entries) {
+  Weigh(windowsDirectories);
+}
+
+void RenamePlan::Weigh(const std::vector<bool>& windowsDirectories) {
+  const PlanNames& entries = entries_;
+  const int count = entries.Count();
+  kinds_.assign(count, Kind::Invalid);
+  holders_.assign(count, -1);
+  caseOnly_.assign(count, false);
+  auto windows = [&](const PlanEntry& entry) { return OnWindowsVolume(entry, windowsDirectories); };
   // On a volume that ignores letter case, names meet by their folded forms.
   std::vector<std::string> foldedOld, foldedTarget;
   bool anyWindows = std::find(windowsDirectories.begin(), windowsDirectories.end(), true) !=
                     windowsDirectories.end();
   if (anyWindows) FoldNames(entries, windowsDirectories, foldedOld, foldedTarget, caseOnly_);
-  auto key = [&](int i, std::string_view name, const std::vector<std::string>& folded) {
-    bool fold = anyWindows && windows(i);
-    return std::pair<std::uint32_t, std::string_view>(entries[i].Directory,
+  auto key = [&](const PlanEntry& entry, int i, std::string_view name,
+                 const std::vector<std::string>& folded) {
+    bool fold = anyWindows && windows(entry);
+    return std::pair<std::uint32_t, std::string_view>(entry.Directory,
                                                       fold ? std::string_view(folded[i]) : name);
   };
-  auto oldNameOf = [&](int i) { return key(i, entries[i].OldName, foldedOld); };
-  auto targetOf = [&](int i) { return key(i, entries[i].Target, foldedTarget); };
-  NameIndex oldNames(entries.size(), oldNameOf);
-  NameIndex targets(entries.size(), targetOf);
-  // Hashes first, so each loop can ask for the slot it needs a few names ahead.
-  constexpr int kAhead = 16;
-  std::vector<std::size_t> oldHashes(entries.size()), targetHashes(entries.size());
-  for (int i = 0; i < count; ++i) {
-    auto [directory, oldName] = oldNameOf(i);
-    auto target = targetOf(i).second;
-    oldHashes[i] = decltype(oldNames)::Hash(directory, oldName);
-    targetHashes[i] = decltype(targets)::Hash(directory, target);
+  auto oldNameOf = [&](int i) {
+    const PlanEntry entry = entries.At(i);
+    return key(entry, i, entry.OldName, foldedOld);
+  };
+  auto targetOf = [&](int i) {
+    const PlanEntry entry = entries.At(i);
+    return key(entry, i, entry.Target, foldedTarget);
+  };
+  // A name with its hash, read once for a block's work.
+  struct Keyed {
+    std::uint32_t Directory = 0;
+    std::string_view Name;
+    std::size_t Hash = 0;
+    bool Mover = false;
+  };
+  {
+    // An entry that keeps its name keeps it whatever its place in the list; of the
+    // others, the first in list order keeps a name that several are given.
+    NameIndex targets(count, targetOf);
+    MarkUnchanged(entries, kinds_, targets);
+    InBlocks(
+        count,
+        [&](int i) {
+          if (kinds_[i] == Kind::Unchanged) return Keyed{};
+          const PlanEntry entry = entries.At(i);
+          if (!TargetAllowed(entry, windows(entry))) return Keyed{};
+          auto [directory, target] = key(entry, i, entry.Target, foldedTarget);
+          std::size_t hash = decltype(targets)::Hash(directory, target);
+          targets.Prefetch(hash);
+          return Keyed{directory, target, hash, true};
+        },
+        [&](int i, const Keyed& target) {
+          if (kinds_[i] == Kind::Unchanged) return;
+          if (!target.Mover) return;  // Invalid, as every entry starts
+          int owner = targets.Insert(i, target.Directory, target.Name, target.Hash);
+          kinds_[i] =
+              owner != i && kinds_[owner] != Kind::Unchanged ? Kind::Duplicate : Kind::Mover;
+        });
   }
-  for (int i = 0; i < count; ++i) {
-    if (i + kAhead < count) oldNames.Prefetch(oldHashes[i + kAhead]);
-    oldNames.Insert(i, oldHashes[i]);
-  }
-  // An entry that keeps its name keeps it whatever its place in the list; of the
-  // others, the first in list order keeps a name that several are given.
-  for (int i = 0; i < count; ++i) {
-    const PlanEntry& entry = entries[i];
-    if (entry.Target == entry.OldName && IsValidTarget(entry.Target)) {
-      kinds_[i] = Kind::Unchanged;
-      targets.Insert(i, targetHashes[i]);
-    }
-  }
-  for (int i = 0; i < count; ++i) {
-    if (i + kAhead < count) {
-      targets.Prefetch(targetHashes[i + kAhead]);
-      oldNames.Prefetch(targetHashes[i + kAhead]);
-    }
-    const PlanEntry& entry = entries[i];
-    if (kinds_[i] == Kind::Unchanged) continue;
-    if (!TargetAllowed(entry, windows(i))) {
-      kinds_[i] = Kind::Invalid;
-      continue;
-    }
-    int owner = targets.Insert(i, targetHashes[i]);
-    if (owner != i && kinds_[owner] != Kind::Unchanged) {
-      kinds_[i] = Kind::Duplicate;
-      continue;
-    }
-    // A name kept by an entry that stays is taken, as the holder lookup finds.
-    kinds_[i] = Kind::Mover;
-    int holder = oldNames.Find(entry.Directory, targetOf(i).second, targetHashes[i]);
-    if (holder >= 0 && holder != i) holders_[i] = holder;
-  }
+  // A name kept by an entry that stays is taken, as the holder lookup finds. The
+  // index of old names is built only now, the targets' gone, so that the two are
+  // never held at once.
+  NameIndex oldNames(count, oldNameOf);
+  InBlocks(
+      count,
+      [&](int i) {
+        auto [directory, oldName] = oldNameOf(i);
+        std::size_t hash = decltype(oldNames)::Hash(directory, oldName);
+        oldNames.Prefetch(hash);
+        return Keyed{directory, oldName, hash, false};
+      },
+      [&](int i, const Keyed& old) { oldNames.Insert(i, old.Directory, old.Name, old.Hash); });
+  InBlocks(
+      count,
+      [&](int i) {
+        if (kinds_[i] != Kind::Mover) return Keyed{};
+        auto [directory, target] = targetOf(i);
+        std::size_t hash = decltype(oldNames)::Hash(directory, target);
+        oldNames.Prefetch(hash);
+        return Keyed{directory, target, hash, true};
+      },
+      [&](int i, const Keyed& target) {
+        if (!target.Mover) return;
+        int holder = oldNames.Find(target.Directory, target.Name, target.Hash);
+        if (holder >= 0 && holder != i) holders_[i] = holder;
+      });
 }
 
 std::vector<int> RenamePlan::ChainEnds(int count) const {
-  std::vector<int> ends(entries_.size(), kUnknown);
+  std::vector<int> ends(kinds_.size(), kUnknown);
   std::vector<int> path;
   for (int i = 0; i < count; ++i) {
     if (kinds_[i] != Kind::Mover || ends[i] != kUnknown) continue;
@@ -177,18 +236,29 @@ std::vector<int> RenamePlan::ChainEnds(int count) const {
 std::vector<Conflict> RenamePlan::Conflicts(int count, DiskProbe& disk) const {
   std::vector<int> ends = ChainEnds(count);
 
-  // One question to the disk for every free end reached.
-  std::vector<DiskProbe::Query> queries;
-  std::vector<int> queryOf(entries_.size(), -1);
+  // One question to the disk for every free end reached. A new spelling of the
+  // entry's own name finds only its own file.
+  auto asks = [&](int i) {
+    return kinds_[i] == Kind::Mover && ends[i] >= 0 && !caseOnly_[ends[i]];
+  };
+  std::vector<bool> asked(kinds_.size());
+  std::size_t questions = 0;
   for (int i = 0; i < count; ++i) {
-    // A new spelling of the entry's own name finds only its own file.
-    if (kinds_[i] == Kind::Mover && ends[i] >= 0 && queryOf[ends[i]] < 0 && !caseOnly_[ends[i]]) {
-      queryOf[ends[i]] = static_cast<int>(queries.size());
-      const PlanEntry& end = entries_[ends[i]];
-      queries.emplace_back(end.Directory, end.Target);
+    if (asks(i) && !asked[ends[i]]) {
+      asked[ends[i]] = true;
+      ++questions;
     }
   }
-  std::vector<bool> taken = queries.empty() ? std::vector<bool>() : disk.Taken(queries);
+  std::vector<bool> taken(kinds_.size());
+  if (questions > 0) {
+    std::vector<int> queries;
+    queries.reserve(questions);
+    for (int end = 0; end < static_cast<int>(asked.size()); ++end) {
+      if (asked[end]) queries.push_back(end);
+    }
+    std::vector<bool> answers = disk.Taken(entries_, queries);
+    for (std::size_t q = 0; q < queries.size(); ++q) taken[queries[q]] = answers[q];
+  }
 
   std::vector<Conflict> conflicts(count, Conflict::None);
   for (int i = 0; i < count; ++i) {
@@ -202,10 +272,7 @@ std::vector<Conflict> RenamePlan::Conflicts(int count, DiskProbe& disk) const {
         conflicts[i] = Conflict::Duplicate;
         break;
       case Kind::Mover:
-        if (ends[i] == kStays ||
-            (ends[i] >= 0 && queryOf[ends[i]] >= 0 && taken[queryOf[ends[i]]])) {
-          conflicts[i] = Conflict::Exists;
-        }
+        if (ends[i] == kStays || (asks(i) && taken[ends[i]])) conflicts[i] = Conflict::Exists;
         break;
     }
   }
@@ -213,7 +280,7 @@ std::vector<Conflict> RenamePlan::Conflicts(int count, DiskProbe& disk) const {
 }
 
 RenamePlan::Moves RenamePlan::Order() const {
-  const int count = static_cast<int>(entries_.size());
+  const int count = static_cast<int>(kinds_.size());
   // Each mover's name is the target of at most one other mover (targets are unique),
   // so the movers form simple chains and cycles.
   std::vector<int> before(count, -1);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,12 +34,32 @@ struct PlanEntry {
   std::string_view Target;
 };
 
+// The entries a plan weighs, read one at a time: a preview of a long list hands its
+// table over as it is rather than a copy of every entry.
+class PlanNames {
+ public:
+  virtual ~PlanNames() = default;
+  virtual int Count() const = 0;
+  virtual PlanEntry At(int i) const = 0;
+};
+
+// The entries of a vector, which must outlive the view.
+class PlanEntries final : public PlanNames {
+ public:
+  explicit PlanEntries(const std::vector<PlanEntry>& entries) : entries_(entries) {}
+  int Count() const override { return static_cast<int>(entries_.size()); }
+  PlanEntry At(int i) const override { return entries_[i]; }
+
+ private:
+  const std::vector<PlanEntry>& entries_;
+};
+
 // Answers, for names of the directories that no entry holds, whether they exist.
 class DiskProbe {
  public:
-  using Query = std::pair<std::uint32_t, std::string_view>;  // directory, name
   virtual ~DiskProbe() = default;
-  virtual std::vector<bool> Taken(const std::vector<Query>& queries) = 0;
+  // Whether the target of each asked entry names a file in the entry's directory.
+  virtual std::vector<bool> Taken(const PlanNames& entries, const std::vector<int>& asked) = 0;
 };
 
 class RenamePlan {
@@ -57,6 +78,7 @@ class RenamePlan {
                       const std::vector<bool>& windowsDirectories = {});
   explicit RenamePlan(std::vector<PlanEntry>&& entries,
                       const std::vector<bool>& windowsDirectories = {}) = delete;
+  explicit RenamePlan(const PlanNames& entries, const std::vector<bool>& windowsDirectories = {});
 
   Kind KindOf(int i) const { return kinds_[i]; }
 
@@ -89,7 +111,10 @@ class RenamePlan {
   // by walking holders, each entry once.
   std::vector<int> ChainEnds(int count) const;
 
-  const std::vector<PlanEntry>& entries_;
+  void Weigh(const std::vector<bool>& windowsDirectories);
+
+  std::optional<PlanEntries> own_;  // the vector given, when one was
+  const PlanNames& entries_;
   std::vector<Kind> kinds_;
   std::vector<int> holders_;
   // Entries whose new name differs from the old only by letter case on a volume that

@@ -380,12 +380,12 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
     bool succeeded = state == MoveState::Moved || state == MoveState::Unchanged;
     entry.Renamed = succeeded;
     if (entry.Folder && (state == MoveState::Moved || state == MoveState::Parked)) {
-      folders.push_back({entry.Directory, entries.OldName(i),
+      folders.push_back({entry.Directory, std::string(entries.OldName(i)),
                          state == MoveState::Moved ? targets[i] : run.ParkedAs[i]});
     }
     if (succeeded) {
       ++result.Done;
-      entry.Before = entries.TakeOldName(i);
+      entry.Before = entries.OldName(i);
       entries.SetOldName(i, targets[i]);
       entries.SetStatus(i, Outcome::Renamed);
       entries.SetNewName(i, {});

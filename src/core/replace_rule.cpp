@@ -25,10 +25,15 @@ std::string ReplaceAll(const std::string& text, const std::string& find,
 
 namespace {
 
-std::vector<std::string> ApplyRegex(const ReplaceRuleInput& input, const OldNames& oldNames) {
+text::TextList ApplyRegex(const ReplaceRuleInput& input, const OldNames& oldNames) {
   RegexReplacer regex(input.FindText, input.ReplaceText, input.CaseSensitive);
   // A pattern that does not compile previews nothing: every name stays as it is.
-  if (regex.Problem()) return std::vector<std::string>(oldNames.begin(), oldNames.end());
+  if (regex.Problem()) {
+    text::TextList same;
+    same.reserve(oldNames.size());
+    for (std::string_view name : oldNames) same.push_back(name);
+    return same;
+  }
   SplitNames parts = SplitForRule(oldNames);
   if (input.Scope != Scope::Extension) {
     for (std::string& base : parts.Bases) base = regex.ReplaceAll(base);
@@ -53,7 +58,7 @@ std::optional<RegexProblem> RuleProblem(const RuleInputs& inputs) {
   return regex.Problem();
 }
 
-std::vector<std::string> ApplyReplaceRule(const ReplaceRuleInput& input, const OldNames& oldNames) {
+text::TextList ApplyReplaceRule(const ReplaceRuleInput& input, const OldNames& oldNames) {
   if (input.Regex) return ApplyRegex(input, oldNames);
   SplitNames parts = SplitForRule(oldNames);
   if (input.Scope != Scope::Extension) {

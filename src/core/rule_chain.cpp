@@ -38,32 +38,39 @@ namespace {
 // The date rule ends each name with the file's own extension; the one the earlier
 // steps made (in names) takes its place.
 void KeepChainExtensions(const EntryTable& entries, const std::vector<NameKind>& kinds,
-                         const std::vector<std::string>& names, NewNames& read) {
-  for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
-    if (kinds[i] != NameKind::Named || read.KindOf(i) != NameKind::Named || entries.IsFolder(i)) {
-      continue;
+                         const text::TextList& names, NewNames& read) {
+  text::TextList kept;
+  kept.reserve(read.Names.size());
+  std::string name;
+  for (int i = 0; i < static_cast<int>(read.Names.size()); ++i) {
+    name = read.Names[i];
+    if (i < static_cast<int>(kinds.size()) && kinds[i] == NameKind::Named &&
+        read.KindOf(i) == NameKind::Named && !entries.IsFolder(i)) {
+      std::string_view own = SplitView(entries.OldName(i)).Extension;
+      if (!name.empty() && name.ends_with(own)) {
+        name.resize(name.size() - own.size());
+        name += SplitView(names[i]).Extension;
+      }
     }
-    std::string_view own = SplitView(entries.OldName(i)).Extension;
-    std::string& name = read.Names[i];
-    if (!name.empty() && name.ends_with(own)) {
-      name.resize(name.size() - own.size());
-      name += SplitView(names[i]).Extension;
-    }
+    kept.push_back(name);
   }
+  read.Names = std::move(kept);
 }
 
 // Takes a step's names for the entries still named; one the step gives no name
 // keeps none, whatever the later steps make.
-void TakeStepNames(NewNames& step, std::vector<NameKind>& kinds, NewNames& result) {
+void TakeStepNames(const NewNames& step, std::vector<NameKind>& kinds, NewNames& result) {
+  text::TextList taken;
+  taken.reserve(kinds.size());
   for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
-    if (kinds[i] != NameKind::Named) continue;
-    kinds[i] = step.KindOf(i);
-    if (kinds[i] == NameKind::Named) {
-      result.Names[i] = std::move(step.Names[i]);
-    } else {
-      result.Names[i].clear();
+    if (kinds[i] != NameKind::Named) {
+      taken.push_back(result.Names[i]);
+      continue;
     }
+    kinds[i] = step.KindOf(i);
+    taken.push_back(kinds[i] == NameKind::Named ? step.Names[i] : std::string_view());
   }
+  result.Names = std::move(taken);
 }
 
 }  // namespace

@@ -32,9 +32,26 @@ NameViews SplitView(const OldNames& names, std::size_t i) {
   return SplitView(names[i]);
 }
 
-std::vector<std::string> JoinParts(SplitNames&& parts) {
-  for (std::size_t i = 0; i < parts.Bases.size(); ++i) parts.Bases[i] += parts.Extensions[i];
-  return std::move(parts.Bases);
+void ReserveNewNames(text::TextList& names, const OldNames& oldNames, std::size_t extra) {
+  std::size_t bytes = 0;
+  for (std::string_view name : oldNames) bytes += name.size() + extra;
+  names.reserve(oldNames.size(), bytes);
+}
+
+text::TextList JoinParts(SplitNames&& parts) {
+  text::TextList names;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < parts.Bases.size(); ++i) {
+    bytes += parts.Bases[i].size() + parts.Extensions[i].size();
+  }
+  names.reserve(parts.Bases.size(), bytes);
+  for (std::size_t i = 0; i < parts.Bases.size(); ++i) {
+    parts.Bases[i] += parts.Extensions[i];
+    names.push_back(parts.Bases[i]);
+    std::string().swap(parts.Bases[i]);
+    std::string().swap(parts.Extensions[i]);
+  }
+  return names;
 }
 
 }  // namespace core

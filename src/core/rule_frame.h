@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text_list.h"
+
 namespace core {
 
 // The names a rule reads, and which of them are folders: a folder has no extension
@@ -32,7 +34,11 @@ NameViews SplitView(std::string_view name);
 // Name i of the names, split as a rule splits it (a folder's all base).
 NameViews SplitView(const OldNames& names, std::size_t i);
 
+// Room for the new names of a rule that gives each old name at most extra bytes
+// more: a list that had to grow would copy itself, twice the memory for a moment.
+void ReserveNewNames(text::TextList& names, const OldNames& oldNames, std::size_t extra);
+
 // Each base name followed by its extension part.
-std::vector<std::string> JoinParts(SplitNames&& parts);
+text::TextList JoinParts(SplitNames&& parts);
 
 }  // namespace core

@@ -142,19 +142,33 @@ void MarkUntagged(EntryTable& entries, int i, NameKind kind) {
   }
 }
 
+// The plan's view of a preview: each entry's directory and old name as the table has
+// them, its target as the rule gave it (an unreadable MP3 file tries the name it
+// showed), read where they are rather than copied.
+class PreviewNames final : public PlanNames {
+ public:
+  PreviewNames(const EntryTable& entries, const NewNames& names)
+      : entries_(entries), names_(names) {}
+  int Count() const override { return entries_.Count(); }
+  PlanEntry At(int i) const override {
+    return {entries_.DirectoryIndex(i), entries_.OldName(i), Target(i)};
+  }
+
+ private:
+  std::string_view Target(int i) const {
+    NameKind kind = names_.KindOf(i);
+    if (kind == NameKind::Unreadable) return entries_.NewName(i);
+    return kind == NameKind::Named ? std::string_view(names_.Names[i]) : std::string_view();
+  }
+
+  const EntryTable& entries_;
+  const NewNames& names_;
+};
+
 }  // namespace
 
-std::string_view Session::TargetOf(const NewNames& names, int i) const {
-  NameKind kind = names.KindOf(i);
-  if (kind == NameKind::Unreadable) return entries_.NewName(i);
-  return kind == NameKind::Named ? std::string_view(names.Names[i]) : std::string_view();
-}
-
 std::vector<Conflict> Session::WeighMarks(const NewNames& names, int count) {
-  std::vector<PlanEntry> planned(entries_.Count());
-  for (int i = 0; i < entries_.Count(); ++i) {
-    planned[i] = {entries_.DirectoryIndex(i), entries_.OldName(i), TargetOf(names, i)};
-  }
+  PreviewNames planned(entries_, names);
   FileSystemProbe disk(entries_, onDisk_);
   return RenamePlan(planned, WindowsDirectories(entries_.Volumes())).Conflicts(count, disk);
 }
@@ -197,6 +211,7 @@ void Session::ShowPreview(bool all) {
   }
 
   entries_.ClearStatuses();
+  entries_.ReserveNewNames(names.Names.Bytes().size());
   for (int i = 0; i < count; ++i) {
     entries_.SetDateFrom(i, names.Sources.empty() ? DateSource::None : names.Sources[i]);
     NameKind kind = names.KindOf(i);
@@ -212,7 +227,7 @@ void Session::ShowPreview(bool all) {
         entries_.SetMark(i, Conflict::NotListed);
         break;
       case NameKind::Named:
-        entries_.SetNewName(i, std::move(names.Names[i]));
+        entries_.SetNewName(i, names.Names[i]);
         entries_.SetMark(i, marks[i]);
         break;
       case NameKind::NotMp3:
@@ -244,9 +259,7 @@ void Session::AddNames(std::string_view directory, std::vector<std::string> name
 
 void Session::AppendNames(std::string_view directory, std::vector<std::string>&& names) {
   std::uint32_t index = Intern(directory);
-  for (std::string& name : names) {
-    if (identities_.AddIfNew(entries_, index, name, 0)) entries_.AppendOne(index, std::move(name));
-  }
+  for (const std::string& name : names) identities_.AppendIfNew(entries_, index, name, 0);
 }
 
 std::uint32_t Session::Intern(std::string_view directory) {
@@ -259,22 +272,37 @@ std::uint32_t Session::Intern(std::string_view directory) {
 int Session::AppendListing(std::uint32_t index, platform::DirectoryListing& listing) {
   // The order a file manager shows, not the file system's hash order.
   std::vector<std::uint32_t> order = text::NaturalOrder(listing.Names);
-  std::vector<std::uint32_t> fresh;
-  fresh.reserve(order.size());
   identities_.Reserve(entries_, order.size());
+  entries_.Reserve(entries_.Count() + order.size());
+  // The names stay in the listing's buffer, which the table takes over.
+  const text::TextList& names = listing.Names;
+  std::string_view bytes = entries_.AdoptNames(listing.Names.TakeBytes());
+  auto nameOf = [&](std::uint32_t k) {
+    return bytes.substr(names.Offset(k), names.Offset(k + 1) - names.Offset(k));
+  };
   int already = 0;
-  for (std::uint32_t k : order) {
-    if (identities_.AddIfNew(entries_, index, listing.Names[k], listing.Inodes[k])) {
-      fresh.push_back(k);
-    } else {
+  // The listing is read in natural order, not the order it came in: what a file
+  // needs is asked for twice as far ahead as its identity's slot, which needs it.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    if (n + 2 * kAhead < order.size()) {
+      std::uint32_t far = order[n + 2 * kAhead];
+      names.Prefetch(far);
+      __builtin_prefetch(&listing.Inodes[far]);
+    }
+    if (n + kAhead < order.size()) {
+      std::uint32_t later = order[n + kAhead];
+      identities_.Prefetch(entries_, index, nameOf(later), listing.Inodes[later]);
+    }
+    std::uint32_t k = order[n];
+    if (!identities_.AppendIfNew(entries_, index, nameOf(k), listing.Inodes[k])) {
       // Its name still takes room in the directory, whatever entry stands for the file.
-      listing.Others.push_back(listing.Names[k]);
+      listing.Others.emplace_back(nameOf(k));
       ++already;
     }
   }
   onDisk_.RememberBesideEntries(index, listing.Stamp, listing.Others,
                                 entries_.VolumeAt(index).WindowsNames);
-  entries_.Append(index, std::move(listing.Names), fresh, listing.Inodes);
   return already;
 }
 
@@ -295,11 +323,7 @@ int Session::AppendFolders(std::uint32_t index, const std::vector<std::string>& 
                            const std::vector<std::uint32_t>& order) {
   int already = 0;
   for (std::uint32_t k : order) {
-    if (identities_.AddIfNew(entries_, index, folders[k], inodes[k])) {
-      entries_.AppendOne(index, std::string(folders[k]), inodes[k], true);
-    } else {
-      ++already;
-    }
+    if (!identities_.AppendIfNew(entries_, index, folders[k], inodes[k], true)) ++already;
   }
   return already;
 }
@@ -362,9 +386,7 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths, const AddOpti
           lastDirectory = resolved.Directory;
         }
         std::uint32_t index = lastIndex;
-        if (identities_.AddIfNew(entries_, index, resolved.Name, resolved.Inode)) {
-          entries_.AppendOne(index, std::move(resolved.Name), resolved.Inode);
-        } else {
+        if (!identities_.AppendIfNew(entries_, index, resolved.Name, resolved.Inode)) {
           ++result.AlreadyListed;
         }
         break;
@@ -387,6 +409,9 @@ AddResult Session::AddPaths(const std::vector<std::string>& paths, const AddOpti
 }
 
 void Session::AfterAdding() {
+  // A long list's identities are worth keeping only while files are being added.
+  identities_.Release();
+  entries_.PackOldNames();
   // A batch enables the commands even when it found nothing, as the toolbar always did.
   commands_.Preview = true;
   commands_.Rename = true;
@@ -426,7 +451,8 @@ RunResult Session::Run(const ProgressFn& progress) {
   cancel_.store(false);
   commands_.Preview = false;
   NewNames names = ComputeNames(entries_.Count());
-  std::vector<std::string> targets = std::move(names.Names);
+  std::vector<std::string> targets(names.Names.begin(), names.Names.end());
+  names.Names = {};
   for (int i = 0; i < static_cast<int>(names.Kinds.size()); ++i) {
     NameKind kind = names.Kinds[i];
     MarkUntagged(entries_, i, kind);

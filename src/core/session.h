@@ -179,9 +179,6 @@ class Session {
   // Shows the first entries' new names (all of them when all is set), with the marks
   // of the ones whose rename would fail.
   void ShowPreview(bool all);
-  // The name entry i would be given now: the rule's, or for an MP3 file that cannot
-  // be read, the one it shows.
-  std::string_view TargetOf(const NewNames& names, int i) const;
   // The names of entries 0..count-1 by the rule or chain in use.
   NewNames ComputeNames(int count);
   bool NamesEveryEntry() const;

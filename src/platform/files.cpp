@@ -374,11 +374,13 @@ std::optional<DirectoryListing> ListFiles(const std::string& dir) {
   struct stat dirStat;
   if (fstat(fd, &dirStat) != 0) return std::nullopt;
   listing.Stamp = StampFrom(dirStat);
-  // A directory's size says roughly how many names it holds (some forty bytes each
-  // on the common file systems), so the list is not grown a dozen times.
-  listing.Names.reserve(
-      static_cast<std::size_t>(std::min<long long>(dirStat.st_size / 40, 1 << 22)));
-  listing.Inodes.reserve(listing.Names.capacity());
+  // A directory's size says roughly how many names it holds and how long they are
+  // (a name and a few bytes of its own on the common file systems). Room for rather
+  // more than that costs only addresses: growing a list of a million names would
+  // copy it, and the copy's pages would stay with the program.
+  const auto size = static_cast<std::size_t>(std::min<long long>(dirStat.st_size, 1LL << 30));
+  listing.Names.reserve(size / 16, size + size / 2);
+  listing.Inodes.reserve(size / 16);
   std::string internal;
   while (true) {
     errno = 0;

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/text_list.h"
+
 namespace platform {
 
 enum class MoveResult { Moved, TargetTaken, Failed };
@@ -101,7 +103,7 @@ struct DirectoryStamp {
 std::optional<DirectoryStamp> StampOf(const std::string& dir);
 
 struct DirectoryListing {
-  std::vector<std::string> Names;
+  text::TextList Names;
   // Each name's inode number as the listing gives it (meaningful only where the
   // volume's inodes are stable).
   std::vector<std::uint64_t> Inodes;

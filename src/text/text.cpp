@@ -148,12 +148,21 @@ bool NaturalLess(std::string_view a, std::string_view b) {
   return c != 0 ? c < 0 : a < b;
 }
 
-std::vector<std::uint32_t> NaturalOrder(const std::vector<std::string>& names) {
+namespace {
+
+template <typename Names>
+std::vector<std::uint32_t> NaturalOrderOf(const Names& names) {
   // Keys once per name in one buffer, then sorting compares bytes: a directory of a
   // million names sorts in a fraction of the time a comparison function would take.
   // The first sixteen bytes of each key travel with it as two numbers, which settle
   // nearly every comparison without looking into the buffer.
   std::string keys;
+  // A key is at most twice as long as its name (a run of one digit takes three
+  // bytes): room for that costs only addresses, where growing the buffer would
+  // copy it.
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < names.size(); ++k) bytes += 2 * names[k].size() + 1;
+  keys.reserve(bytes);
   std::vector<std::uint32_t> starts(names.size() + 1);
   for (std::size_t k = 0; k < names.size(); ++k) {
     starts[k] = static_cast<std::uint32_t>(keys.size());
@@ -187,9 +196,21 @@ std::vector<std::uint32_t> NaturalOrder(const std::vector<std::string>& names) {
     int c = keyOf(x.Index).compare(keyOf(y.Index));
     return c != 0 ? c < 0 : names[x.Index] < names[y.Index];
   });
-  std::vector<std::uint32_t> order(names.size());
+  // The keys' starts are done with: their room takes the order.
+  std::vector<std::uint32_t> order = std::move(starts);
+  order.resize(names.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = records[k].Index;
   return order;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> NaturalOrder(const std::vector<std::string>& names) {
+  return NaturalOrderOf(names);
+}
+
+std::vector<std::uint32_t> NaturalOrder(const TextList& names) {
+  return NaturalOrderOf(names);
 }
 
 std::string DecimalText(long long value) {

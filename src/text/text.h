@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text_list.h"
+
 namespace text {
 
 inline constexpr std::size_t npos = std::string_view::npos;
@@ -85,6 +87,7 @@ bool NaturalLess(std::string_view a, std::string_view b);
 // Names in that order as positions (order[k] is the position of the k-th name),
 // quickly enough for a directory of a million names.
 std::vector<std::uint32_t> NaturalOrder(const std::vector<std::string>& names);
+std::vector<std::uint32_t> NaturalOrder(const TextList& names);
 
 // The decimal text of an integer: digits, "-" in front when negative, no grouping.
 std::string DecimalText(long long value);

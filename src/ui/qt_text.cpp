@@ -2,7 +2,7 @@
 
 #include "text/encoding.h"
 
-QString ToQString(const std::string& internal) {
+QString ToQString(std::string_view internal) {
   if (auto utf16 = text::ToUtf16(internal)) {
     return QString::fromUtf16(utf16->data(), static_cast<qsizetype>(utf16->size()));
   }

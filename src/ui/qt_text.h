@@ -3,8 +3,9 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 // A text for display; bytes that are no character show as U+FFFD.
-QString ToQString(const std::string& internal);
+QString ToQString(std::string_view internal);
 // The internal text of a Qt string (every Unicode character has a GB18030 form).
 std::string FromQString(const QString& s);

@@ -13,7 +13,7 @@ const std::string k8141 = "\x81\x41";
 const std::string k8161 = "\x81\x61";
 
 std::string ChangeOne(const CaseRuleInput& input, const std::string& name) {
-  return core::ApplyCaseRule(input, {name})[0];
+  return std::string(core::ApplyCaseRule(input, {name})[0]);
 }
 
 TEST(CaseRuleTest, ChangesBaseAndExtensionEachByItsChoice) {

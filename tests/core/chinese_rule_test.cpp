@@ -221,9 +221,10 @@ TEST(ChineseRuleTest, ConvertsTheChosenParts) {
     input.Kind = c.kind;
     input.Scope = c.scope;
     std::string name = In(c.name);
-    std::vector<std::string> names = core::ApplyChineseRule(input, {name});
+    text::TextList names = core::ApplyChineseRule(input, {name});
     ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(Out(names[0]), c.expected) << c.name << " scope " << static_cast<int>(c.scope);
+    EXPECT_EQ(Out(std::string(names[0])), c.expected)
+        << c.name << " scope " << static_cast<int>(c.scope);
   }
 }
 
@@ -234,7 +235,7 @@ TEST(ChineseRuleTest, BytesThatAreNoCharacterPassThrough) {
   input.Scope = Scope::Both;
   for (ChineseKind kind : {ChineseKind::Script, ChineseKind::Pinyin}) {
     input.Kind = kind;
-    std::string converted = core::ApplyChineseRule(input, {name})[0];
+    std::string converted(core::ApplyChineseRule(input, {name})[0]);
     EXPECT_EQ(converted.substr(converted.size() - 5), ".txt\xB0");
     EXPECT_NE(converted.find("\xFF\xFFx"), std::string::npos) << text::ToUtf8Lossy(converted);
   }

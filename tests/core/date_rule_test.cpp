@@ -23,7 +23,7 @@ std::string Internal(const std::string& utf8) {
   return text::Literal(utf8);
 }
 
-std::string Utf8(const std::string& internal) {
+std::string Utf8(std::string_view internal) {
   return text::ToUtf8Lossy(internal);
 }
 

@@ -9,7 +9,9 @@ using core::Scope;
 
 std::vector<std::string> Apply(const GeneralRuleInput& input,
                                const std::vector<std::string>& names) {
-  return core::ApplyGeneralRule(input, core::OldNames(names.begin(), names.end()));
+  text::TextList applied =
+      core::ApplyGeneralRule(input, core::OldNames(names.begin(), names.end()));
+  return {applied.begin(), applied.end()};
 }
 
 std::vector<std::string> Counters(const GeneralRuleInput& input, int count) {

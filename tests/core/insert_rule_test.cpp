@@ -12,7 +12,7 @@ const std::string kZhong = text::Literal("中");
 const std::string kWen = text::Literal("文");
 
 std::string InsertOne(const InsertRuleInput& input, const std::string& name) {
-  return core::ApplyInsertRule(input, {name})[0];
+  return std::string(core::ApplyInsertRule(input, {name})[0]);
 }
 
 InsertRuleInput NameAt(const std::string& insertion, const std::string& position) {

@@ -19,7 +19,7 @@ namespace {
 using core::Conflict;
 using core::ListForm;
 
-std::string Utf8(const std::string& internal) {
+std::string Utf8(std::string_view internal) {
   return text::ToUtf8Lossy(internal);
 }
 

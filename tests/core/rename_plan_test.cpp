@@ -16,11 +16,13 @@ class SetProbe : public core::DiskProbe {
  public:
   std::set<std::pair<std::uint32_t, std::string>> Names;
   int Calls = 0;
-  std::vector<bool> Taken(const std::vector<Query>& queries) override {
+  std::vector<bool> Taken(const core::PlanNames& entries, const std::vector<int>& asked) override {
     ++Calls;
     std::vector<bool> taken;
-    for (const Query& q : queries)
-      taken.push_back(Names.count({q.first, std::string(q.second)}) > 0);
+    for (int i : asked) {
+      core::PlanEntry entry = entries.At(i);
+      taken.push_back(Names.count({entry.Directory, std::string(entry.Target)}) > 0);
+    }
     return taken;
   }
 };

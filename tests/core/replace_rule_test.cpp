@@ -15,7 +15,7 @@ const std::string k8141 = "\x81\x41";
 const std::string k8161 = "\x81\x61";
 
 std::string ReplaceOne(const ReplaceRuleInput& input, const std::string& name) {
-  return core::ApplyReplaceRule(input, {name})[0];
+  return std::string(core::ApplyReplaceRule(input, {name})[0]);
 }
 
 TEST(ReplaceRuleTest, ReplacesInTheChosenParts) {

@@ -62,7 +62,8 @@ std::vector<std::string> ByHand(const core::RuleChain& chain, std::vector<std::s
   for (const core::ChainStep& step : chain) {
     if (!step.On) continue;
     core::OldNames views(names.begin(), names.end());
-    names = core::ApplyTextRule(step.Rule, views).Names;
+    text::TextList named = core::ApplyTextRule(step.Rule, views).Names;
+    names.assign(named.begin(), named.end());
   }
   return names;
 }

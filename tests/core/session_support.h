@@ -74,13 +74,13 @@ class TableDateReader final : public core::DateReader {
 
 inline std::vector<std::string> OldNamesOf(const core::Session& session) {
   std::vector<std::string> names;
-  for (int i = 0; i < session.Count(); ++i) names.push_back(session.Entries().OldName(i));
+  for (int i = 0; i < session.Count(); ++i) names.emplace_back(session.Entries().OldName(i));
   return names;
 }
 
 inline std::vector<std::string> NewNamesOf(const core::Session& session) {
   std::vector<std::string> names;
-  for (int i = 0; i < session.Count(); ++i) names.push_back(session.Entries().NewName(i));
+  for (int i = 0; i < session.Count(); ++i) names.emplace_back(session.Entries().NewName(i));
   return names;
 }
 

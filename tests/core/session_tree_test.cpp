@@ -20,7 +20,7 @@ std::vector<std::string> Listed(const core::Session& session, const std::string&
   std::vector<std::string> listed;
   const core::EntryTable& entries = session.Entries();
   for (int i = 0; i < entries.Count(); ++i) {
-    std::string path = text::ToUtf8Lossy(entries.Directory(i) + entries.OldName(i));
+    std::string path = text::ToUtf8Lossy(entries.FullPath(i));
     listed.push_back(path.substr(top.size()) + (entries.IsFolder(i) ? "/" : ""));
   }
   return listed;

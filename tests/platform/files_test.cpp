@@ -200,7 +200,7 @@ TEST_F(FilesTest, ListsEveryNonDirectoryInDiskOrder) {
     if (name == "a.txt" || name == ".hidden" || name == "dangling") expected.push_back(name);
     if (name == kZhongUtf8 + ".mp3") expected.push_back(kZhongInternal + ".mp3");
   }
-  EXPECT_EQ(listing->Names, expected);
+  EXPECT_EQ(std::vector<std::string>(listing->Names.begin(), listing->Names.end()), expected);
   EXPECT_EQ(listing->Skipped, std::vector<std::string>{"bad\xFF.bin"});
 }
 

@@ -57,7 +57,7 @@ class FilterWindowTest : public QObject {
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (int i = 0; i < state_->Session.Count(); ++i) {
-      names.push_back(state_->Session.Entries().OldName(i));
+      names.emplace_back(state_->Session.Entries().OldName(i));
     }
     return names;
   }
