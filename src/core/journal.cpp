@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/journal_file.h"
 #include "text/encoding.h"
+#include "text/text.h"
 
 namespace core {
 
@@ -16,12 +17,10 @@ namespace {
 
 constexpr std::string_view kMagic = "corvane-journal 1\n";
 
-// A name as one field: UTF-8 with the backslash, tab and newline escaped.
-void AppendField(std::string& out, std::string_view internal) {
-  // A run writes two names a file: one buffer, and no escaping where none is needed.
-  thread_local std::string utf8;
-  text::ToUtf8LossyInto(internal, utf8);
-  if (utf8.find_first_of("\\\t\n") == std::string::npos) {
+// A name in UTF-8 as one field: the backslash, tab and newline escaped.
+void AppendUtf8Field(std::string& out, std::string_view utf8) {
+  // A run writes two names a file: no escaping where none is needed.
+  if (!text::HasAnyByte(utf8, "\\\t\n")) {
     out += utf8;
     return;
   }
@@ -36,6 +35,13 @@ void AppendField(std::string& out, std::string_view internal) {
       out += c;
     }
   }
+}
+
+// A name of internal text as one field.
+void AppendField(std::string& out, std::string_view internal) {
+  thread_local std::string utf8;
+  text::ToUtf8LossyInto(internal, utf8);
+  AppendUtf8Field(out, utf8);
 }
 
 std::optional<std::string> ReadField(std::string_view field) {
@@ -145,7 +151,7 @@ bool ParseLine(std::string_view line, Journal& journal, bool& ended) {
 
 }  // namespace
 
-std::string FormatJournal(const Journal& journal) {
+std::string FormatJournal(const Journal& journal, const text::TextList* systemNames) {
   std::string out(kMagic);
   out.reserve(journal.Moves.size() * 64 + 256);
   out += "kind\t";
@@ -163,9 +169,20 @@ std::string FormatJournal(const Journal& journal) {
     for (std::uint32_t k = group.Begin; k < group.End; ++k) {
       const JournalMove& move = journal.Moves[k];
       out += "move\t" + std::to_string(move.Directory) + '\t';
-      AppendField(out, move.From);
+      // A name the system cannot take is written as near as it goes; its move fails.
+      std::string_view from = systemNames ? (*systemNames)[2 * k] : std::string_view();
+      std::string_view to = systemNames ? (*systemNames)[2 * k + 1] : std::string_view();
+      if (from.empty()) {
+        AppendField(out, move.From);
+      } else {
+        AppendUtf8Field(out, from);
+      }
       out += '\t';
-      AppendField(out, move.To);
+      if (to.empty()) {
+        AppendField(out, move.To);
+      } else {
+        AppendUtf8Field(out, to);
+      }
       out += '\t' + std::to_string(move.Device) + '\t' + std::to_string(move.Inode) + '\n';
     }
   }
@@ -190,10 +207,10 @@ std::optional<Journal> ParseJournal(std::string_view bytes) {
   return journal;
 }
 
-bool JournalStore::Begin(Journal& journal) {
+bool JournalStore::Begin(Journal& journal, const text::TextList* systemNames) {
   if (directory_.empty() || !platform::CreateDirectories(directory_)) return false;
   static std::atomic<unsigned> counter{0};
-  std::string bytes = FormatJournal(journal);
+  std::string bytes = FormatJournal(journal, systemNames);
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Names sort in time order: the time, then the process and a counter.
     char stamp[32];

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text_list.h"
+
 namespace core {
 
 enum class JournalKind : std::uint8_t { Run, Undo, Recovery };
@@ -45,7 +47,10 @@ struct Journal {
   std::string Path;  // the file it is kept in (internal text)
 };
 
-std::string FormatJournal(const Journal& journal);
+// systemNames, when given, holds the names of the moves as the system spells them
+// (UTF-8; SystemName's output), from and to of move k at 2k and 2k + 1, converted
+// once by a run for its journal and its moves; an empty one is converted here.
+std::string FormatJournal(const Journal& journal, const text::TextList* systemNames = nullptr);
 // nullopt for a file that is not a journal, or is cut short before its plan ends.
 std::optional<Journal> ParseJournal(std::string_view bytes);
 
@@ -58,7 +63,7 @@ class JournalStore {
 
   // Writes the journal durably before the run; sets its Path. False when it cannot
   // be written: the run must not start.
-  bool Begin(Journal& journal);
+  bool Begin(Journal& journal, const text::TextList* systemNames = nullptr);
   void Finish(Journal& journal);
   void MarkUndone(Journal& journal);
   static void MarkUndoneAt(const std::string& path);

@@ -22,7 +22,7 @@ constexpr int kUnknown = -1, kWalking = -2, kCycle = -3, kStays = -4;
 
 bool IsValidTarget(std::string_view name) {
   if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+      text::HasAnyByte(name, std::string_view("/\0", 2))) {
     return false;
   }
   return text::FitsUtf8(name, kNameMax);

@@ -145,6 +145,19 @@ Journal PlanJournal(const std::vector<MoveRequest>& requests,
   return journal;
 }
 
+// The names of the journal's moves as the system spells them: from and to of move k
+// at 2k and 2k + 1, empty for a name the system cannot take.
+text::TextList SystemNamesOf(const Journal& journal) {
+  text::TextList names;
+  names.reserve(2 * journal.Moves.size());
+  std::string sys;
+  for (const JournalMove& move : journal.Moves) {
+    names.push_back(platform::SystemName(move.From, sys) ? std::string_view(sys) : "");
+    names.push_back(platform::SystemName(move.To, sys) ? std::string_view(sys) : "");
+  }
+  return names;
+}
+
 // How many directories a run works on at once. On a slow volume (a NAS, a stick)
 // every request waits on the device, and the kernel orders the renames of one
 // directory but not those of different ones.
@@ -158,6 +171,8 @@ struct Execution {
   const Journal& Plan;
   const std::vector<std::string>& Directories;
   const std::atomic<bool>* Cancel;
+  // The names of the journal's move k as the system spells them, at 2k and 2k + 1.
+  const text::TextList& SystemNames;
   MoveRun& Run;
   std::atomic<int> Done{0};
   std::atomic<bool> ParkedAny{false};
@@ -168,10 +183,14 @@ struct Execution {
 void MakeGroup(Execution& ex, OpenDirectories& dirs, std::size_t g) {
   const RenamePlan::Group& group = ex.Moves.Groups[g];
   if (!group.Cycle) {
-    for (std::uint32_t k = group.Begin; k < group.End; ++k) {
+    // The journal lists the group's moves from its own Begin, in the same order.
+    std::uint32_t listed = ex.Plan.Groups[g].Begin;
+    for (std::uint32_t k = group.Begin; k < group.End; ++k, ++listed) {
       int i = ex.Moves.Order[k];
       const PlanEntry& entry = ex.Planned[i];
-      if (Moved(dirs[entry.Directory], entry.OldName, entry.Target)) {
+      if (dirs[entry.Directory].MoveSystemNames(ex.SystemNames[2 * listed],
+                                                ex.SystemNames[2 * listed + 1]) ==
+          platform::MoveResult::Moved) {
         ex.Run.States[i] = MoveState::Moved;
       }
     }
@@ -317,8 +336,10 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
     if (plan.KindOf(i) == RenamePlan::Kind::Unchanged) run.States[i] = MoveState::Unchanged;
   }
   Journal journal = PlanJournal(requests, directories, moves, kind);
+  // Each name converted once, for the journal and for the move.
+  text::TextList systemNames = SystemNamesOf(journal);
   if (control.Journal && !moves.Order.empty()) {
-    if (!control.Journal->Begin(journal)) {
+    if (!control.Journal->Begin(journal, &systemNames)) {
       run.NoJournal = true;
       return run;
     }
@@ -327,7 +348,7 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
 
   Progress bar(progress, count);
   bar.Add(count - static_cast<int>(moves.Order.size()));
-  Execution ex{planned, moves, journal, directories, control.Cancel, run};
+  Execution ex{planned, moves, journal, directories, control.Cancel, systemNames, run};
   std::vector<std::vector<std::uint32_t>> lanes = Lanes(requests, planned, moves, directories);
   if (lanes.size() == 1) {
     int told = 0;

@@ -17,6 +17,7 @@
 #include "platform/safe_write.h"
 #include "platform/volume.h"
 #include "text/encoding.h"
+#include "text/text.h"
 
 namespace platform {
 
@@ -203,23 +204,28 @@ Directory::~Directory() {
   if (fd_ >= 0) close(fd_);
 }
 
-namespace {
-
-// A single name for the system, into out: UTF-8 without "/" or NUL, so that it stays
-// inside the directory. A run converts two names a move, so the buffers are reused.
 bool SystemName(std::string_view name, std::string& out) {
-  if (name.empty() || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
-    return false;
-  }
+  if (name.empty() || text::HasAnyByte(name, std::string_view("/\0", 2))) return false;
   return text::ToUtf8Into(name, out);
 }
 
-}  // namespace
-
 MoveResult Directory::Move(std::string_view from, std::string_view to) {
-  if (reserving_) return MoveByReserving(from, to);
   thread_local std::string sysFrom, sysTo;
-  if (fd_ < 0 || !SystemName(from, sysFrom) || !SystemName(to, sysTo)) return MoveResult::Failed;
+  if (!SystemName(from, sysFrom) || !SystemName(to, sysTo)) return MoveResult::Failed;
+  return MoveNames(sysFrom, sysTo);
+}
+
+MoveResult Directory::MoveSystemNames(std::string_view from, std::string_view to) {
+  thread_local std::string sysFrom, sysTo;
+  if (from.empty() || to.empty()) return MoveResult::Failed;
+  sysFrom.assign(from);
+  sysTo.assign(to);
+  return MoveNames(sysFrom, sysTo);
+}
+
+MoveResult Directory::MoveNames(const std::string& sysFrom, const std::string& sysTo) {
+  if (fd_ < 0) return MoveResult::Failed;
+  if (reserving_) return MoveWith(fd_, sysFrom, sysTo, RenameOverReservation);
   if (!noRenameAt2.load(std::memory_order_relaxed)) {
     // The first move that the file system refuses for the flag decides the way for
     // every later move on this volume.

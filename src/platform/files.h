@@ -39,6 +39,9 @@ class Directory {
   // turns every later move on the volume to MoveByReserving.
   // Names are internal text; one that holds "/" or cannot be converted fails.
   MoveResult Move(std::string_view from, std::string_view to);
+  // The same with both names as the system spells them (SystemName's output), for a
+  // run that has converted its names once already; an empty name fails.
+  MoveResult MoveSystemNames(std::string_view from, std::string_view to);
   // The same move where the file system has no RENAME_NOREPLACE (FUSE exFAT and FAT,
   // some network shares): the new name reserved by an exclusive create, then renamed
   // over.
@@ -51,10 +54,16 @@ class Directory {
   bool Contains(std::string_view name);
 
  private:
+  MoveResult MoveNames(const std::string& sysFrom, const std::string& sysTo);
+
   int fd_ = -1;
   dev_t device_ = 0;
   bool reserving_ = false;
 };
+
+// A single name of internal text as the system spells it, into out: UTF-8 without "/"
+// or NUL, so that it stays inside its directory. False for a name that cannot be one.
+bool SystemName(std::string_view name, std::string& out);
 
 // A name for parking a file for a moment, unlikely to be anyone else's: a move onto
 // it still never replaces anything.

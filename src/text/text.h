@@ -50,6 +50,18 @@ std::size_t BoundaryAtOrAfter(std::string_view s, std::size_t pos);
 // Position of the last single-byte character c, never a byte of a multi-byte character.
 std::size_t FindLastChar(std::string_view s, char c);
 
+// Whether any byte of s is one of the few bytes given, which no byte of a multi-byte
+// character can be ("/", NUL, tab and the like). One pass over s: find_first_of
+// searches the set once per byte of s, a call each.
+inline bool HasAnyByte(std::string_view s, std::string_view bytes) {
+  for (char c : s) {
+    for (char b : bytes) {
+      if (c == b) return true;
+    }
+  }
+  return false;
+}
+
 // ASCII letters only; every other byte is returned as it is.
 inline char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
