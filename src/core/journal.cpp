@@ -151,6 +151,28 @@ bool ParseLine(std::string_view line, Journal& journal, bool& ended) {
 
 }  // namespace
 
+namespace {
+
+// A number as its decimal digits, with no string of its own on the way.
+void AppendNumber(std::string& out, std::uint64_t n) {
+  char digits[20];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+  (void)error;  // twenty digits hold every 64-bit number
+  out.append(digits, end);
+}
+
+// A move's name as the system spells it when the run has it; else converted here, as
+// near as it goes for a name the system cannot take (its move fails).
+void AppendName(std::string& out, std::string_view system, std::string_view internal) {
+  if (system.empty()) {
+    AppendField(out, internal);
+  } else {
+    AppendUtf8Field(out, system);
+  }
+}
+
+}  // namespace
+
 std::string FormatJournal(const Journal& journal, const text::TextList* systemNames) {
   std::string out(kMagic);
   out.reserve(journal.Moves.size() * 64 + 256);
@@ -168,22 +190,17 @@ std::string FormatJournal(const Journal& journal, const text::TextList* systemNa
     out += '\n';
     for (std::uint32_t k = group.Begin; k < group.End; ++k) {
       const JournalMove& move = journal.Moves[k];
-      out += "move\t" + std::to_string(move.Directory) + '\t';
-      // A name the system cannot take is written as near as it goes; its move fails.
-      std::string_view from = systemNames ? (*systemNames)[2 * k] : std::string_view();
-      std::string_view to = systemNames ? (*systemNames)[2 * k + 1] : std::string_view();
-      if (from.empty()) {
-        AppendField(out, move.From);
-      } else {
-        AppendUtf8Field(out, from);
-      }
+      out += "move\t";
+      AppendNumber(out, move.Directory);
       out += '\t';
-      if (to.empty()) {
-        AppendField(out, move.To);
-      } else {
-        AppendUtf8Field(out, to);
-      }
-      out += '\t' + std::to_string(move.Device) + '\t' + std::to_string(move.Inode) + '\n';
+      AppendName(out, systemNames ? (*systemNames)[2 * k] : std::string_view(), move.From);
+      out += '\t';
+      AppendName(out, systemNames ? (*systemNames)[2 * k + 1] : std::string_view(), move.To);
+      out += '\t';
+      AppendNumber(out, move.Device);
+      out += '\t';
+      AppendNumber(out, move.Inode);
+      out += '\n';
     }
   }
   out += "end\n";
