@@ -188,7 +188,7 @@ std::string FormatJournal(const Journal& journal, const text::TextList* systemNa
     out += group.Cycle ? "group\tcycle\t" : "group\tchain\t";
     AppendField(out, group.Temp);
     out += '\n';
-    for (std::uint32_t k = group.Begin; k < group.End; ++k) {
+    for (std::size_t k = group.Begin; k < group.End; ++k) {
       const JournalMove& move = journal.Moves[k];
       out += "move\t";
       AppendNumber(out, move.Directory);

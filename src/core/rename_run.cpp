@@ -184,7 +184,7 @@ void MakeGroup(Execution& ex, OpenDirectories& dirs, std::size_t g) {
   const RenamePlan::Group& group = ex.Moves.Groups[g];
   if (!group.Cycle) {
     // The journal lists the group's moves from its own Begin, in the same order.
-    std::uint32_t listed = ex.Plan.Groups[g].Begin;
+    std::size_t listed = ex.Plan.Groups[g].Begin;
     for (std::uint32_t k = group.Begin; k < group.End; ++k, ++listed) {
       int i = ex.Moves.Order[k];
       const PlanEntry& entry = ex.Planned[i];
