@@ -886,6 +886,12 @@ int RunCommand(const std::vector<std::string>& args, std::string_view& helpComma
   const std::string first = args.empty() ? std::string() : args[0];
   std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   if (first == "tags") helpCommand = "tags";
+  // undo and recover are told in the main help: their --help shows it.
+  const bool journalCommand = first == "undo" || first == "recover";
+  if (journalCommand && rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
+    PrintHelp();
+    return 0;
+  }
   if (first == "recover") return RunRecoverCommand(rest);
   WarnOfUnfinishedRuns();
   if (first == "tags") return RunTagsCommand(rest);

@@ -187,6 +187,12 @@ TEST(CliTest, BadUsageDoesNothingAndExitsTwo) {
   EXPECT_NE(help.Out.find("\nSettings: " + buildDir + " (config.ini, dir.txt)\n"),
             std::string::npos)
       << help.Out;
+  // undo and recover are told there too, so their --help shows the same text.
+  for (const char* args : {"undo --help", "recover -h"}) {
+    Result journalHelp = Cli(args);
+    EXPECT_EQ(journalHelp.Status, 0) << args;
+    EXPECT_EQ(journalHelp.Out, help.Out) << args;
+  }
 }
 
 TEST(CliTest, RunRenamesAndNeverReplacesAnExistingFile) {
