@@ -332,8 +332,6 @@ class Bench:
         fresh = lambda: self.tree("run", count)
         general_args = ["--prefix", "IMG_", "--digits", "6"]
         insert_args = ["--rule", "insert", "--name-text", "r"]
-        floor = Contender("floor", fresh, lambda t: ([self.floor, "prefix", t, "r"], None, None),
-                          prefixed(b"r"))
         mmv = Contender("mmv", fresh, lambda t: (["mmv", "*", "r#1"], t, None), prefixed(b"r"))
         perl = Contender("perl rename", fresh,
                          lambda t: (["rename", "s/^/r/"], t, self.names_file(t)), prefixed(b"r"))
@@ -345,16 +343,22 @@ class Bench:
             "corvane-cli insert", fresh,
             lambda t: ([cli, "--run"] + insert_args + [t], None, None),
             lambda t, names: self.preview_names(insert_args + [t]))
-        # The floor of the general rule makes the very moves the run makes (names of
-        # other lengths and in another order cost the file system differently), listed
-        # from a preview of an identical tree before any clock starts.
+        # The floor of each rule makes the very moves the run makes, in the run's order
+        # (names of other lengths and in another order cost the file system
+        # differently), listed from a preview of an identical tree before any clock
+        # starts.
         goal = f"2. run of {count:,}, general rule, vs the floor"
         moves = self.moves_file("general", count, general_args) if self.wanted(goal) else None
         general_floor = Contender(
             "floor", fresh, lambda t: ([self.floor, "pairs", t, moves], None, None),
             lambda t, names: self.preview_names(general_args + [t]))
         self.compare(goal, 1.1, [general, general_floor])
-        self.compare(f"2. run of {count:,}, insert rule, vs the floor", 1.1, [insert, floor])
+        goal = f"2. run of {count:,}, insert rule, vs the floor"
+        moves = self.moves_file("insert", count, insert_args) if self.wanted(goal) else None
+        insert_floor = Contender(
+            "floor", fresh, lambda t: ([self.floor, "pairs", t, moves], None, None),
+            lambda t, names: self.preview_names(insert_args + [t]))
+        self.compare(goal, 1.1, [insert, insert_floor])
         # Against the other tools, the same moves they make: "r" before every name.
         self.compare(f"2. run of {count:,}, insert rule, vs other tools", 1.0,
                      [insert, mmv, perl])
