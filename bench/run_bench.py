@@ -196,6 +196,12 @@ class Bench:
         self.remove(tree)
         return path
 
+    def pairs_floor(self, name, count, fresh, rule_args):
+        """The floor that makes the moves a run by rule_args makes, in its order."""
+        moves = self.moves_file(name, count, rule_args)
+        return Contender("floor", fresh, lambda t: ([self.floor, "pairs", t, moves], None, None),
+                         lambda t, names: self.preview_names(rule_args + [t]))
+
     def slow_volume(self):
         """6. Renames on a volume that waits 1 ms in every operation, as a NAS or a
         slow stick does: 2,000 files in 8 directories against mmv and perl rename,
@@ -347,18 +353,11 @@ class Bench:
         # (names of other lengths and in another order cost the file system
         # differently), listed from a preview of an identical tree before any clock
         # starts.
-        goal = f"2. run of {count:,}, general rule, vs the floor"
-        moves = self.moves_file("general", count, general_args) if self.wanted(goal) else None
-        general_floor = Contender(
-            "floor", fresh, lambda t: ([self.floor, "pairs", t, moves], None, None),
-            lambda t, names: self.preview_names(general_args + [t]))
-        self.compare(goal, 1.1, [general, general_floor])
-        goal = f"2. run of {count:,}, insert rule, vs the floor"
-        moves = self.moves_file("insert", count, insert_args) if self.wanted(goal) else None
-        insert_floor = Contender(
-            "floor", fresh, lambda t: ([self.floor, "pairs", t, moves], None, None),
-            lambda t, names: self.preview_names(insert_args + [t]))
-        self.compare(goal, 1.1, [insert, insert_floor])
+        for rule, args, contender in (("general", general_args, general),
+                                      ("insert", insert_args, insert)):
+            goal = f"2. run of {count:,}, {rule} rule, vs the floor"
+            if self.wanted(goal):
+                self.compare(goal, 1.1, [contender, self.pairs_floor(rule, count, fresh, args)])
         # Against the other tools, the same moves they make: "r" before every name.
         self.compare(f"2. run of {count:,}, insert rule, vs other tools", 1.0,
                      [insert, mmv, perl])

@@ -27,10 +27,6 @@ Session::Session(TagReader* reader, DateReader* dates)
   }
 }
 
-Session::~Session() {
-  weigher_.reset();
-}
-
 void Session::WeighInBackground(std::function<void()> ready, int fromCount) {
   StopWeighing();
   weigher_ = ready ? std::make_unique<MarkWeigher>(std::move(ready)) : nullptr;

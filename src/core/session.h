@@ -72,9 +72,6 @@ class Session {
   // reader: where the MP3 tag rule gets its tags, dates: where the date rule gets
   // its dates; nullptr reads the files.
   explicit Session(TagReader* reader = nullptr, DateReader* dates = nullptr);
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
 
   const EntryTable& Entries() const { return entries_; }
   int Count() const { return entries_.Count(); }

@@ -805,14 +805,9 @@ QMenu* MainWindow::PrepareListMenu() {
       ->setEnabled(hasRows && panel_->currentIndex() == static_cast<int>(core::RuleTab::Mp3));
   MenuAction(QStringLiteral("过滤菜单"))->setEnabled(hasRows);
   MenuAction(QStringLiteral("MP3标签信息菜单"))->setEnabled(CurrentRow() >= 0);
-  bool mp3Selected = false;
-  for (const QModelIndex& index : list_->selectionModel()->selectedRows()) {
-    if (index.row() < state_.Session.Count() &&
-        text::ExtensionMatches(state_.Session.Entries().OldName(index.row()), "MP3")) {
-      mp3Selected = true;
-      break;
-    }
-  }
+  const bool mp3Selected = AnySelectedRow([this](int row) {
+    return text::ExtensionMatches(state_.Session.Entries().OldName(row), "MP3");
+  });
   MenuAction(QStringLiteral("标签转为Unicode菜单"))->setEnabled(mp3Selected);
   MenuAction(QStringLiteral("标签简繁转换菜单"))->setEnabled(mp3Selected);
   return listMenu_;
@@ -822,15 +817,23 @@ void MainWindow::ShowListMenu(const QPoint& pos) {
   PrepareListMenu()->exec(list_->viewport()->mapToGlobal(pos));
 }
 
-std::vector<bool> MainWindow::SelectedRows() const {
+bool MainWindow::AnySelectedRow(const std::function<bool(int)>& test) const {
   // By ranges: a selection of a million rows is one range, not a million indexes.
   const int count = state_.Session.Count();
-  std::vector<bool> selected(count);
   for (const QItemSelectionRange& range : list_->selectionModel()->selection()) {
     for (int row = std::max(range.top(), 0); row <= std::min(range.bottom(), count - 1); ++row) {
-      selected[row] = true;
+      if (test(row)) return true;
     }
   }
+  return false;
+}
+
+std::vector<bool> MainWindow::SelectedRows() const {
+  std::vector<bool> selected(state_.Session.Count());
+  AnySelectedRow([&](int row) {
+    selected[row] = true;
+    return false;
+  });
   return selected;
 }
 
@@ -916,8 +919,8 @@ void MainWindow::OnListDoubleClicked() {
 
 int MainWindow::CurrentRow() const {
   int first = -1;
-  for (const QModelIndex& index : list_->selectionModel()->selectedRows()) {
-    if (first < 0 || index.row() < first) first = index.row();
+  for (const QItemSelectionRange& range : list_->selectionModel()->selection()) {
+    if (first < 0 || range.top() < first) first = range.top();
   }
   return first < state_.Session.Count() ? first : -1;
 }

@@ -121,6 +121,8 @@ class MainWindow : public QMainWindow {
   void DeleteSelectedEntries();
   void ClearList();
   void DeleteUntaggedEntries();
+  // Whether test holds for a selected row, asked row by row until it does.
+  bool AnySelectedRow(const std::function<bool(int)>& test) const;
   // The selected rows as flags, one per entry.
   std::vector<bool> SelectedRows() const;
   void ConvertTagsToUnicode();
