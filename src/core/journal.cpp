@@ -173,9 +173,11 @@ void AppendName(std::string& out, std::string_view system, std::string_view inte
 
 }  // namespace
 
-std::string FormatJournal(const Journal& journal, const text::TextList* systemNames) {
+bool FormatJournal(const Journal& journal, const text::TextList* systemNames,
+                   const std::function<bool(std::string_view)>& write) {
+  constexpr std::size_t kPiece = std::size_t{256} * 1024;
   std::string out(kMagic);
-  out.reserve(journal.Moves.size() * 64 + 256);
+  out.reserve(kPiece + 1024);
   out += "kind\t";
   out += KindName(journal.Kind);
   out += "\ntime\t" + std::to_string(journal.Time) + "\n";
@@ -201,10 +203,14 @@ std::string FormatJournal(const Journal& journal, const text::TextList* systemNa
       out += '\t';
       AppendNumber(out, move.Inode);
       out += '\n';
+      if (out.size() >= kPiece) {
+        if (!write(out)) return false;
+        out.clear();
+      }
     }
   }
   out += "end\n";
-  return out;
+  return write(out);
 }
 
 std::optional<Journal> ParseJournal(std::string_view bytes) {
@@ -227,19 +233,22 @@ std::optional<Journal> ParseJournal(std::string_view bytes) {
 bool JournalStore::Begin(Journal& journal, const text::TextList* systemNames) {
   if (directory_.empty() || !platform::CreateDirectories(directory_)) return false;
   static std::atomic<unsigned> counter{0};
-  std::string bytes = FormatJournal(journal, systemNames);
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Names sort in time order: the time, then the process and a counter.
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%012lld", static_cast<long long>(journal.Time));
     std::string path = directory_ + "run-" + stamp + "-" + std::to_string(getpid()) + "-" +
                        std::to_string(counter++) + ".journal";
-    if (platform::WriteNewFileDurably(path, bytes)) {
-      journal.Path = path;
-      return true;
+    platform::NewDurableFile file(path);
+    if (file.Taken()) continue;
+    if (!file.Opened() ||
+        !FormatJournal(journal, systemNames,
+                       [&](std::string_view piece) { return file.Append(piece); }) ||
+        !file.Commit()) {
+      return false;
     }
-    if (platform::PathExists(path)) continue;
-    return false;
+    journal.Path = path;
+    return true;
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +51,10 @@ struct Journal {
 // systemNames, when given, holds the names of the moves as the system spells them
 // (UTF-8; SystemName's output), from and to of move k at 2k and 2k + 1, converted
 // once by a run for its journal and its moves; an empty one is converted here.
-std::string FormatJournal(const Journal& journal, const text::TextList* systemNames = nullptr);
+// The journal's text goes to write in pieces of a few hundred kilobytes, so that a
+// long run's never lies whole in memory; false as soon as write refuses a piece.
+bool FormatJournal(const Journal& journal, const text::TextList* systemNames,
+                   const std::function<bool(std::string_view)>& write);
 // nullopt for a file that is not a journal, or is cut short before its plan ends.
 std::optional<Journal> ParseJournal(std::string_view bytes);
 

@@ -1,5 +1,6 @@
 #include "platform/journal_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -33,19 +34,42 @@ std::string StateDirectory() {
   return internal ? *internal : std::string();
 }
 
-bool WriteNewFileDurably(const std::string& path, const std::string& bytes) {
+NewDurableFile::NewDurableFile(const std::string& path) {
   std::optional<std::string> sys = text::ToUtf8(path);
-  if (!sys) return false;
-  FileDescriptor fd(open(sys->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (fd.Get() < 0) return false;
-  if (!WriteAllAt(fd.Get(), 0, bytes.data(), bytes.size()) || fsync(fd.Get()) != 0 || !fd.Close()) {
-    unlink(sys->c_str());
+  if (!sys) return;
+  sys_ = std::move(*sys);
+  fd_ = open(sys_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  taken_ = fd_ < 0 && errno == EEXIST;
+}
+
+NewDurableFile::~NewDurableFile() {
+  if (fd_ < 0) return;
+  close(fd_);
+  unlink(sys_.c_str());
+}
+
+bool NewDurableFile::Append(std::string_view bytes) {
+  if (fd_ < 0 || !WriteAllAt(fd_, size_, bytes.data(), bytes.size())) return false;
+  size_ += static_cast<std::int64_t>(bytes.size());
+  return true;
+}
+
+bool NewDurableFile::Commit() {
+  if (fd_ < 0 || fsync(fd_) != 0) return false;
+  // Closing reports the write errors that some file systems give only then.
+  FileDescriptor file(fd_);
+  fd_ = -1;
+  if (!file.Close()) {
+    unlink(sys_.c_str());
     return false;
   }
-  std::size_t slash = sys->rfind('/');
-  std::string dir = slash == std::string::npos ? "." : sys->substr(0, slash + 1);
+  std::size_t slash = sys_.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : sys_.substr(0, slash + 1);
   FileDescriptor dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return dirFd.Get() >= 0 && fsync(dirFd.Get()) == 0;
+  if (dirFd.Get() >= 0 && fsync(dirFd.Get()) == 0) return true;
+  // A file left behind would read as a run that never finished.
+  unlink(sys_.c_str());
+  return false;
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes) {

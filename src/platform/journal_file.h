@@ -2,8 +2,10 @@
 // listing and removal. The journal itself (what a file says) is the core's.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -12,10 +14,31 @@ namespace platform {
 // internal text ending with '/'; empty when neither variable gives a place.
 std::string StateDirectory();
 
-// Creates a new file with the bytes and makes it durable: the file and its directory
-// are synced, so the file survives a crash or a power loss from then on. Fails when
-// the name is taken.
-bool WriteNewFileDurably(const std::string& path, const std::string& bytes);
+// A new file written piece by piece and then made durable: the file and its
+// directory are synced, so it survives a crash or a power loss from then on. A long
+// run's journal is megabytes; written in pieces it never lies whole in memory. A
+// file that is not committed is removed.
+class NewDurableFile {
+ public:
+  // Creates the file; fails when the name is taken (Taken) or the file cannot be made.
+  explicit NewDurableFile(const std::string& path);
+  ~NewDurableFile();
+  NewDurableFile(const NewDurableFile&) = delete;
+  NewDurableFile& operator=(const NewDurableFile&) = delete;
+
+  bool Opened() const { return fd_ >= 0; }
+  bool Taken() const { return taken_; }
+  // Writes the bytes after those written before; false on any error.
+  bool Append(std::string_view bytes);
+  // Syncs the file and its directory; the file stays only when this succeeds.
+  bool Commit();
+
+ private:
+  std::string sys_;  // the path as the system spells it
+  int fd_ = -1;      // open until committed
+  bool taken_ = false;
+  std::int64_t size_ = 0;
+};
 
 // Appends bytes to an existing file, without syncing.
 bool AppendToFile(const std::string& path, const std::string& bytes);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <tuple>
 
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
 #include "text/encoding.h"
 
 namespace {
@@ -32,6 +36,16 @@ auto GroupFields(const core::JournalGroup& g) {
 auto MoveFields(const core::JournalMove& m) {
   return std::make_tuple(m.Directory, m.From, m.To, m.Device, m.Inode);
 }
+// The journal's text, its pieces joined.
+std::string TextOf(const Journal& journal, const text::TextList* systemNames = nullptr) {
+  std::string text;
+  EXPECT_TRUE(core::FormatJournal(journal, systemNames, [&](std::string_view piece) {
+    text += piece;
+    return true;
+  }));
+  return text;
+}
+
 template <typename T, typename Fields>
 auto EachOf(const std::vector<T>& items, Fields fields) {
   std::vector<decltype(fields(T{}))> out;
@@ -51,7 +65,7 @@ TEST(JournalTest, ReadsBackWhatItWrites) {
   for (JournalKind kind : {JournalKind::Run, JournalKind::Undo, JournalKind::Recovery}) {
     SCOPED_TRACE(static_cast<int>(kind));
     const Journal written = Sample(kind);
-    std::optional<Journal> read = core::ParseJournal(core::FormatJournal(written));
+    std::optional<Journal> read = core::ParseJournal(TextOf(written));
     ASSERT_TRUE(read);
     ExpectSame(*read, written);
     EXPECT_FALSE(read->Finished);
@@ -59,10 +73,40 @@ TEST(JournalTest, ReadsBackWhatItWrites) {
   }
 }
 
+// A long run's journal goes to its file in pieces; read back, it is the plan whole,
+// and a file that cannot take it leaves no journal behind.
+TEST(JournalStoreTest, KeepsALongPlanWhole) {
+  TempDir dir;
+  core::JournalStore store(text::Literal(dir.Path() + "/journals/"));
+  Journal written = Sample(JournalKind::Run);
+  const std::string names[] = {"a.txt", text::Literal("歌 한😀.mp3")};
+  for (std::uint32_t k = 0; k < 40000; ++k) {
+    written.Groups.push_back({static_cast<std::uint32_t>(written.Moves.size()),
+                              static_cast<std::uint32_t>(written.Moves.size() + 1), false, ""});
+    written.Moves.push_back(
+        {1, names[k % 2] + std::to_string(k), std::to_string(k) + names[1 - k % 2], 2049, k});
+  }
+  ASSERT_GT(TextOf(written).size(), std::size_t{1} << 20);
+  ASSERT_TRUE(store.Begin(written));
+  std::vector<Journal> kept = store.All();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].Path, written.Path);
+  ExpectSame(kept[0], written);
+
+  Journal refused = Sample(JournalKind::Run);
+  refused.Moves = written.Moves;
+  refused.Groups = written.Groups;
+  EXPECT_FALSE(WithFileSizeLimit(1 << 20, [&] { return store.Begin(refused); }));
+  EXPECT_TRUE(refused.Path.empty());
+  // No file cut short is left to read as a run that did not finish.
+  auto files = std::filesystem::directory_iterator(dir.Path() + "/journals/");
+  EXPECT_EQ(std::distance(begin(files), end(files)), 1);
+}
+
 // What follows the plan is appended without a sync: the marks count, and a last line
 // cut short or garbled by a crash is no reason to lose the plan.
 TEST(JournalTest, MarksAfterThePlan) {
-  const std::string plan = core::FormatJournal(Sample(JournalKind::Run));
+  const std::string plan = TextOf(Sample(JournalKind::Run));
   struct Case {
     std::string After;
     bool Finished;

@@ -1,8 +1,6 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include <set>
 
 #include "platform/program_dir.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "text/encoding.h"
 
@@ -37,21 +36,6 @@ std::set<std::string> DiskNames(const TempDir& dir) {
 ino_t Inode(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-// Runs `write` with files limited to `limit` bytes, so that a write fails as on a
-// full disk even for root.
-bool WithFileSizeLimit(rlim_t limit, const std::function<bool()>& write) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  struct rlimit small = old;
-  small.rlim_cur = limit;
-  sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  bool result = write();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-  return result;
 }
 
 using MoveFunction = platform::MoveResult (platform::Directory::*)(std::string_view,

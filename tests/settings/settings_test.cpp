@@ -1,13 +1,12 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <functional>
 #include <random>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -315,16 +314,7 @@ TEST_F(SettingsTest, AFailedSaveIsQuietAndLeavesTheOldFile) {
 
   // A full disk: files may not grow past a few bytes while saving.
   dir.Write("config.ini", "old");
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  struct rlimit small = old;
-  small.rlim_cur = 16;
-  sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  bool saved = settings::SaveSettings(Defaults(), path);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(saved);
+  EXPECT_FALSE(WithFileSizeLimit(16, [&] { return settings::SaveSettings(Defaults(), path); }));
   EXPECT_EQ(dir.Read("config.ini"), "old");
 }
 
