@@ -130,6 +130,7 @@ Journal PlanJournal(const std::vector<MoveRequest>& requests,
   journal.Time = static_cast<std::int64_t>(::time(nullptr));
   journal.Directories = directories;
   journal.Moves.reserve(moves.Order.size());
+  journal.Groups.reserve(moves.Groups.size());
   for (const RenamePlan::Group& group : moves.Groups) {
     JournalGroup& planned = journal.Groups.emplace_back();
     planned.Begin = static_cast<std::uint32_t>(journal.Moves.size());
@@ -175,7 +176,7 @@ struct Execution {
   const text::TextList& SystemNames;
   MoveRun& Run;
   std::atomic<int> Done{0};
-  std::atomic<bool> ParkedAny{false};
+  std::mutex ParkedMutex;  // guards Run.ParkedAs
   std::atomic<bool> Cancelled{false};
 };
 
@@ -214,8 +215,8 @@ void MakeGroup(Execution& ex, OpenDirectories& dirs, std::size_t g) {
   } else if (end != head.OldName) {
     // Still the user's file, under the temporary name: recovery will find it.
     ex.Run.States[first] = MoveState::Parked;
+    std::lock_guard<std::mutex> lock(ex.ParkedMutex);
     ex.Run.ParkedAs[first] = std::move(end);
-    ex.ParkedAny.store(true);
   }
 }
 
@@ -330,7 +331,6 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
 
   MoveRun run;
   run.States.assign(count, MoveState::Failed);
-  run.ParkedAs.resize(count);
   for (int i = 0; i < count; ++i) {
     // A name that is already the file's own needs no move.
     if (plan.KindOf(i) == RenamePlan::Kind::Unchanged) run.States[i] = MoveState::Unchanged;
@@ -362,7 +362,7 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
   }
   run.Cancelled = ex.Cancelled.load();
   // With every file under its old or its new name, nothing is left to recover.
-  if (control.Journal && !journal.Path.empty() && !ex.ParkedAny.load()) {
+  if (control.Journal && !journal.Path.empty() && run.ParkedAs.empty()) {
     control.Journal->Finish(journal);
   }
   return run;
@@ -402,7 +402,7 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
     entry.Renamed = succeeded;
     if (entry.Folder && (state == MoveState::Moved || state == MoveState::Parked)) {
       folders.push_back({entry.Directory, std::string(entries.OldName(i)),
-                         state == MoveState::Moved ? targets[i] : run.ParkedAs[i]});
+                         state == MoveState::Moved ? targets[i] : run.ParkedAs.at(i)});
     }
     if (succeeded) {
       ++result.Done;
@@ -417,7 +417,7 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
       // The failed row shows the name that was tried.
       entries.SetNewName(i, targets[i]);
       // Still the user's file, to be listed under the name it has now.
-      if (state == MoveState::Parked) entries.SetOldName(i, run.ParkedAs[i]);
+      if (state == MoveState::Parked) entries.SetOldName(i, run.ParkedAs.at(i));
     }
     entry.After = std::move(targets[i]);
   }
@@ -431,7 +431,7 @@ namespace {
 // The folders an undo moved back or parked, for the paths inside them to follow.
 std::vector<FolderMove> UndoneFolders(const UndoRecord& record,
                                       const std::vector<MoveState>& states,
-                                      const std::vector<std::string>& parkedAs) {
+                                      const std::unordered_map<int, std::string>& parkedAs) {
   std::vector<FolderMove> folders;
   for (std::size_t k = 0; k < record.Entries.size(); ++k) {
     const UndoRecord::Entry& entry = record.Entries[k];
@@ -439,7 +439,7 @@ std::vector<FolderMove> UndoneFolders(const UndoRecord& record,
     if (states[k] == MoveState::Moved)
       folders.push_back({entry.Directory, entry.After, entry.Before});
     if (states[k] == MoveState::Parked)
-      folders.push_back({entry.Directory, entry.After, parkedAs[k]});
+      folders.push_back({entry.Directory, entry.After, parkedAs.at(static_cast<int>(k))});
   }
   return folders;
 }
@@ -479,11 +479,9 @@ RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const Progr
   MoveRun run = RunMoves(requests, entries.Directories(), entries.Volumes(), JournalKind::Undo,
                          progress, control);
   std::vector<MoveState> states(record.Entries.size(), MoveState::Unchanged);
-  std::vector<std::string> parkedAs(record.Entries.size());
-  for (std::size_t r = 0; r < requests.size(); ++r) {
-    states[recordOf[r]] = run.States[r];
-    parkedAs[recordOf[r]] = std::move(run.ParkedAs[r]);
-  }
+  std::unordered_map<int, std::string> parkedAs;
+  for (std::size_t r = 0; r < requests.size(); ++r) states[recordOf[r]] = run.States[r];
+  for (auto& [r, name] : run.ParkedAs) parkedAs[recordOf[r]] = std::move(name);
 
   RunResult result{static_cast<int>(requests.size()), 0};
   result.Cancelled = run.Cancelled;
@@ -501,7 +499,7 @@ RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const Progr
     while (row < entries.Count() && entries.Id(row) < entry.EntryId) ++row;
     if (row >= entries.Count() || entries.Id(row) != entry.EntryId) continue;
     if (moved) entries.SetOldName(row, entry.Before);
-    if (state == MoveState::Parked) entries.SetOldName(row, parkedAs[k]);
+    if (state == MoveState::Parked) entries.SetOldName(row, parkedAs.at(static_cast<int>(k)));
     // The new-name column keeps the name the run gave.
     if (entry.Renamed) entries.SetNewName(row, entry.After);
     entries.SetStatus(row, UndoOutcome(state, entry.Renamed));

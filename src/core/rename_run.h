@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/entry_table.h"
@@ -81,7 +82,8 @@ enum class MoveState : std::uint8_t {
 
 struct MoveRun {
   std::vector<MoveState> States;
-  std::vector<std::string> ParkedAs;  // per request, the temporary name when Parked
+  // The temporary name of each request left Parked, by its index: few, if any.
+  std::unordered_map<int, std::string> ParkedAs;
   bool Cancelled = false;
   bool NoJournal = false;
   std::string JournalPath;
