@@ -826,6 +826,10 @@ int ReportAdded(const core::AddResult& added) {
 
 // The preview or the run of the steps over the paths.
 int RenameFiles(const Command& command) {
+  // A run holds its plan, its journal and its record together, and makes a system
+  // call for every file: pages faulted in afresh for each array it builds after
+  // another is freed cost it more time than the few megabytes kept save.
+  if (command.Run) platform::KeepFreedMemoryForReuse();
   core::FileTagReader reader(command.Legacy);
   // The session lives until the process ends: taking apart the entries of a long
   // list one by one would only delay the exit.

@@ -5,7 +5,8 @@ namespace platform {
 
 // Keeps freed memory for reuse instead of handing it back to the system at once: the
 // window builds and drops arrays of many megabytes on every change of a long list,
-// and taking fresh pages for each costs more than the work done in them.
+// and a rename run one after another, and taking fresh pages for each costs more
+// than the work done in them.
 void KeepFreedMemoryForReuse();
 
 // Hands large blocks back to the system when they are freed: a command that goes
