@@ -157,13 +157,13 @@ class Bench:
         print(line, flush=True)
         self.results.append((goal, label, ratio, limit, holds))
 
-    def compare(self, goal, limit, contenders, kind="time"):
+    def compare(self, goal, limit, contenders, kind="time", rounds=None):
         """contenders: the first is Corvane, the others are what it is compared with.
         Prints the median ratios."""
         if not self.wanted(goal):
             return
         samples = {c.label: [] for c in contenders}
-        for r in range(self.rounds):
+        for r in range(rounds or self.rounds):
             order = contenders[r % len(contenders):] + contenders[:r % len(contenders)]
             for contender in order:
                 wall, rss = self.measure(contender)
@@ -353,11 +353,16 @@ class Bench:
         # (names of other lengths and in another order cost the file system
         # differently), listed from a preview of an identical tree before any clock
         # starts.
+        # These goals are met or missed by a few hundredths, while one run's time on a
+        # shared machine varies by a tenth from one run to the next: three times the
+        # rounds, so that the median tells the program's cost rather than the
+        # machine's.
         for rule, args, contender in (("general", general_args, general),
                                       ("insert", insert_args, insert)):
             goal = f"2. run of {count:,}, {rule} rule, vs the floor"
             if self.wanted(goal):
-                self.compare(goal, 1.1, [contender, self.pairs_floor(rule, count, fresh, args)])
+                self.compare(goal, 1.1, [contender, self.pairs_floor(rule, count, fresh, args)],
+                             rounds=3 * self.rounds)
         # Against the other tools, the same moves they make: "r" before every name.
         self.compare(f"2. run of {count:,}, insert rule, vs other tools", 1.0,
                      [insert, mmv, perl])
