@@ -918,6 +918,7 @@ int Dispatch(std::vector<std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::RestartWithLargePages("/proc/self/exe", argv);
   platform::IgnoreFileSizeLimitSignal();
   platform::HandBackLargeBlocks();
   int status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));

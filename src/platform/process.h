@@ -9,6 +9,14 @@ namespace platform {
 // than the work done in them.
 void KeepFreedMemoryForReuse();
 
+// Starts program (this one) again with argv, with the C library told to back its
+// heap and its large blocks with 2 MB pages where the system offers them; returns
+// when that was told already or the start fails. A command over a long list writes
+// tens of megabytes once each, and a fault for every 4 KB page of them costs more
+// than its sorting and planning together. The library reads the setting only as a
+// program starts, and the program itself starts nothing else.
+void RestartWithLargePages(const char* program, char** argv);
+
 // Hands large blocks back to the system when they are freed: a command that goes
 // through a long list once builds and drops arrays of many megabytes one after
 // another, and were their pages kept, each step's would add to the program's peak.
