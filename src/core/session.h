@@ -132,7 +132,7 @@ class Session {
   // another thread or a signal handler. Cleared when the next command starts.
   void RequestCancel() { cancel_.store(true); }
   // The flag itself, for commands run beside the session (undo of a kept run); the
-  // caller clears it before such a command.
+  // caller clears it before such a command, as Run and Undo clear it for their own.
   std::atomic<bool>& CancelFlag() { return cancel_; }
   // Converts the old tags of the selected MP3 entries to Unicode and marks each with
   // its outcome (other entries lose theirs). In tag_conversion.cpp.

@@ -656,6 +656,8 @@ void MainWindow::RunRename() {
 
 MainWindow::RunningCommand::RunningCommand(MainWindow& window) : window_(window) {
   window_.running_ = true;
+  // A cancel of an earlier command must not stop this one before it starts.
+  window_.state_.Session.CancelFlag().store(false);
   // Menus and buttons cannot start another command meanwhile, and say so by their looks.
   window_.menuBar()->setEnabled(false);
   window_.toolbar_->setEnabled(false);

@@ -5,13 +5,16 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 #include <fstream>
@@ -830,6 +833,31 @@ class MainWindowTest : public QObject {
       window_->RecoverUnfinishedRuns();
       QCOMPARE(dialogs_.Questions.size(), 1);
     }
+  }
+
+  // An undo from the history is not stopped by the cancel of an earlier command.
+  void UndoFromHistoryAfterACancelledCommand() {
+    Open(true);
+    AddFiles({QStringLiteral("a.txt"), QStringLiteral("한국.txt"), QStringLiteral("😀.txt")});
+    QTest::keyClicks(Edit("文件名前缀编辑框"), QStringLiteral("x"));
+    ToolbarButton(*window_, MainWindow::kRenameButton)->trigger();
+    QVERIFY(files_->Exists("x0.txt"));
+    // As a cancel during a command leaves the session: the button, hidden since.
+    auto* cancel = window_->findChild<QPushButton*>(QStringLiteral("取消按钮"));
+    QVERIFY(cancel && cancel->isHidden());
+    cancel->click();
+    QTimer::singleShot(0, [] {
+      auto* history = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(history);
+      QCOMPARE(history->objectName(), QStringLiteral("撤消历史窗口"));
+      history->findChild<QPushButton*>(QStringLiteral("撤消历史按钮"))->click();
+    });
+    window_->UndoFromHistory();
+    QCOMPARE(files_->Read("a.txt"), std::string("data a.txt"));
+    QCOMPARE(files_->Read("한국.txt"), std::string("data 한국.txt"));
+    QCOMPARE(files_->Read("😀.txt"), std::string("data 😀.txt"));
+    QVERIFY(!files_->Exists("x0.txt"));
+    QCOMPARE(dialogs_.Messages.last().Icon, QMessageBox::Information);
   }
 
   // The 中文 page previews as the command line names: Simplified to Traditional by
