@@ -131,9 +131,12 @@ class Session {
   // Asks the run or undo in progress to stop after the move it is making; safe from
   // another thread or a signal handler. Cleared when the next command starts.
   void RequestCancel() { cancel_.store(true); }
-  // The flag itself, for commands run beside the session (undo of a kept run); the
-  // caller clears it before such a command, as Run and Undo clear it for their own.
-  std::atomic<bool>& CancelFlag() { return cancel_; }
+  // The flag for a command run beside the session (undo of a kept run), cleared as
+  // that command starts, as Run and Undo clear it for their own.
+  std::atomic<bool>& CancelFlagForNewCommand() {
+    cancel_.store(false);
+    return cancel_;
+  }
   // Converts the old tags of the selected MP3 entries to Unicode and marks each with
   // its outcome (other entries lose theirs). In tag_conversion.cpp.
   ConversionResult ConvertTagsToUnicode(const std::vector<bool>& selected,

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/safe_write.h"
@@ -39,13 +40,15 @@ NewDurableFile::NewDurableFile(const std::string& path) {
   if (!sys) return;
   sys_ = std::move(*sys);
   fd_ = open(sys_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  made_ = fd_ >= 0;
   taken_ = fd_ < 0 && errno == EEXIST;
 }
 
 NewDurableFile::~NewDurableFile() {
-  if (fd_ < 0) return;
-  close(fd_);
-  unlink(sys_.c_str());
+  if (fd_ >= 0) close(fd_);
+  // A file cut short, or not known to be on the disk, would read as a run that never
+  // finished.
+  if (made_ && !committed_) unlink(sys_.c_str());
 }
 
 bool NewDurableFile::Append(std::string_view bytes) {
@@ -57,19 +60,13 @@ bool NewDurableFile::Append(std::string_view bytes) {
 bool NewDurableFile::Commit() {
   if (fd_ < 0 || fsync(fd_) != 0) return false;
   // Closing reports the write errors that some file systems give only then.
-  FileDescriptor file(fd_);
-  fd_ = -1;
-  if (!file.Close()) {
-    unlink(sys_.c_str());
-    return false;
-  }
+  FileDescriptor file(std::exchange(fd_, -1));
+  if (!file.Close()) return false;
   std::size_t slash = sys_.rfind('/');
   std::string dir = slash == std::string::npos ? "." : sys_.substr(0, slash + 1);
   FileDescriptor dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.Get() >= 0 && fsync(dirFd.Get()) == 0) return true;
-  // A file left behind would read as a run that never finished.
-  unlink(sys_.c_str());
-  return false;
+  committed_ = dirFd.Get() >= 0 && fsync(dirFd.Get()) == 0;
+  return committed_;
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes) {

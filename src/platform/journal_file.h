@@ -37,6 +37,8 @@ class NewDurableFile {
   std::string sys_;  // the path as the system spells it
   int fd_ = -1;      // open until committed
   bool taken_ = false;
+  bool made_ = false;  // created here: removed unless committed
+  bool committed_ = false;
   std::int64_t size_ = 0;
 };
 

@@ -656,8 +656,6 @@ void MainWindow::RunRename() {
 
 MainWindow::RunningCommand::RunningCommand(MainWindow& window) : window_(window) {
   window_.running_ = true;
-  // A cancel of an earlier command must not stop this one before it starts.
-  window_.state_.Session.CancelFlag().store(false);
   // Menus and buttons cannot start another command meanwhile, and say so by their looks.
   window_.menuBar()->setEnabled(false);
   window_.toolbar_->setEnabled(false);
@@ -710,7 +708,7 @@ void MainWindow::UndoFromHistory() {
   {
     RunningCommand running(*this);
     result = core::UndoKeptRun(store, runs[window.Chosen()], ShowProgress(),
-                               &state_.Session.CancelFlag());
+                               &state_.Session.CancelFlagForNewCommand());
   }
   panes_[1]->clear();
   FinishCommand();
