@@ -101,14 +101,9 @@ bool ParseDirectory(std::string_view field, Journal& journal) {
 
 // "group", cycle or chain, temporary name: a group that the moves after it join.
 bool ParseGroup(const std::vector<std::string_view>& f, Journal& journal) {
-  JournalGroup group;
-  group.Begin = static_cast<std::uint32_t>(journal.Moves.size());
-  group.End = group.Begin;
-  group.Cycle = f[1] == "cycle";
   std::optional<std::string> temp = ReadField(f[2]);
   if (!temp) return false;
-  group.Temp = std::move(*temp);
-  journal.Groups.push_back(std::move(group));
+  journal.AddGroup(f[1] == "cycle", *temp);
   return true;
 }
 
@@ -120,10 +115,7 @@ bool ParseMove(const std::vector<std::string_view>& f, Journal& journal) {
       !to || !Number(f[4], move.Device) || !Number(f[5], move.Inode)) {
     return false;
   }
-  move.From = std::move(*from);
-  move.To = std::move(*to);
-  journal.Moves.push_back(std::move(move));
-  journal.Groups.back().End = static_cast<std::uint32_t>(journal.Moves.size());
+  journal.AddMove(move, *from, *to);
   return true;
 }
 
@@ -173,7 +165,20 @@ void AppendName(std::string& out, std::string_view system, std::string_view inte
 
 }  // namespace
 
-bool FormatJournal(const Journal& journal, const text::TextList* systemNames,
+void Journal::AddGroup(bool cycle, std::string_view temp) {
+  const auto begin = static_cast<std::uint32_t>(Moves.size());
+  Groups.push_back({begin, begin, cycle});
+  Temps.push_back(temp);
+}
+
+void Journal::AddMove(const JournalMove& move, std::string_view from, std::string_view to) {
+  Moves.push_back(move);
+  Names.push_back(from);
+  Names.push_back(to);
+  Groups.back().End = static_cast<std::uint32_t>(Moves.size());
+}
+
+bool FormatJournal(const Journal& journal, const platform::SystemNameList* systemNames,
                    const std::function<bool(std::string_view)>& write) {
   constexpr std::size_t kPiece = std::size_t{256} * 1024;
   std::string out(kMagic);
@@ -186,18 +191,19 @@ bool FormatJournal(const Journal& journal, const text::TextList* systemNames,
     AppendField(out, dir);
     out += '\n';
   }
-  for (const JournalGroup& group : journal.Groups) {
+  for (std::size_t g = 0; g < journal.Groups.size(); ++g) {
+    const JournalGroup& group = journal.Groups[g];
     out += group.Cycle ? "group\tcycle\t" : "group\tchain\t";
-    AppendField(out, group.Temp);
+    AppendField(out, journal.Temp(g));
     out += '\n';
     for (std::size_t k = group.Begin; k < group.End; ++k) {
       const JournalMove& move = journal.Moves[k];
       out += "move\t";
       AppendNumber(out, move.Directory);
       out += '\t';
-      AppendName(out, systemNames ? (*systemNames)[2 * k] : std::string_view(), move.From);
+      AppendName(out, systemNames ? (*systemNames)[2 * k] : std::string_view(), journal.From(k));
       out += '\t';
-      AppendName(out, systemNames ? (*systemNames)[2 * k + 1] : std::string_view(), move.To);
+      AppendName(out, systemNames ? (*systemNames)[2 * k + 1] : std::string_view(), journal.To(k));
       out += '\t';
       AppendNumber(out, move.Device);
       out += '\t';
@@ -230,7 +236,7 @@ std::optional<Journal> ParseJournal(std::string_view bytes) {
   return journal;
 }
 
-bool JournalStore::Begin(Journal& journal, const text::TextList* systemNames) {
+bool JournalStore::Begin(Journal& journal, const platform::SystemNameList* systemNames) {
   if (directory_.empty() || !platform::CreateDirectories(directory_)) return false;
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {

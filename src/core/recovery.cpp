@@ -12,13 +12,26 @@ namespace core {
 namespace {
 
 // The file under a name of the journal: none when the name is empty or free.
-std::optional<platform::FileId> IdentityOf(const std::string& dir, const std::string& name) {
+std::optional<platform::FileId> IdentityOf(const std::string& dir, std::string_view name) {
   if (name.empty()) return std::nullopt;
   return platform::IdOf(platform::JoinPath(dir, name));
 }
 
 bool Is(const std::optional<platform::FileId>& at, const JournalMove& move) {
   return at && at->Inode == move.Inode && at->Device == move.Device;
+}
+
+// The temporary name each move of the journal may be under: its group's, for the
+// first move of a cycle; empty for every other.
+std::vector<std::string_view> TempsOf(const Journal& journal) {
+  std::vector<std::string_view> temps(journal.Moves.size());
+  for (std::size_t g = 0; g < journal.Groups.size(); ++g) {
+    const JournalGroup& group = journal.Groups[g];
+    if (group.Cycle && group.Begin < group.End && group.Begin < temps.size()) {
+      temps[group.Begin] = journal.Temp(g);
+    }
+  }
+  return temps;
 }
 
 // Moves every file of the journal from where it stands to where `want` says, as one
@@ -29,22 +42,19 @@ RecoveryResult MoveTo(JournalStore& store, const Journal& journal, const Located
   const std::vector<Place>& places = located.Places;
   RecoveryResult result;
   result.Total = static_cast<int>(journal.Moves.size());
-  std::vector<std::string> temps(journal.Moves.size());
-  for (const JournalGroup& group : journal.Groups) {
-    if (group.Cycle && group.Begin < group.End) temps[group.Begin] = group.Temp;
-  }
+  const std::vector<std::string_view> temps = TempsOf(journal);
   std::vector<MoveRequest> requests;
   for (std::size_t k = 0; k < journal.Moves.size(); ++k) {
     const JournalMove& move = journal.Moves[k];
-    const std::string& want = toNew ? move.To : move.From;
+    const std::string_view want = toNew ? journal.To(k) : journal.From(k);
     Place place = places[k];
     if (place == Place::Elsewhere) {
       ++result.Elsewhere;
       continue;
     }
-    const std::string& now = place == Place::Old   ? move.From
-                             : place == Place::New ? move.To
-                                                   : temps[k];
+    const std::string_view now = place == Place::Old   ? journal.From(k)
+                                 : place == Place::New ? journal.To(k)
+                                                       : temps[k];
     if (now == want) {
       ++result.Unmoved;
       continue;
@@ -70,10 +80,10 @@ namespace {
 
 // Where one move's file is now, its directory called as it is now.
 Place LocateMove(const Journal& journal, std::size_t k, const std::string& dir,
-                 const std::string& temp) {
+                 std::string_view temp) {
   const JournalMove& move = journal.Moves[k];
-  std::optional<platform::FileId> from = IdentityOf(dir, move.From);
-  std::optional<platform::FileId> to = IdentityOf(dir, move.To);
+  std::optional<platform::FileId> from = IdentityOf(dir, journal.From(k));
+  std::optional<platform::FileId> to = IdentityOf(dir, journal.To(k));
   std::optional<platform::FileId> parked = IdentityOf(dir, temp);
   if (move.Inode != 0) {
     return Is(to, move)       ? Place::New
@@ -85,10 +95,11 @@ Place LocateMove(const Journal& journal, std::size_t k, const std::string& dir,
   // temporary name; a file whose old name is free and new name taken has moved.
   if (parked) return Place::Temp;
   if (to && !from) return Place::New;
-  if (to && from && platform::FoldCase(move.From) == platform::FoldCase(move.To)) {
+  if (to && from && platform::FoldCase(journal.From(k)) == platform::FoldCase(journal.To(k))) {
     // A volume that ignores case finds a change of case alone under both names: the
     // directory's own spelling tells which one the file has.
-    std::optional<std::string> old = text::ToUtf8(move.From), now = text::ToUtf8(move.To);
+    std::optional<std::string> old = text::ToUtf8(journal.From(k));
+    std::optional<std::string> now = text::ToUtf8(journal.To(k));
     bool spelledNew = false;
     platform::VisitNames(dir, [&](std::string_view name) { spelledNew |= now && name == *now; });
     if (spelledNew && old != now) return Place::New;
@@ -107,12 +118,7 @@ Located LocateMoves(const Journal& journal) {
   Located located;
   located.Places.assign(journal.Moves.size(), Place::Elsewhere);
   located.Directories = journal.Directories;
-  std::vector<std::string> temps(journal.Moves.size());
-  for (const JournalGroup& group : journal.Groups) {
-    if (group.Cycle && group.Begin < group.End && group.Begin < temps.size()) {
-      temps[group.Begin] = group.Temp;
-    }
-  }
+  const std::vector<std::string_view> temps = TempsOf(journal);
   // The journal's directories in text order: those inside a folder follow its path.
   std::vector<std::uint32_t> sorted(journal.Directories.size());
   std::iota(sorted.begin(), sorted.end(), 0u);
@@ -133,7 +139,8 @@ Located LocateMoves(const Journal& journal) {
   std::vector<bool> isFolder(journal.Moves.size());
   for (std::size_t k = 0; k < journal.Moves.size(); ++k) {
     const JournalMove& move = journal.Moves[k];
-    auto [first, last] = inside(journal.Directories[move.Directory] + move.From + '/');
+    auto [first, last] =
+        inside(journal.Directories[move.Directory] + std::string(journal.From(k)) + '/');
     if (first != last) {
       folders.push_back(k);
       isFolder[k] = true;
@@ -149,11 +156,12 @@ Located LocateMoves(const Journal& journal) {
     Place place = LocateMove(journal, k, now, temps[k]);
     located.Places[k] = place;
     if (place != Place::New && place != Place::Temp) continue;
-    const std::string& name = place == Place::New ? move.To : temps[k];
-    std::string folder = journal.Directories[move.Directory] + move.From + '/';
+    const std::string_view name = place == Place::New ? journal.To(k) : temps[k];
+    std::string folder = journal.Directories[move.Directory] + std::string(journal.From(k)) + '/';
     auto [first, last] = inside(folder);
     for (auto d = first; d != last; ++d) {
-      located.Directories[*d] = now + name + '/' + journal.Directories[*d].substr(folder.size());
+      located.Directories[*d] =
+          now + std::string(name) + '/' + journal.Directories[*d].substr(folder.size());
     }
   }
   for (std::size_t k = 0; k < journal.Moves.size(); ++k) {

@@ -73,13 +73,13 @@ int Depth(std::string_view directory) {
 // What lies inside a folder is reached through the folder's name, so a folder must
 // move after every entry inside it: the groups of deeper directories go first (each
 // group lies in one directory), the others keep their order.
-void DeepestFirst(RenamePlan::Moves& moves, const std::vector<PlanEntry>& planned,
+void DeepestFirst(RenamePlan::Moves& moves, const std::vector<MoveRequest>& requests,
                   const std::vector<std::string>& directories) {
   std::vector<int> depthOf(directories.size(), -1);
   std::vector<int> depths;
   depths.reserve(moves.Groups.size());
   for (const RenamePlan::Group& group : moves.Groups) {
-    std::uint32_t d = planned[moves.Order[group.Begin]].Directory;
+    std::uint32_t d = requests[moves.Order[group.Begin]].Directory;
     if (depthOf[d] < 0) depthOf[d] = Depth(directories[d]);
     depths.push_back(depthOf[d]);
   }
@@ -129,35 +129,46 @@ Journal PlanJournal(const std::vector<MoveRequest>& requests,
   journal.Kind = kind;
   journal.Time = static_cast<std::int64_t>(::time(nullptr));
   journal.Directories = directories;
+  std::size_t bytes = 0;
+  for (int i : moves.Order) bytes += requests[i].From.size() + requests[i].To.size();
   journal.Moves.reserve(moves.Order.size());
+  journal.Names.reserve(2 * moves.Order.size(), bytes);
   journal.Groups.reserve(moves.Groups.size());
+  journal.Temps.reserve(moves.Groups.size());
   for (const RenamePlan::Group& group : moves.Groups) {
-    JournalGroup& planned = journal.Groups.emplace_back();
-    planned.Begin = static_cast<std::uint32_t>(journal.Moves.size());
-    planned.Cycle = group.Cycle;
-    if (group.Cycle) planned.Temp = platform::TemporaryName();
+    journal.AddGroup(group.Cycle, group.Cycle ? platform::TemporaryName() : std::string());
     for (std::uint32_t k = group.Begin; k < group.End; ++k) {
       const MoveRequest& request = requests[moves.Order[k]];
-      journal.Moves.push_back({request.Directory, std::string(request.From),
-                               std::string(request.To), request.Device, request.Inode});
+      journal.AddMove({request.Directory, request.Device, request.Inode}, request.From, request.To);
     }
-    planned.End = static_cast<std::uint32_t>(journal.Moves.size());
   }
   return journal;
 }
 
 // The names of the journal's moves as the system spells them: from and to of move k
 // at 2k and 2k + 1, empty for a name the system cannot take.
-text::TextList SystemNamesOf(const Journal& journal) {
-  text::TextList names;
-  names.reserve(2 * journal.Moves.size());
-  std::string sys;
-  for (const JournalMove& move : journal.Moves) {
-    names.push_back(platform::SystemName(move.From, sys) ? std::string_view(sys) : "");
-    names.push_back(platform::SystemName(move.To, sys) ? std::string_view(sys) : "");
-  }
+platform::SystemNameList SystemNamesOf(const Journal& journal) {
+  platform::SystemNameList names;
+  // A name of internal text takes at most half as many bytes again in UTF-8 (two
+  // bytes of a Chinese character become three).
+  names.reserve(journal.Names.size(), journal.Names.Bytes().size() * 3 / 2);
+  for (std::string_view name : journal.Names) names.AddConverted(name);
   return names;
 }
+
+// The plan's view of a run's requests, read where they are.
+class RequestNames final : public PlanNames {
+ public:
+  explicit RequestNames(const std::vector<MoveRequest>& requests) : requests_(requests) {}
+  int Count() const override { return static_cast<int>(requests_.size()); }
+  PlanEntry At(int i) const override {
+    const MoveRequest& request = requests_[i];
+    return {request.Directory, request.From, request.To};
+  }
+
+ private:
+  const std::vector<MoveRequest>& requests_;
+};
 
 // How many directories a run works on at once. On a slow volume (a NAS, a stick)
 // every request waits on the device, and the kernel orders the renames of one
@@ -167,13 +178,13 @@ constexpr std::size_t kDirectoriesAtOnce = 8;
 // What the moves of a run share while they are made, perhaps on several threads:
 // each group writes the states of its own entries only.
 struct Execution {
-  const std::vector<PlanEntry>& Planned;
+  const std::vector<MoveRequest>& Requests;
   const RenamePlan::Moves& Moves;
   const Journal& Plan;
   const std::vector<std::string>& Directories;
   const std::atomic<bool>* Cancel;
   // The names of the journal's move k as the system spells them, at 2k and 2k + 1.
-  const text::TextList& SystemNames;
+  const platform::SystemNameList& SystemNames;
   MoveRun& Run;
   std::atomic<int> Done{0};
   std::mutex ParkedMutex;  // guards Run.ParkedAs
@@ -184,15 +195,14 @@ struct Execution {
 void MakeGroup(Execution& ex, OpenDirectories& dirs, std::size_t g) {
   const RenamePlan::Group& group = ex.Moves.Groups[g];
   if (!group.Cycle) {
-    // The journal lists the group's moves from its own Begin, in the same order.
+    // The journal lists the group's moves from its own Begin, in the same order: what
+    // a move needs lies in the order the moves are made.
     std::size_t listed = ex.Plan.Groups[g].Begin;
     for (std::uint32_t k = group.Begin; k < group.End; ++k, ++listed) {
-      int i = ex.Moves.Order[k];
-      const PlanEntry& entry = ex.Planned[i];
-      if (dirs[entry.Directory].MoveSystemNames(ex.SystemNames[2 * listed],
-                                                ex.SystemNames[2 * listed + 1]) ==
+      if (dirs[ex.Plan.Moves[listed].Directory].MoveSystemNames(
+              ex.SystemNames.CString(2 * listed), ex.SystemNames.CString(2 * listed + 1)) ==
           platform::MoveResult::Moved) {
-        ex.Run.States[i] = MoveState::Moved;
+        ex.Run.States[ex.Moves.Order[k]] = MoveState::Moved;
       }
     }
     return;
@@ -202,17 +212,16 @@ void MakeGroup(Execution& ex, OpenDirectories& dirs, std::size_t g) {
   const int first = ex.Moves.Order[group.Begin];
   std::vector<Step> steps;
   for (std::uint32_t k = group.End; k-- > group.Begin + 1;) {
-    const PlanEntry& entry = ex.Planned[ex.Moves.Order[k]];
-    steps.push_back({entry.OldName, entry.Target});
+    const MoveRequest& entry = ex.Requests[ex.Moves.Order[k]];
+    steps.push_back({entry.From, entry.To});
   }
-  const PlanEntry& head = ex.Planned[first];
-  std::string end =
-      MoveCycle(dirs[head.Directory], head.OldName, head.Target, steps, ex.Plan.Groups[g].Temp);
-  if (end == head.Target) {
+  const MoveRequest& head = ex.Requests[first];
+  std::string end = MoveCycle(dirs[head.Directory], head.From, head.To, steps, ex.Plan.Temp(g));
+  if (end == head.To) {
     for (std::uint32_t k = group.Begin; k < group.End; ++k) {
       ex.Run.States[ex.Moves.Order[k]] = MoveState::Moved;
     }
-  } else if (end != head.OldName) {
+  } else if (end != head.From) {
     // Still the user's file, under the temporary name: recovery will find it.
     ex.Run.States[first] = MoveState::Parked;
     std::lock_guard<std::mutex> lock(ex.ParkedMutex);
@@ -258,13 +267,12 @@ bool Nested(std::vector<std::string_view> paths) {
 // folder moves or none of the directories lies inside another (a folder renamed
 // with its contents keeps one lane). One lane otherwise: the whole plan in its order.
 std::vector<std::vector<std::uint32_t>> Lanes(const std::vector<MoveRequest>& requests,
-                                              const std::vector<PlanEntry>& planned,
                                               const RenamePlan::Moves& moves,
                                               const std::vector<std::string>& directories) {
   std::vector<std::vector<std::uint32_t>> byDirectory(directories.size());
   std::vector<std::uint32_t> used;
   for (std::uint32_t g = 0; g < moves.Groups.size(); ++g) {
-    std::uint32_t dir = planned[moves.Order[moves.Groups[g].Begin]].Directory;
+    std::uint32_t dir = requests[moves.Order[moves.Groups[g].Begin]].Directory;
     if (byDirectory[dir].empty()) used.push_back(dir);
     byDirectory[dir].push_back(g);
   }
@@ -320,14 +328,10 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
                  const std::vector<platform::VolumeTraits>& volumes, JournalKind kind,
                  const ProgressFn& progress, const RunControl& control) {
   const int count = static_cast<int>(requests.size());
-  std::vector<PlanEntry> planned;
-  planned.reserve(count);
-  for (const MoveRequest& request : requests) {
-    planned.push_back({request.Directory, request.From, request.To});
-  }
+  RequestNames planned(requests);
   RenamePlan plan(planned, WindowsDirectories(volumes));
   RenamePlan::Moves moves = plan.Order();
-  DeepestFirst(moves, planned, directories);
+  DeepestFirst(moves, requests, directories);
 
   MoveRun run;
   run.States.assign(count, MoveState::Failed);
@@ -337,7 +341,7 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
   }
   Journal journal = PlanJournal(requests, directories, moves, kind);
   // Each name converted once, for the journal and for the move.
-  text::TextList systemNames = SystemNamesOf(journal);
+  platform::SystemNameList systemNames = SystemNamesOf(journal);
   if (control.Journal && !moves.Order.empty()) {
     if (!control.Journal->Begin(journal, &systemNames)) {
       run.NoJournal = true;
@@ -348,8 +352,8 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
 
   Progress bar(progress, count);
   bar.Add(count - static_cast<int>(moves.Order.size()));
-  Execution ex{planned, moves, journal, directories, control.Cancel, systemNames, run};
-  std::vector<std::vector<std::uint32_t>> lanes = Lanes(requests, planned, moves, directories);
+  Execution ex{requests, moves, journal, directories, control.Cancel, systemNames, run};
+  std::vector<std::vector<std::uint32_t>> lanes = Lanes(requests, moves, directories);
   if (lanes.size() == 1) {
     int told = 0;
     RunLane(ex, lanes[0], [&] {
@@ -368,7 +372,7 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
   return run;
 }
 
-RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets, UndoRecord& record,
+RunResult RenameEntries(EntryTable& entries, text::TextList&& targets, UndoRecord& record,
                         const ProgressFn& progress, const RunControl& control) {
   const int count = entries.Count();
   std::vector<MoveRequest> requests;
@@ -402,7 +406,7 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
     entry.Renamed = succeeded;
     if (entry.Folder && (state == MoveState::Moved || state == MoveState::Parked)) {
       folders.push_back({entry.Directory, std::string(entries.OldName(i)),
-                         state == MoveState::Moved ? targets[i] : run.ParkedAs.at(i)});
+                         state == MoveState::Moved ? std::string(targets[i]) : run.ParkedAs.at(i)});
     }
     if (succeeded) {
       ++result.Done;
@@ -419,7 +423,7 @@ RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets,
       // Still the user's file, to be listed under the name it has now.
       if (state == MoveState::Parked) entries.SetOldName(i, run.ParkedAs.at(i));
     }
-    entry.After = std::move(targets[i]);
+    entry.After = targets[i];
   }
   FollowFolders(entries, folders);
   record = std::move(done);

@@ -14,6 +14,7 @@
 
 #include "core/entry_table.h"
 #include "core/journal.h"
+#include "text/text_list.h"
 
 namespace core {
 
@@ -102,7 +103,7 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
 // what was done in record (entry k of the record is entry k of the list). A renamed
 // entry shows its new name in both columns; a failed one shows the name that was
 // tried.
-RunResult RenameEntries(EntryTable& entries, std::vector<std::string>&& targets, UndoRecord& record,
+RunResult RenameEntries(EntryTable& entries, text::TextList&& targets, UndoRecord& record,
                         const ProgressFn& progress, const RunControl& control = {});
 
 // Moves the files of the recorded run back and marks the entries still listed. A

@@ -447,13 +447,20 @@ RunResult Session::Run(const ProgressFn& progress) {
   cancel_.store(false);
   commands_.Preview = false;
   NewNames names = ComputeNames(entries_.Count());
-  std::vector<std::string> targets(names.Names.begin(), names.Names.end());
-  names.Names = {};
+  text::TextList targets = std::move(names.Names);
+  bool unreadable = false;
   for (int i = 0; i < static_cast<int>(names.Kinds.size()); ++i) {
-    NameKind kind = names.Kinds[i];
-    MarkUntagged(entries_, i, kind);
+    MarkUntagged(entries_, i, names.Kinds[i]);
+    unreadable = unreadable || names.Kinds[i] == NameKind::Unreadable;
+  }
+  if (unreadable) {
     // An MP3 file that cannot be read now tries the name it showed.
-    if (kind == NameKind::Unreadable) targets[i] = entries_.NewName(i);
+    text::TextList tried;
+    tried.reserve(targets.size(), targets.Bytes().size());
+    for (int i = 0; i < static_cast<int>(targets.size()); ++i) {
+      tried.push_back(names.KindOf(i) == NameKind::Unreadable ? entries_.NewName(i) : targets[i]);
+    }
+    targets = std::move(tried);
   }
   entries_.ClearMarks();
   RunResult result =

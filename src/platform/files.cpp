@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 #include "platform/safe_write.h"
 #include "platform/volume.h"
@@ -154,15 +155,14 @@ bool SameFile(int dirfd, const char* a, const char* b) {
 // replace, so the file goes back under its old name.
 using MoveStep = MoveOutcome (*)(int dirfd, const char* from, const char* to);
 
-MoveOutcome MoveOntoSameEntry(int dirfd, const std::string& from, const std::string& to,
-                              MoveStep step) {
+MoveOutcome MoveOntoSameEntry(int dirfd, const char* from, const char* to, MoveStep step) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string parked = TempNameBeside(from);
-    MoveOutcome parking = step(dirfd, from.c_str(), parked.c_str());
+    MoveOutcome parking = step(dirfd, from, parked.c_str());
     if (parking == MoveOutcome::TargetTaken) continue;
     if (parking == MoveOutcome::Failed) return MoveOutcome::Failed;
-    if (step(dirfd, parked.c_str(), to.c_str()) == MoveOutcome::Moved) return MoveOutcome::Moved;
-    step(dirfd, parked.c_str(), from.c_str());
+    if (step(dirfd, parked.c_str(), to) == MoveOutcome::Moved) return MoveOutcome::Moved;
+    step(dirfd, parked.c_str(), from);
     return MoveOutcome::TargetTaken;
   }
   return MoveOutcome::Failed;
@@ -172,13 +172,13 @@ MoveOutcome MoveOntoSameEntry(int dirfd, const std::string& from, const std::str
 // spelling: the same inode, or (where FUSE gives each spelling an inode of its own) a
 // name that differs only by letter case. Parking the file tells for sure, and never
 // replaces anything if the guess was wrong.
-bool MayBeSameEntry(int dirfd, const std::string& from, const std::string& to) {
-  return SameFile(dirfd, from.c_str(), to.c_str()) ||
-         (from != to && FoldCaseUtf8(from) == FoldCaseUtf8(to));
+bool MayBeSameEntry(int dirfd, const char* from, const char* to) {
+  const std::string_view a = from, b = to;
+  return SameFile(dirfd, from, to) || (a != b && FoldCaseUtf8(a) == FoldCaseUtf8(b));
 }
 
-MoveOutcome MoveWith(int dirfd, const std::string& from, const std::string& to, MoveStep step) {
-  MoveOutcome outcome = step(dirfd, from.c_str(), to.c_str());
+MoveOutcome MoveWith(int dirfd, const char* from, const char* to, MoveStep step) {
+  MoveOutcome outcome = step(dirfd, from, to);
   if (outcome != MoveOutcome::TargetTaken) return outcome;
   if (!MayBeSameEntry(dirfd, from, to)) return outcome;
   return MoveOntoSameEntry(dirfd, from, to, step);
@@ -209,27 +209,35 @@ bool SystemName(std::string_view name, std::string& out) {
   return text::ToUtf8Into(name, out);
 }
 
+void SystemNameList::reserve(std::size_t count, std::size_t bytes) {
+  starts_.reserve(count + 1);
+  bytes_.reserve(bytes + count);
+}
+
+void SystemNameList::AddConverted(std::string_view internal) {
+  thread_local std::string sys;
+  if (!SystemName(internal, sys)) sys.clear();
+  // Offsets of four bytes, as a text list has them.
+  if (bytes_.size() + sys.size() + 1 > UINT32_MAX) throw std::length_error("name list too long");
+  bytes_.append(sys);
+  bytes_.push_back('\0');
+  starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
 MoveResult Directory::Move(std::string_view from, std::string_view to) {
   thread_local std::string sysFrom, sysTo;
   if (!SystemName(from, sysFrom) || !SystemName(to, sysTo)) return MoveResult::Failed;
-  return MoveNames(sysFrom, sysTo);
+  return MoveSystemNames(sysFrom.c_str(), sysTo.c_str());
 }
 
-MoveResult Directory::MoveSystemNames(std::string_view from, std::string_view to) {
-  thread_local std::string sysFrom, sysTo;
-  if (from.empty() || to.empty()) return MoveResult::Failed;
-  sysFrom.assign(from);
-  sysTo.assign(to);
-  return MoveNames(sysFrom, sysTo);
-}
-
-MoveResult Directory::MoveNames(const std::string& sysFrom, const std::string& sysTo) {
+MoveResult Directory::MoveSystemNames(const char* sysFrom, const char* sysTo) {
+  if (*sysFrom == '\0' || *sysTo == '\0') return MoveResult::Failed;
   if (fd_ < 0) return MoveResult::Failed;
   if (reserving_) return MoveWith(fd_, sysFrom, sysTo, RenameOverReservation);
   if (!noRenameAt2.load(std::memory_order_relaxed)) {
     // The first move that the file system refuses for the flag decides the way for
     // every later move on this volume.
-    if (renameat2(fd_, sysFrom.c_str(), fd_, sysTo.c_str(), RENAME_NOREPLACE) == 0) {
+    if (renameat2(fd_, sysFrom, fd_, sysTo, RENAME_NOREPLACE) == 0) {
       return MoveResult::Moved;
     }
     int error = errno;
@@ -249,7 +257,7 @@ MoveResult Directory::MoveNames(const std::string& sysFrom, const std::string& s
 MoveResult Directory::MoveByReserving(std::string_view from, std::string_view to) {
   thread_local std::string sysFrom, sysTo;
   if (fd_ < 0 || !SystemName(from, sysFrom) || !SystemName(to, sysTo)) return MoveResult::Failed;
-  return MoveWith(fd_, sysFrom, sysTo, RenameOverReservation);
+  return MoveWith(fd_, sysFrom.c_str(), sysTo.c_str(), RenameOverReservation);
 }
 
 ExchangeResult Directory::Exchange(std::string_view a, std::string_view b) {

@@ -41,7 +41,7 @@ class Directory {
   MoveResult Move(std::string_view from, std::string_view to);
   // The same with both names as the system spells them (SystemName's output), for a
   // run that has converted its names once already; an empty name fails.
-  MoveResult MoveSystemNames(std::string_view from, std::string_view to);
+  MoveResult MoveSystemNames(const char* from, const char* to);
   // The same move where the file system has no RENAME_NOREPLACE (FUSE exFAT and FAT,
   // some network shares): the new name reserved by an exclusive create, then renamed
   // over.
@@ -54,8 +54,6 @@ class Directory {
   bool Contains(std::string_view name);
 
  private:
-  MoveResult MoveNames(const std::string& sysFrom, const std::string& sysTo);
-
   int fd_ = -1;
   dev_t device_ = 0;
   bool reserving_ = false;
@@ -64,6 +62,29 @@ class Directory {
 // A single name of internal text as the system spells it, into out: UTF-8 without "/"
 // or NUL, so that it stays inside its directory. False for a name that cannot be one.
 bool SystemName(std::string_view name, std::string& out);
+
+// Names as the system spells them, one after another, each followed by a NUL so that
+// a system call takes it where it lies: a run converts its names once, for its
+// journal and its moves, and reads them in the order it makes the moves.
+class SystemNameList {
+ public:
+  SystemNameList() : starts_{0} {}
+  // Room for count names of about bytes bytes in all.
+  void reserve(std::size_t count, std::size_t bytes);
+  // The system's spelling of a name of internal text; an empty name for one the
+  // system cannot take (SystemName refuses it), whose move fails.
+  void AddConverted(std::string_view internal);
+
+  std::size_t size() const { return starts_.size() - 1; }
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(bytes_).substr(starts_[i], starts_[i + 1] - starts_[i] - 1);
+  }
+  const char* CString(std::size_t i) const { return bytes_.data() + starts_[i]; }
+
+ private:
+  std::string bytes_;
+  std::vector<std::uint32_t> starts_;
+};
 
 // A name for parking a file for a moment, unlikely to be anyone else's: a move onto
 // it still never replaces anything.

@@ -22,24 +22,27 @@ Journal Sample(JournalKind kind) {
   journal.Kind = kind;
   journal.Time = 1765000000;
   journal.Directories = {"/music/", text::Literal("/照片/한\t😀/")};
-  journal.Groups.push_back({0, 2, true, text::Literal("临时\\~1")});
-  journal.Groups.push_back({2, 3, false, ""});
-  journal.Moves.push_back({0, text::Literal("歌.mp3"), text::Literal("한😀.mp3"), 64769, 42});
-  journal.Moves.push_back({0, "a\nb.mp3", text::Literal("歌.mp3"), 64769, 43});
-  journal.Moves.push_back({1, text::Literal("😀\\.jpg"), "plain.jpg", 2049, 0});
+  journal.AddGroup(true, text::Literal("临时\\~1"));
+  journal.AddMove({0, 64769, 42}, text::Literal("歌.mp3"), text::Literal("한😀.mp3"));
+  journal.AddMove({0, 64769, 43}, "a\nb.mp3", text::Literal("歌.mp3"));
+  journal.AddGroup(false, "");
+  journal.AddMove({1, 2049, 0}, text::Literal("😀\\.jpg"), "plain.jpg");
   return journal;
 }
 
 auto GroupFields(const core::JournalGroup& g) {
-  return std::make_tuple(g.Begin, g.End, g.Cycle, g.Temp);
+  return std::make_tuple(g.Begin, g.End, g.Cycle);
 }
 auto MoveFields(const core::JournalMove& m) {
-  return std::make_tuple(m.Directory, m.From, m.To, m.Device, m.Inode);
+  return std::make_tuple(m.Directory, m.Device, m.Inode);
+}
+std::vector<std::string> Texts(const text::TextList& list) {
+  return {list.begin(), list.end()};
 }
 // The journal's text, its pieces joined.
-std::string TextOf(const Journal& journal, const text::TextList* systemNames = nullptr) {
+std::string TextOf(const Journal& journal) {
   std::string text;
-  EXPECT_TRUE(core::FormatJournal(journal, systemNames, [&](std::string_view piece) {
+  EXPECT_TRUE(core::FormatJournal(journal, nullptr, [&](std::string_view piece) {
     text += piece;
     return true;
   }));
@@ -59,6 +62,8 @@ void ExpectSame(const Journal& read, const Journal& written) {
   EXPECT_EQ(read.Directories, written.Directories);
   EXPECT_EQ(EachOf(read.Groups, GroupFields), EachOf(written.Groups, GroupFields));
   EXPECT_EQ(EachOf(read.Moves, MoveFields), EachOf(written.Moves, MoveFields));
+  EXPECT_EQ(Texts(read.Names), Texts(written.Names));
+  EXPECT_EQ(Texts(read.Temps), Texts(written.Temps));
 }
 
 TEST(JournalTest, ReadsBackWhatItWrites) {
@@ -81,10 +86,9 @@ TEST(JournalStoreTest, KeepsALongPlanWhole) {
   Journal written = Sample(JournalKind::Run);
   const std::string names[] = {"a.txt", text::Literal("歌 한😀.mp3")};
   for (std::uint32_t k = 0; k < 40000; ++k) {
-    written.Groups.push_back({static_cast<std::uint32_t>(written.Moves.size()),
-                              static_cast<std::uint32_t>(written.Moves.size() + 1), false, ""});
-    written.Moves.push_back(
-        {1, names[k % 2] + std::to_string(k), std::to_string(k) + names[1 - k % 2], 2049, k});
+    written.AddGroup(false, "");
+    written.AddMove({1, 2049, k}, names[k % 2] + std::to_string(k),
+                    std::to_string(k) + names[1 - k % 2]);
   }
   ASSERT_GT(TextOf(written).size(), std::size_t{1} << 20);
   ASSERT_TRUE(store.Begin(written));
@@ -93,9 +97,8 @@ TEST(JournalStoreTest, KeepsALongPlanWhole) {
   EXPECT_EQ(kept[0].Path, written.Path);
   ExpectSame(kept[0], written);
 
-  Journal refused = Sample(JournalKind::Run);
-  refused.Moves = written.Moves;
-  refused.Groups = written.Groups;
+  Journal refused = written;
+  refused.Path.clear();
   EXPECT_FALSE(WithFileSizeLimit(1 << 20, [&] { return store.Begin(refused); }));
   EXPECT_TRUE(refused.Path.empty());
   // No file cut short is left to read as a run that did not finish.

@@ -67,8 +67,6 @@ TEST(LocateMovesTest, TellsWhereEachFileStands) {
     SCOPED_TRACE(c.What);
     TempDir dir;
     core::JournalMove move;
-    move.From = text::Literal(kNames.at(Place::Old));
-    move.To = text::Literal(kNames.at(Place::New));
     if (c.FileAt != Place::Elsewhere) {
       const std::string path = dir.Write(kNames.at(c.FileAt), "the run's file");
       std::optional<platform::FileId> id = platform::IdOf(text::Literal(path));
@@ -81,8 +79,9 @@ TEST(LocateMovesTest, TellsWhereEachFileStands) {
 
     core::Journal journal;
     journal.Directories.push_back(dir.Path());
-    journal.Moves.push_back(move);
-    journal.Groups.push_back({0, 1, c.CycleHead, text::Literal(kNames.at(Place::Temp))});
+    journal.AddGroup(c.CycleHead, text::Literal(kNames.at(Place::Temp)));
+    journal.AddMove(move, text::Literal(kNames.at(Place::Old)),
+                    text::Literal(kNames.at(Place::New)));
     EXPECT_EQ(core::LocateMoves(journal).Places, std::vector<Place>{c.Expected});
   }
 }

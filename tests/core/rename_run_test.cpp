@@ -48,7 +48,7 @@ struct TableFixture {
     entries.Append(entries.InternDirectory(dir.Path()), std::move(internal));
   }
   core::RunResult MoveTo(const std::vector<std::string>& newNames) {
-    std::vector<std::string> internal;
+    text::TextList internal;
     for (const auto& name : newNames) internal.push_back(InternalName(name));
     return core::RenameEntries(entries, std::move(internal), record, nullptr);
   }
@@ -318,8 +318,8 @@ struct ManyDirectories {
       entries.Append(entries.InternDirectory(dir.Path()), std::move(names));
     }
   }
-  std::vector<std::string> Targets() const {
-    std::vector<std::string> targets;
+  text::TextList Targets() const {
+    text::TextList targets;
     for (int d = 0; d < kDirectories; ++d) {
       for (const auto& move : moves) targets.push_back(text::Literal(move.second));
     }
@@ -401,7 +401,7 @@ TEST(RenameRunTest, FilesOfAFolderAndOfItsSubfoldersEndAsIfMovedInTurn) {
   TempDir root;
   const std::vector<std::string> folders = {"", "中/", "中/한/", "中/한/😀/"};
   core::EntryTable entries;
-  std::vector<std::string> targets;
+  text::TextList targets;
   for (const std::string& folder : folders) {
     std::filesystem::create_directories(root.Path() + folder);
     for (const char* name : {"1", "2", "3"}) root.Write(folder + name, folder + name);

@@ -236,7 +236,8 @@ class LanguageTest : public QObject {
 
     core::Journal run;
     run.Directories = {files_.Path()};
-    run.Moves = {{0, "a", "b", 1, 2}};
+    run.AddGroup(false, "");
+    run.AddMove({0, 1, 2}, "a", "b");
     UndoHistoryWindow history({run}, &main);
     history.show();
     QVERIFY(QTest::qWaitForWindowExposed(&history));
@@ -377,8 +378,8 @@ class LanguageTest : public QObject {
     QCOMPARE(stat((files.Path() + "1").c_str(), &one), 0);
     core::Journal journal;
     journal.Directories = {files.Path()};
-    journal.Moves = {{0, "1", "2", static_cast<std::uint64_t>(one.st_dev), one.st_ino}};
-    journal.Groups = {{0, 1, false, {}}};
+    journal.AddGroup(false, "");
+    journal.AddMove({0, static_cast<std::uint64_t>(one.st_dev), one.st_ino}, "1", "2");
     QVERIFY(state.Session.Journals().Begin(journal));
     dialogs_.NextChoice = -1;  // not now
     main.RecoverUnfinishedRuns();

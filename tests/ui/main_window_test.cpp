@@ -808,9 +808,9 @@ class MainWindowTest : public QObject {
       struct stat one, two;
       QCOMPARE(stat((files_->Path() + "1").c_str(), &one), 0);
       QCOMPARE(stat((files_->Path() + "2").c_str(), &two), 0);
-      journal.Moves = {{0, "2", "3", static_cast<std::uint64_t>(two.st_dev), two.st_ino},
-                       {0, "1", "2", static_cast<std::uint64_t>(one.st_dev), one.st_ino}};
-      journal.Groups = {{0, 2, false, {}}};
+      journal.AddGroup(false, "");
+      journal.AddMove({0, static_cast<std::uint64_t>(two.st_dev), two.st_ino}, "2", "3");
+      journal.AddMove({0, static_cast<std::uint64_t>(one.st_dev), one.st_ino}, "1", "2");
       QVERIFY(state_->Session.Journals().Begin(journal));
       QCOMPARE(rename((files_->Path() + "2").c_str(), (files_->Path() + "3").c_str()), 0);
 
