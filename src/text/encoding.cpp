@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "text/text.h"
 
@@ -214,6 +217,222 @@ bool ToUtf8Slow(std::string_view internal, std::string& out) {
   return flush(internal.size());
 }
 
+// The two-byte codes of internal text and the characters of the Basic Plane, each
+// converted by the system's converter once, a row of codes or a block of characters
+// at a time as texts first need them. A call to the converter costs many times the
+// work of a short name, and a list of a hundred thousand names converts each of them
+// a few times; looked up here, a name costs a copy. Whatever the converter refuses, or
+// does not turn into one character, is not in the tables: texts holding it go to the
+// converter whole, as before.
+class ConversionTables {
+ public:
+  // The UTF-8 of a two-byte code (lead 0x81-0xFE, trail 0x40-0xFE but 0x7F).
+  struct Utf8Char {
+    char Bytes[3];
+    std::uint8_t Length;  // 0: not in the table
+  };
+  // The internal text of a character from U+0080 to U+FFFF.
+  struct GbChar {
+    char Bytes[4];
+    std::uint8_t Length;  // 0: not in the table
+  };
+
+  static ConversionTables& Shared() {
+    static ConversionTables tables;
+    return tables;
+  }
+
+  const Utf8Char& TwoByte(unsigned char lead, unsigned char trail) {
+    const Utf8Row* row = utf8Rows_[lead - kFirstLead].load(std::memory_order_acquire);
+    if (!row) row = BuildUtf8Row(lead);
+    return (*row)[trail - kFirstTrail];
+  }
+
+  const GbChar& Character(char32_t codePoint) {
+    const GbBlock* block = gbBlocks_[codePoint >> 8].load(std::memory_order_acquire);
+    if (!block) block = BuildGbBlock(codePoint >> 8);
+    return (*block)[codePoint & 0xFF];
+  }
+
+ private:
+  static constexpr unsigned kFirstLead = 0x81, kLeads = 0xFE - 0x81 + 1;
+  static constexpr unsigned kFirstTrail = 0x40, kTrails = 0xFE - 0x40 + 1;
+  using Utf8Row = std::array<Utf8Char, kTrails>;
+  using GbBlock = std::array<GbChar, 256>;
+
+  static bool IsTrail(unsigned trail) { return trail != 0x7F; }
+
+  const Utf8Row* BuildUtf8Row(unsigned char lead) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::atomic<const Utf8Row*>& slot = utf8Rows_[lead - kFirstLead];
+    if (const Utf8Row* built = slot.load(std::memory_order_relaxed)) return built;
+    auto row = std::make_unique<Utf8Row>();
+    Converter& converter = toUtf8_;
+    std::string in, out;
+    for (unsigned trail = kFirstTrail; trail < kFirstTrail + kTrails; ++trail) {
+      if (!IsTrail(trail)) continue;
+      in += static_cast<char>(lead);
+      in += static_cast<char>(trail);
+    }
+    // The whole row in one call; if the converter refuses a code of it, code by code.
+    std::vector<std::string_view> chars;
+    if (converter.RunInto(in, out) && SplitUtf8(out, chars) && chars.size() == in.size() / 2) {
+      std::size_t k = 0;
+      for (unsigned trail = kFirstTrail; trail < kFirstTrail + kTrails; ++trail) {
+        if (IsTrail(trail)) Fill((*row)[trail - kFirstTrail], chars[k++]);
+      }
+    } else {
+      for (unsigned trail = kFirstTrail; trail < kFirstTrail + kTrails; ++trail) {
+        if (!IsTrail(trail)) continue;
+        const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        if (converter.RunInto(std::string_view(code, 2), out) && SplitUtf8(out, chars) &&
+            chars.size() == 1) {
+          Fill((*row)[trail - kFirstTrail], chars[0]);
+        }
+      }
+    }
+    const Utf8Row* built = row.get();
+    ownRows_.push_back(std::move(row));
+    slot.store(built, std::memory_order_release);
+    return built;
+  }
+
+  const GbBlock* BuildGbBlock(char32_t high) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::atomic<const GbBlock*>& slot = gbBlocks_[high];
+    if (const GbBlock* built = slot.load(std::memory_order_relaxed)) return built;
+    auto block = std::make_unique<GbBlock>();
+    // Surrogates are no characters; ASCII never comes here.
+    const bool surrogates = high >= 0xD8 && high <= 0xDF;
+    const char32_t first = high == 0 ? 0x80 : 0;
+    Converter& converter = toGb_;
+    std::string in, out;
+    for (char32_t low = first; low < 256 && !surrogates; ++low) AppendUtf8(high << 8 | low, in);
+    std::vector<std::string_view> chars;
+    if (surrogates) {
+      // Nothing in the table.
+    } else if (converter.RunInto(in, out) && SplitInternal(out, chars) &&
+               chars.size() == 256 - first) {
+      for (char32_t low = first; low < 256; ++low) Fill((*block)[low], chars[low - first]);
+    } else {
+      std::string one;
+      for (char32_t low = first; low < 256; ++low) {
+        one.clear();
+        AppendUtf8(high << 8 | low, one);
+        if (converter.RunInto(one, out) && SplitInternal(out, chars) && chars.size() == 1) {
+          Fill((*block)[low], chars[0]);
+        }
+      }
+    }
+    const GbBlock* built = block.get();
+    ownBlocks_.push_back(std::move(block));
+    slot.store(built, std::memory_order_release);
+    return built;
+  }
+
+  // The characters of converted UTF-8, each one of two or three bytes; false for
+  // anything else.
+  static bool SplitUtf8(std::string_view utf8, std::vector<std::string_view>& chars) {
+    chars.clear();
+    for (std::size_t pos = 0; pos < utf8.size();) {
+      char32_t codePoint = 0;
+      std::size_t length = DecodeUtf8(utf8, pos, codePoint);
+      if (length < 2 || length > 3) return false;
+      chars.push_back(utf8.substr(pos, length));
+      pos += length;
+    }
+    return true;
+  }
+
+  // The characters of converted internal text, each of two or four bytes.
+  static bool SplitInternal(std::string_view internal, std::vector<std::string_view>& chars) {
+    chars.clear();
+    for (std::size_t pos = 0; pos < internal.size();) {
+      std::size_t length = CharLength(internal, pos);
+      if (length < 2 || static_cast<unsigned char>(internal[pos]) < kFirstLead) return false;
+      chars.push_back(internal.substr(pos, length));
+      pos += length;
+    }
+    return true;
+  }
+
+  template <typename Char>
+  static void Fill(Char& c, std::string_view bytes) {
+    std::copy(bytes.begin(), bytes.end(), c.Bytes);
+    c.Length = static_cast<std::uint8_t>(bytes.size());
+  }
+
+  std::mutex mutex_;  // guards the building, and the two converters
+  Converter toUtf8_{"UTF-8", "GB18030"};
+  Converter toGb_{"GB18030", "UTF-8"};
+  std::array<std::atomic<const Utf8Row*>, kLeads> utf8Rows_{};
+  std::array<std::atomic<const GbBlock*>, 256> gbBlocks_{};
+  std::vector<std::unique_ptr<Utf8Row>> ownRows_;
+  std::vector<std::unique_ptr<GbBlock>> ownBlocks_;
+};
+
+// Internal text to UTF-8 through the tables: false as soon as a character is not in
+// them (a four-byte code among others), for the converter to take the text whole.
+bool ToUtf8ByTable(std::string_view internal, std::string& out) {
+  ConversionTables& tables = ConversionTables::Shared();
+  out.resize(internal.size() * 3 / 2 + 1);
+  char* to = out.data();
+  for (std::size_t i = 0; i < internal.size();) {
+    auto lead = static_cast<unsigned char>(internal[i]);
+    if (lead < 0x80) {
+      *to++ = static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    if (lead < 0x81 || lead > 0xFE || i + 1 >= internal.size()) return false;
+    auto trail = static_cast<unsigned char>(internal[i + 1]);
+    if (trail < 0x40 || trail > 0xFE || trail == 0x7F) return false;
+    const ConversionTables::Utf8Char& c = tables.TwoByte(lead, trail);
+    if (c.Length == 0) return false;
+    to = std::copy(c.Bytes, c.Bytes + c.Length, to);
+    i += 2;
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  return true;
+}
+
+// UTF-8 to internal text through the tables, for characters of two or three bytes;
+// false for anything else (a four-byte character, a sequence that is not UTF-8).
+bool FromUtf8ByTable(std::string_view utf8, std::string& out) {
+  ConversionTables& tables = ConversionTables::Shared();
+  out.resize(utf8.size() * 2 + 1);
+  char* to = out.data();
+  auto continuation = [&](std::size_t k) {
+    return k < utf8.size() && (static_cast<unsigned char>(utf8[k]) & 0xC0) == 0x80;
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto b0 = static_cast<unsigned char>(utf8[i]);
+    if (b0 < 0x80) {
+      *to++ = static_cast<char>(b0);
+      ++i;
+      continue;
+    }
+    char32_t codePoint = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF && continuation(i + 1)) {
+      codePoint = (b0 & 0x1Fu) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+      i += 2;
+    } else if ((b0 & 0xF0) == 0xE0 && continuation(i + 1) && continuation(i + 2)) {
+      codePoint = (b0 & 0x0Fu) << 12 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6 |
+                  (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+      // Too long a form, or a surrogate: no character.
+      if (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
+      i += 3;
+    } else {
+      return false;
+    }
+    const ConversionTables::GbChar& c = tables.Character(codePoint);
+    if (c.Length == 0) return false;
+    to = std::copy(c.Bytes, c.Bytes + c.Length, to);
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  return true;
+}
+
 std::string_view Bytes(std::u16string_view s) {
   return {reinterpret_cast<const char*>(s.data()), s.size() * sizeof(char16_t)};
 }
@@ -257,7 +476,8 @@ bool ToUtf8Into(std::string_view internal, std::string& out) {
     out.assign(internal);
     return true;
   }
-  return GbToUtf8().RunInto(internal, out) || ToUtf8Slow(internal, out);
+  return ToUtf8ByTable(internal, out) || GbToUtf8().RunInto(internal, out) ||
+         ToUtf8Slow(internal, out);
 }
 
 bool FromUtf8Into(std::string_view utf8, std::string& out) {
@@ -265,7 +485,7 @@ bool FromUtf8Into(std::string_view utf8, std::string& out) {
     out.assign(utf8);
     return true;
   }
-  return Utf8ToGb().RunInto(utf8, out) || FromUtf8Slow(utf8, out);
+  return FromUtf8ByTable(utf8, out) || Utf8ToGb().RunInto(utf8, out) || FromUtf8Slow(utf8, out);
 }
 
 void ToUtf8LossyInto(std::string_view internal, std::string& out) {

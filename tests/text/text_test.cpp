@@ -1,6 +1,7 @@
 #include "text/text.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <optional>
 
@@ -286,6 +287,62 @@ TEST(EncodingTest, RoundTripsChineseAndRejectsBrokenBytes) {
   EXPECT_FALSE(text::ToUtf8("a\xD6"));
   EXPECT_FALSE(text::FromUtf8("\xFF"));
   EXPECT_EQ(text::ToUtf8Lossy("a\xD6"), "a\xEF\xBF\xBD");
+}
+
+// The system's converter, called directly: what every conversion must agree with.
+std::optional<std::string> Iconv(const char* to, const char* from, std::string_view in) {
+  iconv_t cd = iconv_open(to, from);
+  std::string out(in.size() * 4 + 8, '\0');
+  char* src = const_cast<char*>(in.data());
+  char* dst = out.data();
+  std::size_t srcLeft = in.size(), dstLeft = out.size();
+  const bool done = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1) &&
+                    iconv(cd, nullptr, nullptr, &dst, &dstLeft) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!done) return std::nullopt;
+  out.resize(out.size() - dstLeft);
+  return out;
+}
+
+// Names convert by tables made from the converter's own answers: every two-byte code
+// and every character of the Basic Plane must come out as the converter gives it,
+// alone and among ASCII, four-byte characters and Hangul, which take the other way.
+TEST(EncodingTest, EveryCodeConvertsAsTheConverterSays) {
+  const std::string around[] = {"", "a_", "\x81\x30\x81\x30"};  // nothing, ASCII, U+0080
+  int checked = 0;
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
+      std::optional<std::string> expected = Iconv("UTF-8", "GB18030", code);
+      if (!expected) continue;
+      ++checked;
+      for (const std::string& other : around) {
+        std::optional<std::string> otherUtf8 = Iconv("UTF-8", "GB18030", other);
+        ASSERT_TRUE(otherUtf8);
+        ASSERT_EQ(text::ToUtf8(other + code + other), *otherUtf8 + *expected + *otherUtf8)
+            << std::hex << lead << ' ' << trail;
+      }
+    }
+  }
+  EXPECT_GT(checked, 20000);
+  std::string utf8;
+  for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    utf8.clear();
+    text::AppendUtf8(c, utf8);
+    std::optional<std::string> expected = Iconv("GB18030", "UTF-8", utf8);
+    if (!expected) continue;
+    const std::string hangulEmoji = "\xED\x95\x9C\xF0\x9F\x98\x80";  // 한😀
+    ASSERT_EQ(text::FromUtf8("x" + utf8 + "x"), "x" + *expected + "x") << std::hex << static_cast<unsigned>(c);
+    ASSERT_EQ(text::FromUtf8(utf8 + hangulEmoji),
+              *expected + *Iconv("GB18030", "UTF-8", hangulEmoji))
+        << std::hex << static_cast<unsigned>(c);
+  }
+  // Sequences that are no UTF-8 stay refused: too long a form, a surrogate, a cut end.
+  for (const char* broken : {"\xE0\x80\xAF", "\xED\xA0\x80", "\xC1\xBF", "\xE4\xB8"}) {
+    EXPECT_FALSE(text::FromUtf8(std::string("a") + broken)) << broken;
+  }
 }
 
 TEST(EncodingTest, TextFilesInTheEncodingsEditorsSave) {
