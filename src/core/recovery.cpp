@@ -64,7 +64,8 @@ RecoveryResult MoveTo(JournalStore& store, const Journal& journal, const Located
   std::vector<platform::VolumeTraits> volumes;
   for (const std::string& dir : located.Directories) volumes.push_back(platform::VolumeOf(dir));
   RunControl control{&store, cancel};
-  MoveRun run = RunMoves(requests, located.Directories, volumes, kind, progress, control);
+  MoveRun run =
+      RunMoves(MoveRequestList(requests), located.Directories, volumes, kind, progress, control);
   result.NoJournal = run.NoJournal;
   result.Cancelled = run.Cancelled;
   for (MoveState state : run.States) {

@@ -73,13 +73,13 @@ int Depth(std::string_view directory) {
 // What lies inside a folder is reached through the folder's name, so a folder must
 // move after every entry inside it: the groups of deeper directories go first (each
 // group lies in one directory), the others keep their order.
-void DeepestFirst(RenamePlan::Moves& moves, const std::vector<MoveRequest>& requests,
+void DeepestFirst(RenamePlan::Moves& moves, const MoveRequests& requests,
                   const std::vector<std::string>& directories) {
   std::vector<int> depthOf(directories.size(), -1);
   std::vector<int> depths;
   depths.reserve(moves.Groups.size());
   for (const RenamePlan::Group& group : moves.Groups) {
-    std::uint32_t d = requests[moves.Order[group.Begin]].Directory;
+    std::uint32_t d = requests.At(moves.Order[group.Begin]).Directory;
     if (depthOf[d] < 0) depthOf[d] = Depth(directories[d]);
     depths.push_back(depthOf[d]);
   }
@@ -122,15 +122,17 @@ void FollowFolders(EntryTable& entries, std::vector<FolderMove>& moved) {
   }
 }
 
-Journal PlanJournal(const std::vector<MoveRequest>& requests,
-                    const std::vector<std::string>& directories, const RenamePlan::Moves& moves,
-                    JournalKind kind) {
+Journal PlanJournal(const MoveRequests& requests, const std::vector<std::string>& directories,
+                    const RenamePlan::Moves& moves, JournalKind kind) {
   Journal journal;
   journal.Kind = kind;
   journal.Time = static_cast<std::int64_t>(::time(nullptr));
   journal.Directories = directories;
   std::size_t bytes = 0;
-  for (int i : moves.Order) bytes += requests[i].From.size() + requests[i].To.size();
+  for (int i : moves.Order) {
+    const PlanEntry entry = requests.At(i);
+    bytes += entry.OldName.size() + entry.Target.size();
+  }
   journal.Moves.reserve(moves.Order.size());
   journal.Names.reserve(2 * moves.Order.size(), bytes);
   journal.Groups.reserve(moves.Groups.size());
@@ -138,7 +140,7 @@ Journal PlanJournal(const std::vector<MoveRequest>& requests,
   for (const RenamePlan::Group& group : moves.Groups) {
     journal.AddGroup(group.Cycle, group.Cycle ? platform::TemporaryName() : std::string());
     for (std::uint32_t k = group.Begin; k < group.End; ++k) {
-      const MoveRequest& request = requests[moves.Order[k]];
+      const MoveRequest request = requests.Request(moves.Order[k]);
       journal.AddMove({request.Directory, request.Device, request.Inode}, request.From, request.To);
     }
   }
@@ -156,20 +158,6 @@ platform::SystemNameList SystemNamesOf(const Journal& journal) {
   return names;
 }
 
-// The plan's view of a run's requests, read where they are.
-class RequestNames final : public PlanNames {
- public:
-  explicit RequestNames(const std::vector<MoveRequest>& requests) : requests_(requests) {}
-  int Count() const override { return static_cast<int>(requests_.size()); }
-  PlanEntry At(int i) const override {
-    const MoveRequest& request = requests_[i];
-    return {request.Directory, request.From, request.To};
-  }
-
- private:
-  const std::vector<MoveRequest>& requests_;
-};
-
 // How many directories a run works on at once. On a slow volume (a NAS, a stick)
 // every request waits on the device, and the kernel orders the renames of one
 // directory but not those of different ones.
@@ -178,7 +166,7 @@ constexpr std::size_t kDirectoriesAtOnce = 8;
 // What the moves of a run share while they are made, perhaps on several threads:
 // each group writes the states of its own entries only.
 struct Execution {
-  const std::vector<MoveRequest>& Requests;
+  const MoveRequests& Requests;
   const RenamePlan::Moves& Moves;
   const Journal& Plan;
   const std::vector<std::string>& Directories;
@@ -212,16 +200,17 @@ void MakeGroup(Execution& ex, OpenDirectories& dirs, std::size_t g) {
   const int first = ex.Moves.Order[group.Begin];
   std::vector<Step> steps;
   for (std::uint32_t k = group.End; k-- > group.Begin + 1;) {
-    const MoveRequest& entry = ex.Requests[ex.Moves.Order[k]];
-    steps.push_back({entry.From, entry.To});
+    const PlanEntry entry = ex.Requests.At(ex.Moves.Order[k]);
+    steps.push_back({entry.OldName, entry.Target});
   }
-  const MoveRequest& head = ex.Requests[first];
-  std::string end = MoveCycle(dirs[head.Directory], head.From, head.To, steps, ex.Plan.Temp(g));
-  if (end == head.To) {
+  const PlanEntry head = ex.Requests.At(first);
+  std::string end =
+      MoveCycle(dirs[head.Directory], head.OldName, head.Target, steps, ex.Plan.Temp(g));
+  if (end == head.Target) {
     for (std::uint32_t k = group.Begin; k < group.End; ++k) {
       ex.Run.States[ex.Moves.Order[k]] = MoveState::Moved;
     }
-  } else if (end != head.From) {
+  } else if (end != head.OldName) {
     // Still the user's file, under the temporary name: recovery will find it.
     ex.Run.States[first] = MoveState::Parked;
     std::lock_guard<std::mutex> lock(ex.ParkedMutex);
@@ -266,18 +255,18 @@ bool Nested(std::vector<std::string_view> paths) {
 // directories side by side: no move of one changes the path of another, since no
 // folder moves or none of the directories lies inside another (a folder renamed
 // with its contents keeps one lane). One lane otherwise: the whole plan in its order.
-std::vector<std::vector<std::uint32_t>> Lanes(const std::vector<MoveRequest>& requests,
+std::vector<std::vector<std::uint32_t>> Lanes(const MoveRequests& requests,
                                               const RenamePlan::Moves& moves,
                                               const std::vector<std::string>& directories) {
   std::vector<std::vector<std::uint32_t>> byDirectory(directories.size());
   std::vector<std::uint32_t> used;
   for (std::uint32_t g = 0; g < moves.Groups.size(); ++g) {
-    std::uint32_t dir = requests[moves.Order[moves.Groups[g].Begin]].Directory;
+    std::uint32_t dir = requests.At(moves.Order[moves.Groups[g].Begin]).Directory;
     if (byDirectory[dir].empty()) used.push_back(dir);
     byDirectory[dir].push_back(g);
   }
   bool folders = false;
-  for (int i : moves.Order) folders = folders || requests[i].MayBeFolder;
+  for (int i : moves.Order) folders = folders || requests.Request(i).MayBeFolder;
   std::vector<std::string_view> paths;
   if (folders) {
     paths.reserve(used.size());
@@ -323,13 +312,11 @@ void RunLanesSideBySide(Execution& ex, const std::vector<std::vector<std::uint32
 
 }  // namespace
 
-MoveRun RunMoves(const std::vector<MoveRequest>& requests,
-                 const std::vector<std::string>& directories,
+MoveRun RunMoves(const MoveRequests& requests, const std::vector<std::string>& directories,
                  const std::vector<platform::VolumeTraits>& volumes, JournalKind kind,
                  const ProgressFn& progress, const RunControl& control) {
-  const int count = static_cast<int>(requests.size());
-  RequestNames planned(requests);
-  RenamePlan plan(planned, WindowsDirectories(volumes));
+  const int count = requests.Count();
+  RenamePlan plan(requests, WindowsDirectories(volumes));
   RenamePlan::Moves moves = plan.Order();
   DeepestFirst(moves, requests, directories);
 
@@ -372,17 +359,38 @@ MoveRun RunMoves(const std::vector<MoveRequest>& requests,
   return run;
 }
 
+namespace {
+
+// A run's requests: the list's entries and their targets, read where they are.
+class TableRequests final : public MoveRequests {
+ public:
+  TableRequests(const EntryTable& entries, const text::TextList& targets)
+      : entries_(entries), targets_(targets) {}
+  int Count() const override { return entries_.Count(); }
+  PlanEntry At(int i) const override {
+    return {entries_.DirectoryIndex(i), entries_.OldName(i), targets_[i]};
+  }
+  MoveRequest Request(int i) const override {
+    const std::uint32_t directory = entries_.DirectoryIndex(i);
+    return {directory, entries_.OldName(i), targets_[i], entries_.VolumeAt(directory).Device,
+            Inode(i),  entries_.IsFolder(i)};
+  }
+  // The file's inode where its volume keeps inode numbers, else 0.
+  std::uint64_t Inode(int i) const {
+    return entries_.VolumeAt(entries_.DirectoryIndex(i)).StableInodes ? entries_.Inode(i) : 0;
+  }
+
+ private:
+  const EntryTable& entries_;
+  const text::TextList& targets_;
+};
+
+}  // namespace
+
 RunResult RenameEntries(EntryTable& entries, text::TextList&& targets, UndoRecord& record,
                         const ProgressFn& progress, const RunControl& control) {
   const int count = entries.Count();
-  std::vector<MoveRequest> requests;
-  requests.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    const platform::VolumeTraits& volume = entries.VolumeAt(entries.DirectoryIndex(i));
-    std::uint64_t inode = volume.StableInodes ? entries.Inode(i) : 0;
-    requests.push_back({entries.DirectoryIndex(i), entries.OldName(i), targets[i], volume.Device,
-                        inode, entries.IsFolder(i)});
-  }
+  const TableRequests requests(entries, targets);
   MoveRun run = RunMoves(requests, entries.Directories(), entries.Volumes(), JournalKind::Run,
                          progress, control);
 
@@ -399,7 +407,7 @@ RunResult RenameEntries(EntryTable& entries, text::TextList&& targets, UndoRecor
     UndoRecord::Entry& entry = done.Entries.emplace_back();
     entry.EntryId = entries.Id(i);
     entry.Directory = entries.DirectoryIndex(i);
-    entry.Inode = requests[i].Inode;
+    entry.Inode = requests.Inode(i);
     entry.Folder = entries.IsFolder(i);
     MoveState state = run.States[i];
     bool succeeded = state == MoveState::Moved || state == MoveState::Unchanged;
@@ -480,8 +488,8 @@ RunResult UndoRenames(EntryTable& entries, const UndoRecord& record, const Progr
         {entry.Directory, entry.After, entry.Before, volume.Device, entry.Inode, entry.Folder});
     recordOf.push_back(k);
   }
-  MoveRun run = RunMoves(requests, entries.Directories(), entries.Volumes(), JournalKind::Undo,
-                         progress, control);
+  MoveRun run = RunMoves(MoveRequestList(requests), entries.Directories(), entries.Volumes(),
+                         JournalKind::Undo, progress, control);
   std::vector<MoveState> states(record.Entries.size(), MoveState::Unchanged);
   std::unordered_map<int, std::string> parkedAs;
   for (std::size_t r = 0; r < requests.size(); ++r) states[recordOf[r]] = run.States[r];

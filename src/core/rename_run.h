@@ -14,6 +14,7 @@
 
 #include "core/entry_table.h"
 #include "core/journal.h"
+#include "core/rename_plan.h"
 #include "text/text_list.h"
 
 namespace core {
@@ -73,6 +74,30 @@ struct MoveRequest {
   bool MayBeFolder = true;
 };
 
+// The moves of a command, read one at a time: a run reads its list's table and its
+// targets where they are rather than a copy of every entry. Read by several threads at
+// once while the moves are made. As names for a plan, each gives its directory, its
+// name and its target.
+class MoveRequests : public PlanNames {
+ public:
+  virtual MoveRequest Request(int i) const = 0;
+};
+
+// The requests of a vector, which must outlive the view.
+class MoveRequestList final : public MoveRequests {
+ public:
+  explicit MoveRequestList(const std::vector<MoveRequest>& requests) : requests_(requests) {}
+  int Count() const override { return static_cast<int>(requests_.size()); }
+  PlanEntry At(int i) const override {
+    const MoveRequest& request = requests_[i];
+    return {request.Directory, request.From, request.To};
+  }
+  MoveRequest Request(int i) const override { return requests_[i]; }
+
+ private:
+  const std::vector<MoveRequest>& requests_;
+};
+
 enum class MoveState : std::uint8_t {
   Unchanged,  // the name was the file's own already
   Moved,
@@ -94,8 +119,7 @@ struct MoveRun {
 // deeper directories first, so that a folder moves after everything inside it),
 // writes the plan to the journal and syncs it, then makes them. directories and volumes are
 // indexed by MoveRequest::Directory.
-MoveRun RunMoves(const std::vector<MoveRequest>& requests,
-                 const std::vector<std::string>& directories,
+MoveRun RunMoves(const MoveRequests& requests, const std::vector<std::string>& directories,
                  const std::vector<platform::VolumeTraits>& volumes, JournalKind kind,
                  const ProgressFn& progress, const RunControl& control);
 
