@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "core/rules.h"
 #include "core/session.h"
 #include "platform/file.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "settings/settings_location.h"
 #include "text/encoding.h"
@@ -824,12 +826,26 @@ int ReportAdded(const core::AddResult& added) {
   return static_cast<int>(added.LeftOut.size());
 }
 
+// About the memory a run over the paths fills at its peak: a few hundred bytes for
+// each file, where a directory's entries take about forty bytes a name on disk.
+std::size_t RunMemory(const std::vector<std::string>& paths) {
+  std::uint64_t bytes = 0;
+  for (const std::string& path : paths) {
+    const std::uint64_t directory = platform::DirectoryBytes(path);
+    bytes += directory > 0 ? directory * 10 : 400;
+  }
+  return static_cast<std::size_t>(std::min<std::uint64_t>(bytes, SIZE_MAX));
+}
+
 // The preview or the run of the steps over the paths.
 int RenameFiles(const Command& command) {
   // A run holds its plan, its journal and its record together, and makes a system
   // call for every file: pages faulted in afresh for each array it builds after
   // another is freed cost it more time than the few megabytes kept save.
-  if (command.Run) platform::KeepFreedMemoryForReuse();
+  if (command.Run) {
+    platform::KeepFreedMemoryForReuse();
+    platform::GrowHeapWithLargePages(RunMemory(command.Paths));
+  }
   core::FileTagReader reader(command.Legacy);
   // The session lives until the process ends: taking apart the entries of a long
   // list one by one would only delay the exit.
@@ -918,7 +934,11 @@ int Dispatch(std::vector<std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::RestartWithLargePages("/proc/self/exe", argv);
+  // A run makes its room with large pages itself (GrowHeapWithLargePages) once it knows
+  // how much it needs; every other command is started again for them.
+  if (std::find(argv + 1, argv + argc, std::string_view("--run")) == argv + argc) {
+    platform::RestartWithLargePages("/proc/self/exe", argv);
+  }
   platform::IgnoreFileSizeLimitSignal();
   platform::HandBackLargeBlocks();
   int status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));

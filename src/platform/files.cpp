@@ -378,6 +378,12 @@ std::optional<DirectoryStamp> StampOf(const std::string& dir) {
   return StampFrom(st);
 }
 
+std::uint64_t DirectoryBytes(const std::string& systemPath) {
+  struct stat st;
+  if (stat(systemPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_size < 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 std::optional<DirectoryListing> ListFiles(const std::string& dir) {
   std::optional<std::string> sys = SystemPath(dir);
   if (!sys) return std::nullopt;

@@ -101,6 +101,9 @@ struct FileId {
 std::optional<FileId> IdOf(const std::string& path);
 // Whether the path is a directory, following symbolic links.
 bool IsDirectory(const std::string& path);
+// The bytes a directory's entries take as its file system tells (about forty a name
+// on ext4); 0 for a path that is no directory. systemPath: as the system spells it.
+std::uint64_t DirectoryBytes(const std::string& systemPath);
 // Whether the path is a directory in which the running user may create files.
 bool IsWritableDirectory(const std::string& path);
 // Lets whoever may read the file also run it (a script the user asked for). False

@@ -1,6 +1,8 @@
 // Settings of the running process that its work calls for.
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
 
 // Keeps freed memory for reuse instead of handing it back to the system at once: the
@@ -8,6 +10,15 @@ namespace platform {
 // and a rename run one after another, and taking fresh pages for each costs more
 // than the work done in them.
 void KeepFreedMemoryForReuse();
+
+// Makes room on the heap for about `bytes` (96 MB at most) that the command is about
+// to fill, marked for 2 MB pages where the system gives them on request. What
+// RestartWithLargePages has the C library do for the whole heap, without a second
+// start: a run starts in about half the time, and a run of 100,000 files writes some
+// 30 MB once each, where a fault for every 4 KB page costs more than its planning.
+// Call it after KeepFreedMemoryForReuse, whose thresholds keep the blocks of that
+// size on the heap.
+void GrowHeapWithLargePages(std::size_t bytes);
 
 // Starts program (this one) again with argv, with the C library told to back its
 // heap and its large blocks with 2 MB pages where the system offers them; returns

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -72,6 +73,53 @@ TEST(ProcessTest, RestartsOnceWithLargePagesKeepingTheUsersTunables) {
     std::remove(out.c_str());
     EXPECT_EQ(SeenAfterRestart(c, out), c.Seen) << c.Name;
   }
+}
+
+// The VmFlags of the mapping that holds address, from /proc/self/smaps.
+std::string FlagsOfMappingAt(const void* address) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t from = 0, to = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(' ') > line.find('-')) {
+      inside = from <= at && at < to;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return {};
+}
+
+// A run's blocks come from room on the heap marked for large pages: in a child, so
+// that the allocator's settings stay this test's own.
+TEST(ProcessTest, GrowsTheHeapWithLargePagesForTheBlocksThatFollow) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps no heap of the C library's";
+#endif
+  if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) {
+    GTEST_SKIP() << "this kernel has no transparent large pages";
+  }
+  TempDir dir;
+  const std::string out = dir.Path() + "flags";
+  pid_t child = fork();
+  if (child == 0) {
+    platform::KeepFreedMemoryForReuse();
+    platform::GrowHeapWithLargePages(std::size_t{40} << 20);
+    // Blocks of a run's sizes, then the middle of the last one.
+    char* block = nullptr;
+    for (std::size_t size : {std::size_t{3} << 20, std::size_t{6} << 20, std::size_t{8} << 20}) {
+      block = static_cast<char*>(malloc(size));
+    }
+    std::ofstream(out) << FlagsOfMappingAt(block + (std::size_t{4} << 20));
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::ifstream in(out);
+  std::string flags;
+  std::getline(in, flags);
+  EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
 }
 
 }  // namespace
