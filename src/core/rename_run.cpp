@@ -135,10 +135,14 @@ Journal PlanJournal(const MoveRequests& requests, const std::vector<std::string>
   }
   journal.Moves.reserve(moves.Order.size());
   journal.Names.reserve(2 * moves.Order.size(), bytes);
-  journal.Groups.reserve(moves.Groups.size());
-  journal.Temps.reserve(moves.Groups.size());
   for (const RenamePlan::Group& group : moves.Groups) {
-    journal.AddGroup(group.Cycle, group.Cycle ? platform::TemporaryName() : std::string());
+    // Chains one after another share a group: what a recovery needs of a group is a
+    // cycle's temporary name, and a run of 100,000 files that trade no names writes
+    // one group line rather than a line for each. The journal's move k is the plan's
+    // Order[k] either way.
+    if (group.Cycle || journal.Groups.empty() || journal.Groups.back().Cycle) {
+      journal.AddGroup(group.Cycle, group.Cycle ? platform::TemporaryName() : std::string());
+    }
     for (std::uint32_t k = group.Begin; k < group.End; ++k) {
       const MoveRequest request = requests.Request(moves.Order[k]);
       journal.AddMove({request.Directory, request.Device, request.Inode}, request.From, request.To);
@@ -179,16 +183,23 @@ struct Execution {
   std::atomic<bool> Cancelled{false};
 };
 
+// The journal's group that holds move k.
+std::size_t JournalGroupOf(const Journal& journal, std::uint32_t k) {
+  auto after = std::upper_bound(
+      journal.Groups.begin(), journal.Groups.end(), k,
+      [](std::uint32_t move, const JournalGroup& group) { return move < group.Begin; });
+  return static_cast<std::size_t>(after - journal.Groups.begin()) - 1;
+}
+
 // Makes group g: a chain move by move, a cycle whole or not at all.
 void MakeGroup(Execution& ex, OpenDirectories& dirs, std::size_t g) {
   const RenamePlan::Group& group = ex.Moves.Groups[g];
   if (!group.Cycle) {
-    // The journal lists the group's moves from its own Begin, in the same order: what
-    // a move needs lies in the order the moves are made.
-    std::size_t listed = ex.Plan.Groups[g].Begin;
-    for (std::uint32_t k = group.Begin; k < group.End; ++k, ++listed) {
-      if (dirs[ex.Plan.Moves[listed].Directory].MoveSystemNames(
-              ex.SystemNames.CString(2 * listed), ex.SystemNames.CString(2 * listed + 1)) ==
+    // The journal lists the moves in the plan's order: what a move needs lies in the
+    // order the moves are made.
+    for (std::size_t k = group.Begin; k < group.End; ++k) {
+      if (dirs[ex.Plan.Moves[k].Directory].MoveSystemNames(ex.SystemNames.CString(2 * k),
+                                                           ex.SystemNames.CString(2 * k + 1)) ==
           platform::MoveResult::Moved) {
         ex.Run.States[ex.Moves.Order[k]] = MoveState::Moved;
       }
@@ -204,8 +215,8 @@ void MakeGroup(Execution& ex, OpenDirectories& dirs, std::size_t g) {
     steps.push_back({entry.OldName, entry.Target});
   }
   const PlanEntry head = ex.Requests.At(first);
-  std::string end =
-      MoveCycle(dirs[head.Directory], head.OldName, head.Target, steps, ex.Plan.Temp(g));
+  std::string end = MoveCycle(dirs[head.Directory], head.OldName, head.Target, steps,
+                              ex.Plan.Temp(JournalGroupOf(ex.Plan, group.Begin)));
   if (end == head.Target) {
     for (std::uint32_t k = group.Begin; k < group.End; ++k) {
       ex.Run.States[ex.Moves.Order[k]] = MoveState::Moved;
