@@ -334,7 +334,8 @@ TEST(EncodingTest, EveryCodeConvertsAsTheConverterSays) {
     std::optional<std::string> expected = Iconv("GB18030", "UTF-8", utf8);
     if (!expected) continue;
     const std::string hangulEmoji = "\xED\x95\x9C\xF0\x9F\x98\x80";  // 한😀
-    ASSERT_EQ(text::FromUtf8("x" + utf8 + "x"), "x" + *expected + "x") << std::hex << static_cast<unsigned>(c);
+    ASSERT_EQ(text::FromUtf8("x" + utf8 + "x"), "x" + *expected + "x")
+        << std::hex << static_cast<unsigned>(c);
     ASSERT_EQ(text::FromUtf8(utf8 + hangulEmoji),
               *expected + *Iconv("GB18030", "UTF-8", hangulEmoji))
         << std::hex << static_cast<unsigned>(c);
