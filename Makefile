@@ -68,8 +68,7 @@ BENCH_ARGS ?=
 bench: setup
 	@./scripts/setup.sh mmv rename findutils coreutils
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target corvane-cli corvane-floor corvane-tag-bench corvane-window-bench \
-	  corvane-date-bench
+	@cmake --build build-bench -j $(JOBS) --target corvane-bench-programs
 	python3 bench/run_bench.py build-bench $(BENCH_ARGS)
 
 format:

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "settings/settings.h"
 #include "ui/app_state.h"
 #include "ui/dialogs.h"
@@ -66,6 +67,8 @@ KeyFigures TypeKeys(MainWindow& window, QLineEdit* box, const QString& text) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The memory as the program keeps it.
+  platform::KeepFreedMemoryForReuse();
   QApplication app(argc, argv);
   int count = argc > 1 ? std::atoi(argv[1]) : 100000;
   std::filesystem::path base =
