@@ -67,7 +67,7 @@ KeyFigures TypeKeys(MainWindow& window, QLineEdit* box, const QString& text) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The memory as the program keeps it.
+  // Freed memory kept for reuse, as the program's own main keeps it.
   platform::KeepFreedMemoryForReuse();
   QApplication app(argc, argv);
   int count = argc > 1 ? std::atoi(argv[1]) : 100000;
